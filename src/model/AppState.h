@@ -1,0 +1,252 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The whole state of the client: plain values, copied in and out of the store. Records refer
+// to each other only by identifier texts (a dialog's node, a lot's id, an order's id).
+
+struct Account {
+    qint64 id = 0;
+    QString username;
+    QString displayName;
+    QString color;
+    double balance = 0;
+    double frozen = 0;
+    double rating = 0;
+    qint64 reviews = 0;
+    qint64 level = 0;
+    bool verified = false;
+    QString joined;
+    bool online = false;
+
+    bool operator==(const Account&) const = default;
+};
+
+struct AutoBump {
+    bool enabled = false;
+    qint64 intervalMin = 240;
+    qint64 jitterSec = 60;
+    bool onlyActive = true;
+    std::optional<QString> lastRunAt;
+
+    bool operator==(const AutoBump&) const = default;
+};
+
+struct AutoResponder {
+    bool enabled = false;
+    bool firstMessage = true;
+    bool offline = false;
+    qint64 cooldownMin = 15;
+    QString workingFrom = QStringLiteral("10:00");
+    QString workingTo = QStringLiteral("23:00");
+
+    bool operator==(const AutoResponder&) const = default;
+};
+
+struct AutoDelivery {
+    bool enabled = false;
+    QString fallbackText;
+
+    bool operator==(const AutoDelivery&) const = default;
+};
+
+struct AFK {
+    bool enabled = false;
+    QString from = QStringLiteral("23:00");
+    QString to = QStringLiteral("10:00");
+    QString text;
+
+    bool operator==(const AFK&) const = default;
+};
+
+struct AISettings {
+    bool enabled = false;
+    QString provider = QStringLiteral("ollama");
+    QString url = QStringLiteral("http://127.0.0.1:11434");
+    QString model;
+    QString style = QStringLiteral("friendly");
+    QString language = QStringLiteral("ru");
+
+    bool operator==(const AISettings&) const = default;
+};
+
+struct Channels {
+    QString telegram;
+    QString discord;
+
+    bool operator==(const Channels&) const = default;
+};
+
+struct Settings {
+    std::optional<QString> theme;
+    QString accent = QStringLiteral("funpay");
+    bool notifications = true;
+    bool sound = true;
+    QString density = QStringLiteral("comfortable");
+    double budgetAlert = 1000;
+    AutoBump autobump;
+    AutoResponder autoresponder;
+    AutoDelivery autodelivery;
+    AFK afk;
+    AISettings ai;
+    Channels notifications_channel;
+
+    bool isDark() const { return theme == QStringLiteral("dark"); }
+    bool operator==(const Settings&) const = default;
+};
+
+struct Chat {
+    QString node;
+    QString name;
+    QString color;
+    bool online = false;
+    QString tag;
+    QString game;
+    QString orderId;
+    QString lastMessage;
+    QString lastAt;
+    qint64 unread = 0;
+    bool pinned = false;
+
+    // Two avatar letters: the first letters of the first two words, or the first two letters.
+    QString initials() const;
+    bool isSupport() const { return tag == QStringLiteral("support"); }
+    bool operator==(const Chat&) const = default;
+};
+
+struct Message {
+    qint64 id = 0;
+    qint64 authorId = 0;
+    QString author;
+    QString text;
+    QString at;
+    bool own = false;
+    QString kind = QStringLiteral("text");  // "text", "order", "system"
+
+    bool operator==(const Message&) const = default;
+};
+
+struct Review {
+    qint64 rating = 0;
+    QString text;
+    bool answered = false;
+
+    bool operator==(const Review&) const = default;
+};
+
+struct Order {
+    QString id;
+    QString lotId;
+    QString game;
+    QString title;
+    double price = 0;
+    double fee = 0;
+    QString buyer;
+    QString status;  // "paid", "delivered", "completed", "refunded", "dispute"
+    QString createdAt;
+    std::optional<Review> review;
+
+    // Russian label of the status; an unknown status is shown as it is.
+    QString statusTitle() const;
+    bool operator==(const Order&) const = default;
+};
+
+struct Template {
+    QString id;
+    QString title;
+    QString text;
+    QString hotkey;
+    QString category;
+
+    bool operator==(const Template&) const = default;
+};
+
+struct Rule {
+    QString id;
+    bool enabled = true;
+    QString match;
+    QString reply;
+    bool onlyFirst = false;
+    qint64 cooldownMin = 0;
+
+    bool operator==(const Rule&) const = default;
+};
+
+struct Lot {
+    QString id;
+    QString node;
+    QString game;
+    QString title;
+    double price = 0;
+    qint64 amount = 0;
+    bool active = true;
+    bool autoDelivery = false;
+    qint64 views = 0;
+    QString raisedAt;
+    QString createdAt;
+    qint64 sold = 0;
+
+    bool operator==(const Lot&) const = default;
+};
+
+struct Stock {
+    qint64 delivered = 0;
+    QList<QString> keys;
+
+    bool operator==(const Stock&) const = default;
+};
+
+struct StatPoint {
+    QString date;  // "yyyy-MM-dd"
+    double revenue = 0;
+    qint64 orders = 0;
+    double base = 0;
+
+    bool operator==(const StatPoint&) const = default;
+};
+
+struct Stats {
+    QList<StatPoint> series;
+
+    bool operator==(const Stats&) const = default;
+};
+
+struct LogEntry {
+    QString at;
+    QString kind;  // "raise", "error", "delivery", "autoreply", or anything else
+    QString text;
+
+    QString identity() const { return at + text; }
+    bool operator==(const LogEntry&) const = default;
+};
+
+struct AppState {
+    qint64 version = 1;
+    QString mode = QStringLiteral("demo");
+    Account account;
+    Settings settings;
+    QList<Chat> chats;
+    QMap<QString, QList<Message>> messages;
+    QList<Lot> lots;
+    QList<Order> orders;
+    QList<Template> templates;
+    QList<Rule> rules;
+    QMap<QString, Stock> stock;
+    Stats stats;
+    QList<LogEntry> autoLog;
+
+    // The state used when neither the state file nor the demo data can be read.
+    static AppState empty();
+
+    // Strict: every required key present with its JSON type, at any depth; no partial result.
+    static std::optional<AppState> decode(const QByteArray& json, QString* error = nullptr);
+    // Compact JSON; absent optional fields are left out.
+    QByteArray encode() const;
+
+    bool operator==(const AppState&) const = default;
+};
