@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Reading the state's date texts and writing the Russian texts the screens show.
+// Every function is total: unreadable input gives an empty text (or nothing), never a failure.
+namespace Fmt {
+
+// ISO 8601 with or without fractional seconds (a zone designator is required), or a plain
+// "yyyy-MM-dd" day read as local midnight.
+std::optional<QDateTime> parse(const QString& text);
+// The same instant as milliseconds since the epoch; for sorting many texts quickly.
+std::optional<qint64> parseMSecs(const QString& text);
+// Milliseconds for ordering: an unreadable text is the most distant past.
+qint64 sortKey(const QString& text);
+
+// The form every time the program writes takes: UTC, whole seconds, trailing "Z".
+QString isoString(const QDateTime& time);
+QString nowIso();
+
+QString chatTime(const QString& text);
+QString time(const QString& text);
+QString relative(const QString& text);
+QString dayShort(const QString& text);
+QString money(double amount);
+QString integer(qint64 n);
+
+// Digits grouped in threes with a plain space.
+QString groupDigits(qint64 n);
+
+}  // namespace Fmt

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QStringList>
+
+// The state the program starts with: the state file unless "--demo" is given, else the demo
+// data, else the built-in empty state. Loading writes nothing.
+struct FirstState {
+    AppState state;
+    // The state file exists but could not be read or decoded; it must be kept before the first save.
+    bool stateFileBroken = false;
+
+    static FirstState choose(const QStringList& arguments);
+};

@@ -1,0 +1,220 @@
+// The derived views: plain functions of the current properties, computed on every read.
+
+#include "store/AppStore.h"
+
+#include "common/Clock.h"
+#include "model/Fmt.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Unicode code point order of NFC texts. QString's own operator< compares UTF-16 units,
+// which puts characters above the surrogate range in the wrong place.
+bool codePointLess(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        // Lift surrogates above the rest of the basic plane, where their code points live.
+        if (x >= 0xD800 && y >= 0xD800) {
+            if (x >= 0xD800 && x <= 0xDFFF)
+                x = char16_t(x + 0x2000);
+            else if (x >= 0xE000)
+                x = char16_t(x - 0x800);
+            if (y >= 0xD800 && y <= 0xDFFF)
+                y = char16_t(y + 0x2000);
+            else if (y >= 0xE000)
+                y = char16_t(y - 0x800);
+        }
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+bool isRefunded(const Order& order)
+{
+    return order.status == u"refunded";
+}
+
+}  // namespace
+
+QList<Chat> AppStore::chats() const
+{
+    const QString needle = m_search.toLower();
+    struct Keyed {
+        qint64 lastAt;
+        const Chat* chat;
+    };
+    std::vector<Keyed> kept;
+    kept.reserve(m_state.chats.size());
+    for (const Chat& chat : m_state.chats) {
+        if (m_chatFilter == ChatFilter::Unread && chat.unread <= 0)
+            continue;
+        if (m_chatFilter == ChatFilter::Pinned && !chat.pinned)
+            continue;
+        if (!needle.isEmpty() && !chat.name.toLower().contains(needle) && !chat.lastMessage.toLower().contains(needle))
+            continue;
+        kept.push_back({Fmt::sortKey(chat.lastAt), &chat});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.chat->pinned != b.chat->pinned)
+            return a.chat->pinned;
+        return a.lastAt > b.lastAt;
+    });
+    QList<Chat> result;
+    result.reserve(qsizetype(kept.size()));
+    for (const Keyed& k : kept)
+        result.append(*k.chat);
+    return result;
+}
+
+qint64 AppStore::unreadTotal() const
+{
+    qint64 total = 0;
+    for (const Chat& chat : m_state.chats)
+        total += chat.unread;
+    return total;
+}
+
+std::optional<Chat> AppStore::activeChat() const
+{
+    if (!m_selectedChat)
+        return std::nullopt;
+    for (const Chat& chat : m_state.chats)
+        if (chat.node == *m_selectedChat)
+            return chat;
+    return std::nullopt;
+}
+
+QList<Message> AppStore::activeMessages() const
+{
+    if (!m_selectedChat)
+        return {};
+    return m_state.messages.value(*m_selectedChat);
+}
+
+QList<LotGroup> AppStore::lotsByGame() const
+{
+    struct Keyed {
+        QString game;
+        QString title;
+        const Lot* lot;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_state.lots.size());
+    for (const Lot& lot : m_state.lots)
+        keyed.push_back({lot.game.normalized(QString::NormalizationForm_C),
+                         lot.title.normalized(QString::NormalizationForm_C), &lot});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.game != b.game)
+            return codePointLess(a.game, b.game);
+        return codePointLess(a.title, b.title);
+    });
+    QList<LotGroup> groups;
+    for (const Keyed& k : keyed) {
+        // Grouping is by the exact text; two spellings that normalize alike still form two groups.
+        if (groups.isEmpty() || groups.constLast().game != k.lot->game)
+            groups.append(LotGroup{k.lot->game, {}});
+        groups.last().lots.append(*k.lot);
+    }
+    return groups;
+}
+
+QList<Order> AppStore::orders() const
+{
+    QList<Order> result;
+    for (const Order& order : m_state.orders) {
+        const QString& s = order.status;
+        bool keep = true;
+        switch (m_orderFilter) {
+        case OrderFilter::All: break;
+        case OrderFilter::Active: keep = s == u"paid" || s == u"delivered" || s == u"dispute"; break;
+        case OrderFilter::Done: keep = s == u"completed"; break;
+        case OrderFilter::Refunded: keep = s == u"refunded"; break;
+        }
+        if (keep)
+            result.append(order);
+    }
+    return result;
+}
+
+double AppStore::monthRevenue() const
+{
+    const qint64 cutoff = Clock::current().now().toMSecsSinceEpoch() - 2'592'000'000LL;
+    double sum = 0;
+    for (const Order& order : m_state.orders) {
+        if (isRefunded(order))
+            continue;
+        const auto created = Fmt::parseMSecs(order.createdAt);
+        if (created && *created > cutoff)
+            sum += order.price - order.fee;
+    }
+    return sum;
+}
+
+double AppStore::avgCheck() const
+{
+    double sum = 0;
+    int count = 0;
+    for (const Order& order : m_state.orders) {
+        if (isRefunded(order))
+            continue;
+        sum += order.price;
+        ++count;
+    }
+    return count == 0 ? 0 : sum / count;
+}
+
+double AppStore::conversion() const
+{
+    qint64 views = 0;
+    for (const Lot& lot : m_state.lots)
+        views += lot.views;
+    if (views <= 0)
+        return 0;
+    return double(m_state.orders.size()) / double(views) * 100.0;
+}
+
+QString AppStore::accountAccent() const
+{
+    return kAccentIds.contains(m_state.settings.accent) ? m_state.settings.accent : kAccentIds.constFirst();
+}
+
+QList<StatPoint> AppStore::series(const QList<Order>& orders)
+{
+    struct Parsed {
+        qint64 at;
+        const Order* order;
+    };
+    std::vector<Parsed> parsed;
+    parsed.reserve(orders.size());
+    for (const Order& order : orders)
+        if (const auto at = Fmt::parseMSecs(order.createdAt))
+            parsed.push_back({*at, &order});
+
+    const QDate today = Clock::current().now().toLocalTime().date();
+    QList<StatPoint> points;
+    points.reserve(30);
+    for (int d = 29; d >= 0; --d) {
+        const QDate day = today.addDays(-d);
+        if (!day.isValid())
+            continue;
+        const qint64 start = day.startOfDay().toMSecsSinceEpoch();
+        const QDate next = day.addDays(1);
+        const qint64 end = next.isValid() ? next.startOfDay().toMSecsSinceEpoch() : start;
+        StatPoint point{day.toString(QStringLiteral("yyyy-MM-dd")), 0, 0, 0};
+        for (const Parsed& p : parsed) {
+            if (p.at < start || p.at >= end)
+                continue;
+            ++point.orders;
+            if (!isRefunded(*p.order))
+                point.revenue += p.order->price - p.order->fee;
+        }
+        points.append(point);
+    }
+    return points;
+}

@@ -1,0 +1,202 @@
+#include "store/AppStore.h"
+
+#include "common/Clock.h"
+#include "storage/FirstState.h"
+#include "storage/Storage.h"
+
+#include <QCoreApplication>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The argument after the first occurrence of `flag`, if any.
+std::optional<QString> argumentAfter(const QStringList& arguments, const QString& flag)
+{
+    const qsizetype at = arguments.indexOf(flag);
+    if (at < 0 || at + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments.at(at + 1);
+}
+
+}  // namespace
+
+QStringList AppStore::defaultArguments()
+{
+    return QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList();
+}
+
+AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(parent)
+{
+    FirstState first = FirstState::choose(arguments);
+    m_state = std::move(first.state);
+    m_brokenStateFilePending = first.stateFileBroken;
+
+    if (const auto raw = argumentAfter(arguments, QStringLiteral("--section")))
+        if (const auto section = appSectionFromRaw(*raw))
+            m_section = *section;
+    if (!m_state.chats.isEmpty())
+        m_selectedChat = m_state.chats.constFirst().node;
+    if (const auto theme = argumentAfter(arguments, QStringLiteral("--theme")))
+        m_state.settings.theme = *theme;
+}
+
+AppStore::~AppStore() = default;
+
+void AppStore::setSelectedChat(std::optional<QString> node)
+{
+    if (m_selectedChat == node)
+        return;
+    m_selectedChat = std::move(node);
+    Q_EMIT selectedChatChanged();
+}
+
+void AppStore::setChatFilter(ChatFilter filter)
+{
+    if (m_chatFilter == filter)
+        return;
+    m_chatFilter = filter;
+    Q_EMIT chatFilterChanged();
+}
+
+void AppStore::setOrderFilter(OrderFilter filter)
+{
+    if (m_orderFilter == filter)
+        return;
+    m_orderFilter = filter;
+    Q_EMIT orderFilterChanged();
+}
+
+void AppStore::setSearch(const QString& text)
+{
+    if (m_search == text)
+        return;
+    m_search = text;
+    Q_EMIT searchChanged();
+}
+
+void AppStore::setComposer(const QString& text)
+{
+    if (m_composer == text)
+        return;
+    m_composer = text;
+    Q_EMIT composerChanged();
+}
+
+void AppStore::setShowOrder(std::optional<Order> order)
+{
+    m_showOrder = std::move(order);
+    Q_EMIT sheetsChanged();
+}
+
+void AppStore::openRuleEditor(std::optional<Rule> rule)
+{
+    m_editingRule = std::move(rule);
+    m_showRuleEditor = true;
+    Q_EMIT sheetsChanged();
+}
+
+void AppStore::closeRuleEditor()
+{
+    m_editingRule.reset();
+    m_showRuleEditor = false;
+    Q_EMIT sheetsChanged();
+}
+
+void AppStore::openTemplateEditor(std::optional<Template> templ)
+{
+    m_editingTemplate = std::move(templ);
+    m_showTemplateEditor = true;
+    Q_EMIT sheetsChanged();
+}
+
+void AppStore::closeTemplateEditor()
+{
+    m_editingTemplate.reset();
+    m_showTemplateEditor = false;
+    Q_EMIT sheetsChanged();
+}
+
+void AppStore::editSettings(const std::function<void(Settings&)>& edit, bool save)
+{
+    modifyState(StatePart::Settings, [&](AppState& state) { edit(state.settings); });
+    if (save)
+        persist();
+}
+
+void AppStore::modifyState(StateParts parts, const std::function<void(AppState&)>& edit)
+{
+    edit(m_state);
+    Q_EMIT stateChanged(parts);
+}
+
+void AppStore::replaceState(AppState state)
+{
+    m_state = std::move(state);
+    Q_EMIT stateChanged(StatePart::Everything);
+}
+
+void AppStore::setLoginState(LoginState state)
+{
+    if (m_loginState == state)
+        return;
+    m_loginState = std::move(state);
+    Q_EMIT loginStateChanged();
+}
+
+void AppStore::setLiveMode(LiveMode mode)
+{
+    if (m_liveMode == mode)
+        return;
+    m_liveMode = std::move(mode);
+    Q_EMIT liveModeChanged();
+}
+
+void AppStore::select(AppSection section)
+{
+    if (m_section == section)
+        return;
+    m_section = section;
+    Q_EMIT sectionChanged();
+}
+
+void AppStore::persist()
+{
+    // Qt's containers share their data, so this copy is cheap; later changes never reach it.
+    saveLater(this, m_state, ++m_saveGeneration);
+}
+
+QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint64 generation)
+{
+    co_await Clock::current().sleep(150ms);
+    if (!self || self->m_saveGeneration != generation)
+        co_return;
+    self->writeState(copy);
+}
+
+void AppStore::writeState(const AppState& state)
+{
+    if (m_brokenStateFilePending) {
+        Storage::moveBrokenStateFileAside();
+        m_brokenStateFilePending = false;
+    }
+    Storage::save(state);
+}
+
+void AppStore::notify(const QString& text, const QString& icon, const QString& tint)
+{
+    m_toastIcon = icon;
+    m_toastTint = tint;
+    m_toast = text;
+    Q_EMIT toastChanged();
+    hideToastLater(this, ++m_toastGeneration);
+}
+
+QCoro::Task<> AppStore::hideToastLater(QPointer<AppStore> self, quint64 generation)
+{
+    co_await Clock::current().sleep(2600ms);
+    if (!self || self->m_toastGeneration != generation)
+        co_return;
+    self->m_toast.reset();
+    Q_EMIT self->toastChanged();
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "model/AppState.h"
+#include "store/StoreTypes.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The one owner of the state and of everything the user has selected. Screens read it and call
+// its actions; every change is announced by a fine-grained signal. Actions run on the interface
+// thread, change the state first, save it (debounced), and only then talk to the marketplace.
+class AppStore : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads "--demo", "--section" and "--theme" from `arguments` (the process arguments by default).
+    explicit AppStore(const QStringList& arguments = defaultArguments(), QObject* parent = nullptr);
+    ~AppStore() override;
+
+    static QStringList defaultArguments();
+
+    // --- observable properties ---------------------------------------------------------------
+    const AppState& state() const { return m_state; }
+    AppSection section() const { return m_section; }
+    const std::optional<QString>& selectedChat() const { return m_selectedChat; }
+    ChatFilter chatFilter() const { return m_chatFilter; }
+    OrderFilter orderFilter() const { return m_orderFilter; }
+    const QString& search() const { return m_search; }
+    const QString& composer() const { return m_composer; }
+    const std::optional<QString>& toast() const { return m_toast; }
+    const QString& toastIcon() const { return m_toastIcon; }
+    const QString& toastTint() const { return m_toastTint; }
+    const std::optional<Order>& showOrder() const { return m_showOrder; }
+    const std::optional<Rule>& editingRule() const { return m_editingRule; }
+    bool showRuleEditor() const { return m_showRuleEditor; }
+    bool showTemplateEditor() const { return m_showTemplateEditor; }
+    const std::optional<Template>& editingTemplate() const { return m_editingTemplate; }
+    const LoginState& loginState() const { return m_loginState; }
+    const LiveMode& liveMode() const { return m_liveMode; }
+
+    void setSelectedChat(std::optional<QString> node);
+    void setChatFilter(ChatFilter filter);
+    void setOrderFilter(OrderFilter filter);
+    void setSearch(const QString& text);
+    void setComposer(const QString& text);
+    void setShowOrder(std::optional<Order> order);
+    // Opening an editor sets the record and shows the sheet; closing clears both.
+    void openRuleEditor(std::optional<Rule> rule);
+    void closeRuleEditor();
+    void openTemplateEditor(std::optional<Template> templ);
+    void closeTemplateEditor();
+
+    // Screens that edit settings in place go through here; `save` calls persist() afterwards.
+    void editSettings(const std::function<void(Settings&)>& edit, bool save = true);
+
+    // --- derived views (computed on every read) -------------------------------------------------
+    QList<Chat> chats() const;
+    qint64 unreadTotal() const;
+    std::optional<Chat> activeChat() const;
+    QList<Message> activeMessages() const;
+    QList<LotGroup> lotsByGame() const;
+    QList<Order> orders() const;
+    double monthRevenue() const;
+    double avgCheck() const;
+    double conversion() const;
+    QString accountAccent() const;
+    // Thirty daily points, oldest first, ending today in the machine's time zone.
+    static QList<StatPoint> series(const QList<Order>& orders);
+
+    // --- actions ------------------------------------------------------------------------------
+    void select(AppSection section);
+    // Saves a copy of the state as it is now, 150 ms after the last call.
+    void persist();
+    void notify(const QString& text, const QString& icon, const QString& tint);
+
+    // Chats.
+    void markRead(const QString& node);
+    void send();
+    void insertTemplate(const Template& templ);
+    void insertTemplate(int index);
+    void simulateIncoming();
+
+    // Lots.
+    void toggleLot(const QString& id);
+    void setPrice(const QString& id, double price);
+    void setAmount(const QString& id, qint64 amount);
+    void bulkPrice(double percent);
+    void raise(const QString& game);
+    void raiseAll();
+    void addStockKeys(const QString& lotId, const QString& text);
+
+    // Orders.
+    void updateOrder(const QString& id, const QString& status);
+    void replyReview(const QString& id, const QString& text);
+
+    // Rules and templates.
+    void saveRule(const Rule& rule);
+    void saveTemplate(const Template& templ);
+
+    // Automation.
+    QCoro::Task<> autobumpTick();
+
+    // Live mode.
+    QCoro::Task<> connectLive(QString key);
+    void startLivePolling();
+    QCoro::Task<> pollActiveChat();
+    QCoro::Task<> refreshChatList();
+    QCoro::Task<> ensureMessages(QString node, bool force);
+    QCoro::Task<> transmitMessage(QString node, QString text);
+    void disconnectLive();
+
+    // Demo reset and backup.
+    void resetDemo();
+    void exportState();
+    // Where the backup goes; production asks with a file dialog, tests answer directly.
+    // An empty answer means the user cancelled.
+    using SavePathChooser = std::function<QString(const QString& suggestedName)>;
+    void setSavePathChooser(SavePathChooser chooser) { m_savePathChooser = std::move(chooser); }
+
+Q_SIGNALS:
+    void stateChanged(StateParts parts);
+    void sectionChanged();
+    void selectedChatChanged();
+    void chatFilterChanged();
+    void orderFilterChanged();
+    void searchChanged();
+    void composerChanged();
+    void toastChanged();
+    void sheetsChanged();
+    void loginStateChanged();
+    void liveModeChanged();
+
+protected:
+    // Applies `edit` to the state and announces the parts it touched. Every action goes through it.
+    void modifyState(StateParts parts, const std::function<void(AppState&)>& edit);
+    void replaceState(AppState state);
+    void setLoginState(LoginState state);
+    void setLiveMode(LiveMode mode);
+
+private:
+    static QCoro::Task<> saveLater(QPointer<AppStore> self, AppState copy, quint64 generation);
+    static QCoro::Task<> hideToastLater(QPointer<AppStore> self, quint64 generation);
+    void writeState(const AppState& state);
+
+    AppState m_state;
+    AppSection m_section = AppSection::Chats;
+    std::optional<QString> m_selectedChat;
+    ChatFilter m_chatFilter = ChatFilter::All;
+    OrderFilter m_orderFilter = OrderFilter::All;
+    QString m_search;
+    QString m_composer;
+    std::optional<QString> m_toast;
+    QString m_toastIcon = QStringLiteral("checkmark.circle.fill");
+    QString m_toastTint = Tint::green;
+    std::optional<Order> m_showOrder;
+    std::optional<Rule> m_editingRule;
+    bool m_showRuleEditor = false;
+    bool m_showTemplateEditor = false;
+    std::optional<Template> m_editingTemplate;
+    LoginState m_loginState;
+    LiveMode m_liveMode;
+
+    // Pending tasks are cancelled by moving their generation on; a woken task that finds its
+    // generation outdated does nothing.
+    quint64 m_saveGeneration = 0;
+    quint64 m_toastGeneration = 0;
+    quint64 m_liveGeneration = 0;
+    QHash<QString, quint64> m_priceGeneration;
+    std::optional<QDateTime> m_lastAutoRaiseAt;
+    // A state file that could not be read at start is moved aside before the first save replaces it.
+    bool m_brokenStateFilePending = false;
+    SavePathChooser m_savePathChooser;
+};
