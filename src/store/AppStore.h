@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marketplace/FunPayError.h"
 #include "model/AppState.h"
 #include "store/StoreTypes.h"
 
@@ -123,6 +124,18 @@ public:
     // An empty answer means the user cancelled.
     using SavePathChooser = std::function<QString(const QString& suggestedName)>;
     void setSavePathChooser(SavePathChooser chooser) { m_savePathChooser = std::move(chooser); }
+    // Where the demo data comes from for resetDemo() and disconnectLive(); the shipped file by
+    // default. Tests use it to stand for a machine without demo data.
+    using DemoSource = std::function<std::optional<QByteArray>()>;
+    void setDemoSource(DemoSource source);
+
+    // The Telegram bot token of the automation screen. It lives in the credential store, never in
+    // the state file: a token still found in `notifications_channel.telegram` (an older file or
+    // demo data) is moved there first, and the field is emptied once the store holds it.
+    static inline const QString kBotTokenAccount = QStringLiteral("telegram_bot_token");
+    QCoro::Task<std::optional<QString>> botToken();
+    QCoro::Task<> setBotToken(QString token);
+    QCoro::Task<> takeOverBotToken();
 
 Q_SIGNALS:
     void stateChanged(StateParts parts);
@@ -147,6 +160,24 @@ protected:
 private:
     static QCoro::Task<> saveLater(QPointer<AppStore> self, AppState copy, quint64 generation);
     static QCoro::Task<> hideToastLater(QPointer<AppStore> self, quint64 generation);
+
+    // The live halves of the actions. Each holds the store weakly, since a reply may arrive after
+    // the store has gone, and catches the marketplace's failure itself.
+    static QCoro::Task<> sendActive(QPointer<AppStore> self, QString id, bool active);
+    static QCoro::Task<> savePriceLater(QPointer<AppStore> self, QString id, double price, quint64 generation);
+    static QCoro::Task<> sendAmount(QPointer<AppStore> self, QString id, qint64 amount);
+    static QCoro::Task<> sendRaiseAll(QPointer<AppStore> self);
+    static QCoro::Task<> sendOrderAction(QPointer<AppStore> self, QString id, QString action);
+    static QCoro::Task<> autobumpTask(QPointer<AppStore> self);
+    static QCoro::Task<> connectTask(QPointer<AppStore> self, QString key);
+    static QCoro::Task<> pollLoop(QPointer<AppStore> self, quint64 generation);
+    static QCoro::Task<> pollActiveChatTask(QPointer<AppStore> self);
+    static QCoro::Task<> refreshChatListTask(QPointer<AppStore> self);
+    static QCoro::Task<> ensureMessagesTask(QPointer<AppStore> self, QString node, bool force);
+    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
+    static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
+    std::optional<AppState> loadDemoState() const;
     void writeState(const AppState& state);
 
     AppState m_state;
@@ -177,4 +208,5 @@ private:
     // A state file that could not be read at start is moved aside before the first save replaces it.
     bool m_brokenStateFilePending = false;
     SavePathChooser m_savePathChooser;
+    DemoSource m_demoSource;
 };

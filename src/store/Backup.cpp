@@ -1,5 +1,58 @@
-// Not built yet: demo reset and the backup copy.
+// Whole-state actions of the settings screen: back to the shipped demo data, and a backup copy.
+
 #include "store/AppStore.h"
 
-void AppStore::resetDemo() {}
-void AppStore::exportState() {}
+#include "storage/DemoLoader.h"
+
+#include <QFile>
+
+void AppStore::setDemoSource(DemoSource source)
+{
+    m_demoSource = std::move(source);
+}
+
+std::optional<AppState> AppStore::loadDemoState() const
+{
+    const std::optional<QByteArray> bytes = m_demoSource ? m_demoSource() : DemoLoader::data();
+    if (!bytes)
+        return std::nullopt;
+    return AppState::decode(*bytes);
+}
+
+void AppStore::resetDemo()
+{
+    std::optional<AppState> demo = loadDemoState();
+    if (!demo)
+        return;
+    // The live connection, if any, keeps running: only the data is replaced.
+    replaceState(std::move(*demo));
+    setSelectedChat(m_state.chats.isEmpty() ? std::nullopt : std::optional<QString>(m_state.chats.constFirst().node));
+    notify(QStringLiteral("Демо-данные сброшены"), QStringLiteral("arrow.counterclockwise"), Tint::blue);
+    persist();
+}
+
+void AppStore::exportState()
+{
+    if (!m_savePathChooser)
+        return;
+    const QString path = m_savePathChooser(QStringLiteral("tarvello-backup.json"));
+    if (path.isEmpty())
+        return;
+    // A credential never travels in a backup, even one an older state file still carries.
+    AppState copy = m_state;
+    copy.settings.notifications_channel.telegram.clear();
+    const QByteArray bytes = copy.encode();
+    if (bytes.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    if (file.write(bytes) != bytes.size())
+        return;
+    if (!file.flush())
+        return;
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    notify(QStringLiteral("Резервная копия сохранена"), QStringLiteral("square.and.arrow.up"), Tint::blue);
+}

@@ -1,25 +1,340 @@
-// Not built yet: the live connection.
-#include "store/AppStore.h"
+// The store's side of live mode: connecting with a key, the five-second polling while connected,
+// loading and refreshing dialogs and messages, sending, and going back to the demo.
 
-QCoro::Task<> AppStore::connectLive(QString)
+#include "store/AppStore.h"
+#include "store/LiveCalls.h"
+
+#include "common/Clock.h"
+#include "model/Fmt.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kWarningIcon = QStringLiteral("exclamationmark.triangle.fill");
+
+Chat* findChat(AppState& state, const QString& node)
 {
-    co_return;
+    for (Chat& chat : state.chats)
+        if (chat.node == node)
+            return &chat;
+    return nullptr;
 }
-void AppStore::startLivePolling() {}
+
+void sortById(QList<Message>& messages)
+{
+    std::stable_sort(messages.begin(), messages.end(), [](const Message& a, const Message& b) { return a.id < b.id; });
+}
+
+std::optional<QString> firstNode(const QList<Chat>& chats)
+{
+    return chats.isEmpty() ? std::nullopt : std::optional<QString>(chats.constFirst().node);
+}
+
+}  // namespace
+
+// --- connecting ---------------------------------------------------------------------------------
+
+QCoro::Task<> AppStore::connectLive(QString key)
+{
+    return connectTask(this, std::move(key));
+}
+
+QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
+{
+    self->setLiveMode(LiveMode::connecting());
+
+    Account account;
+    QList<Chat> chats;
+    std::optional<FunPayError> failure;
+    try {
+        account = co_await LiveCalls::signIn(key);
+        const QString page = co_await LiveCalls::get(QStringLiteral("/chat/"));
+        chats = LiveCalls::parseChats(page);
+    } catch (const FunPayError& error) {
+        failure = error;
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        const QString description = failure->description();
+        self->setLiveMode(LiveMode::error(description));
+        self->setLoginState(LoginState::failed(description));
+        self->notify(description, kWarningIcon, Tint::red);
+        co_return;
+    }
+
+    // The seller's lots and orders are welcome but not required: the connection goes on without them.
+    QList<Lot> lots;
+    try {
+        const QString profile =
+            co_await LiveCalls::get(QStringLiteral("/users/") + QString::number(LiveCalls::userId()) + u'/');
+        lots = LiveCalls::parseLots(profile);
+    } catch (const FunPayError&) {
+    }
+    QList<Order> orders;
+    try {
+        orders = co_await LiveCalls::fetchOrders();
+    } catch (const FunPayError&) {
+    }
+    if (!self)
+        co_return;
+
+    const QList<StatPoint> series = AppStore::series(orders);
+    self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
+                          StatePart::Stats,
+                      [&](AppState& state) {
+                          state.mode = QStringLiteral("live");
+                          state.account = account;
+                          state.chats = chats;
+                          state.lots = lots;
+                          state.orders = orders;
+                          state.stats.series = series;
+                      });
+    const bool keepSelection =
+        self->m_selectedChat && std::any_of(chats.cbegin(), chats.cend(), [&](const Chat& chat) {
+            return chat.node == *self->m_selectedChat;
+        });
+    if (!keepSelection)
+        self->setSelectedChat(firstNode(chats));
+
+    co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), QStringLiteral("golden_key"));
+    if (!self)
+        co_return;
+
+    self->setLiveMode(LiveMode::live(account.username));
+    self->setLoginState(LoginState::ok(account.username + QStringLiteral(" · ID ") + QString::number(account.id) +
+                                       QStringLiteral(" · ") + Fmt::money(account.balance)));
+    self->persist();
+    self->startLivePolling();
+
+    if (const std::optional<QString> selected = self->m_selectedChat) {
+        co_await self->ensureMessages(*selected, true);
+        if (!self)
+            co_return;
+    }
+    self->notify(QStringLiteral("Подключено: ") + account.username, QStringLiteral("bolt.fill"), Tint::green);
+}
+
+// --- polling ------------------------------------------------------------------------------------
+
+void AppStore::startLivePolling()
+{
+    // A newer generation ends the loop that is running, at its next wake-up.
+    const quint64 generation = ++m_liveGeneration;
+    m_lastAutoRaiseAt = Clock::current().now();
+    pollLoop(this, generation);
+}
+
+QCoro::Task<> AppStore::pollLoop(QPointer<AppStore> self, quint64 generation)
+{
+    const auto current = [&] { return self && self->m_liveGeneration == generation; };
+    qint64 pass = 0;
+    for (;;) {
+        if (!current())
+            co_return;
+        co_await Clock::current().sleep(5s);
+        if (!current() || !self->m_liveMode.isLive())
+            co_return;
+        co_await self->pollActiveChat();
+        if (!current())
+            co_return;
+        if (++pass % 3 == 0) {
+            co_await self->refreshChatList();
+            if (!current())
+                co_return;
+        }
+        co_await self->autobumpTick();
+    }
+}
+
 QCoro::Task<> AppStore::pollActiveChat()
 {
-    co_return;
+    return pollActiveChatTask(this);
 }
+
+QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
+{
+    if (!self || !self->m_liveMode.isLive() || !self->m_selectedChat)
+        co_return;
+    const QString node = *self->m_selectedChat;
+    qint64 lastId = 0;
+    for (const Message& message : self->m_state.messages.value(node))
+        lastId = std::max(lastId, message.id);
+
+    QList<Message> fresh;
+    try {
+        fresh = co_await LiveCalls::poll(node, lastId);
+    } catch (const FunPayError&) {
+        co_return;  // the next pass tries again
+    }
+    if (!self || !self->m_liveMode.isLive() || fresh.isEmpty())
+        co_return;
+
+    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        QList<Message> merged = state.messages.value(node);
+        QSet<qint64> known;
+        for (const Message& message : merged)
+            known.insert(message.id);
+        for (const Message& message : fresh) {
+            if (!known.contains(message.id)) {
+                known.insert(message.id);
+                merged.append(message);
+            }
+        }
+        sortById(merged);
+        state.messages.insert(node, merged);
+        if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
+            chat->lastMessage = merged.constLast().text;
+            chat->lastAt = merged.constLast().at;
+            chat->unread = 0;
+        }
+    });
+    self->persist();
+}
+
 QCoro::Task<> AppStore::refreshChatList()
 {
-    co_return;
+    return refreshChatListTask(this);
 }
-QCoro::Task<> AppStore::ensureMessages(QString, bool)
+
+QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
 {
-    co_return;
+    if (!self || !self->m_liveMode.isLive())
+        co_return;
+    QList<Chat> fresh;
+    try {
+        fresh = LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
+    } catch (const FunPayError&) {
+        co_return;
+    }
+    if (!self || !self->m_liveMode.isLive())
+        co_return;
+
+    const std::optional<QString> selected = self->m_selectedChat;
+    self->modifyState(StatePart::Chats, [&](AppState& state) {
+        for (const Chat& incoming : fresh) {
+            if (Chat* known = findChat(state, incoming.node)) {
+                known->lastMessage = incoming.lastMessage;
+                known->lastAt = incoming.lastAt;
+                known->unread = selected == incoming.node ? 0 : incoming.unread;
+                known->name = incoming.name;
+            } else {
+                state.chats.append(incoming);
+            }
+        }
+    });
+    self->persist();
 }
-QCoro::Task<> AppStore::transmitMessage(QString, QString)
+
+// --- messages -----------------------------------------------------------------------------------
+
+QCoro::Task<> AppStore::ensureMessages(QString node, bool force)
 {
-    co_return;
+    return ensureMessagesTask(this, std::move(node), force);
 }
-void AppStore::disconnectLive() {}
+
+QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node, bool force)
+{
+    if (!self || !self->m_liveMode.isLive())
+        co_return;
+    if (!force && !self->m_state.messages.value(node).isEmpty())
+        co_return;
+
+    QList<Message> list;
+    std::optional<FunPayError> failure;
+    try {
+        list = co_await LiveCalls::history(node);
+    } catch (const FunPayError& error) {
+        failure = error;
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->notify(QStringLiteral("История: ") + failure->description(), kWarningIcon, Tint::amber);
+        co_return;
+    }
+    if (!self->m_liveMode.isLive())
+        co_return;
+
+    sortById(list);
+    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        state.messages.insert(node, list);
+        if (Chat* chat = findChat(state, node)) {
+            if (!list.isEmpty()) {
+                chat->lastMessage = list.constLast().text;
+                chat->lastAt = list.constLast().at;
+            }
+            chat->unread = 0;
+        }
+    });
+    self->persist();
+}
+
+QCoro::Task<> AppStore::transmitMessage(QString node, QString text)
+{
+    return transmitTask(this, std::move(node), std::move(text));
+}
+
+QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QString text)
+{
+    std::optional<FunPayError> failure;
+    try {
+        co_await LiveCalls::send(node, text);
+    } catch (const FunPayError& error) {
+        failure = error;
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->notify(QStringLiteral("Не отправлено: ") + failure->description(), kWarningIcon, Tint::red);
+        co_return;  // the local message stays
+    }
+
+    QList<Message> list;
+    try {
+        list = co_await LiveCalls::history(node);
+    } catch (const FunPayError&) {
+        co_return;  // sent; the local copy stands in until the next reading
+    }
+    if (!self || !self->m_liveMode.isLive())
+        co_return;
+
+    sortById(list);
+    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        state.messages.insert(node, list);
+        if (Chat* chat = findChat(state, node)) {
+            if (list.isEmpty()) {
+                chat->lastMessage = text;
+            } else {
+                chat->lastMessage = list.constLast().text;
+                chat->lastAt = list.constLast().at;
+            }
+        }
+    });
+    self->persist();
+}
+
+// --- back to the demo ---------------------------------------------------------------------------
+
+void AppStore::disconnectLive()
+{
+    ++m_liveGeneration;
+    setLiveMode(LiveMode::demo());
+    if (std::optional<AppState> demo = loadDemoState()) {
+        // The seller's own work survives the switch; the marketplace's data does not.
+        demo->settings = m_state.settings;
+        demo->templates = m_state.templates;
+        demo->rules = m_state.rules;
+        demo->stock = m_state.stock;
+        replaceState(std::move(*demo));
+    }
+    setSelectedChat(firstNode(m_state.chats));
+    setLoginState(LoginState::idle());
+    notify(QStringLiteral("Демо-режим"), QStringLiteral("wand.and.stars"), Tint::blue);
+    persist();
+}

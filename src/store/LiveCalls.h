@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The store's one doorway to the marketplace connection and the credential store. Every call
+// may throw FunPayError (the credential store calls never do); the store catches at its actions.
+namespace LiveCalls {
+
+QString cleanKey(const QString& key);
+QCoro::Task<Account> signIn(QString key);
+qint64 userId();
+QCoro::Task<QString> get(QString path);
+QList<Chat> parseChats(const QString& html);
+QList<Lot> parseLots(const QString& html);
+QCoro::Task<QList<Order>> fetchOrders();
+QCoro::Task<QList<Message>> history(QString node);
+QCoro::Task<QList<Message>> poll(QString node, qint64 lastId);
+QCoro::Task<> send(QString node, QString text);
+QCoro::Task<> setActive(QString offerId, bool active);
+QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount);
+QCoro::Task<QStringList> raiseAll();
+QCoro::Task<> orderAction(QString orderId, QString action);
+
+QCoro::Task<> keychainSave(QString value, QString account);
+QCoro::Task<std::optional<QString>> keychainRead(QString account);
+
+}  // namespace LiveCalls
