@@ -1,9 +1,8 @@
 #include "storage/FirstState.h"
 
-#include "storage/DemoLoader.h"
 #include "storage/Storage.h"
 
-FirstState FirstState::choose(const QStringList& arguments)
+FirstState FirstState::choose(const QStringList& arguments, const QStringList& demoCandidates)
 {
     FirstState first;
     if (!arguments.contains(QStringLiteral("--demo"))) {
@@ -14,7 +13,8 @@ FirstState FirstState::choose(const QStringList& arguments)
         }
         first.stateFileBroken = file.outcome == Storage::ReadOutcome::Broken;
     }
-    if (auto demo = DemoLoader::state())
+    const auto demoBytes = DemoLoader::data(demoCandidates);
+    if (auto demo = demoBytes ? AppState::decode(*demoBytes) : std::nullopt)
         first.state = std::move(*demo);
     else
         first.state = AppState::empty();

@@ -2,6 +2,8 @@
 
 #include "model/AppState.h"
 
+#include "storage/DemoLoader.h"
+
 #include <QStringList>
 
 // The state the program starts with: the state file unless "--demo" is given, else the demo
@@ -11,5 +13,6 @@ struct FirstState {
     // The state file exists but could not be read or decoded; it must be kept before the first save.
     bool stateFileBroken = false;
 
-    static FirstState choose(const QStringList& arguments);
+    static FirstState choose(const QStringList& arguments,
+                             const QStringList& demoCandidates = DemoLoader::candidates());
 };

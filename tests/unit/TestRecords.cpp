@@ -1,0 +1,201 @@
+// The JSON form of the state, the date reader, initials and status titles.
+
+#include "StateFixtures.h"
+#include "model/AppState.h"
+#include "model/Fmt.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTripKeepsEveryField()
+    {
+        const AppState state = sampleState();
+        const auto decoded = AppState::decode(state.encode());
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, state);
+    }
+
+    void strictDecoding_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("remove");
+
+        QTest::newRow("top-level key missing") << "autoLog" << QJsonValue() << true;
+        QTest::newRow("settings.ai missing") << "settings.ai" << QJsonValue() << true;
+        QTest::newRow("settings.afk missing") << "settings.afk" << QJsonValue() << true;
+        QTest::newRow("deep key missing") << "settings.autobump.intervalMin" << QJsonValue() << true;
+        QTest::newRow("key in a list item missing") << "lots[0].sold" << QJsonValue() << true;
+        QTest::newRow("review key missing") << "orders[0].review.answered" << QJsonValue() << true;
+        QTest::newRow("message id as a string") << "messages.n1[0].id" << QJsonValue("1") << false;
+        QTest::newRow("unread as a string") << "chats[0].unread" << QJsonValue("3") << false;
+        QTest::newRow("integer given a fraction") << "lots[0].amount" << QJsonValue(1.5) << false;
+        QTest::newRow("text given a number") << "account.username" << QJsonValue(5) << false;
+        QTest::newRow("boolean given a number") << "lots[0].active" << QJsonValue(1) << false;
+        QTest::newRow("real given a text") << "orders[0].price" << QJsonValue("499") << false;
+        QTest::newRow("list given an object") << "chats" << QJsonValue(QJsonObject()) << false;
+        QTest::newRow("stock key not a text") << "stock.L1.keys[0]" << QJsonValue(7) << false;
+        QTest::newRow("optional theme of wrong type") << "settings.theme" << QJsonValue(true) << false;
+        QTest::newRow("messages list not a list") << "messages.n1" << QJsonValue("x") << false;
+    }
+
+    void strictDecoding()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, remove);
+        const QByteArray edited = editJson(sampleState().encode(), path, value, remove);
+        QString error;
+        QVERIFY(!AppState::decode(edited, &error));
+        QVERIFY2(!error.isEmpty(), "a failure names its place");
+    }
+
+    void malformedJsonFails_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << sampleState().encode().left(200);
+        QTest::newRow("array") << QByteArray("[]");
+        QTest::newRow("not json") << QByteArray("\xff\xfe garbage");
+    }
+
+    void malformedJsonFails()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!AppState::decode(bytes));
+    }
+
+    void optionalKeysMayBeAbsentAndStayAbsent_data()
+    {
+        QTest::addColumn<bool>("asNull");
+        QTest::newRow("absent") << false;
+        QTest::newRow("null") << true;
+    }
+
+    void optionalKeysMayBeAbsentAndStayAbsent()
+    {
+        QFETCH(bool, asNull);
+        QByteArray json = sampleState().encode();
+        for (const char* path : {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review"})
+            json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        QVERIFY(!decoded->settings.theme);
+        QVERIFY(!decoded->settings.autobump.lastRunAt);
+        QVERIFY(!decoded->orders.first().review);
+
+        const QJsonObject again = QJsonDocument::fromJson(decoded->encode()).object();
+        const QJsonObject settings = again.value("settings").toObject();
+        QVERIFY(!settings.contains("theme"));
+        QVERIFY(!settings.value("autobump").toObject().contains("lastRunAt"));
+        QVERIFY(!again.value("orders").toArray().first().toObject().contains("review"));
+    }
+
+    void unknownKeysAreIgnoredAndBigIntegersKept()
+    {
+        QByteArray json = editJson(sampleState().encode(), "account.extra", QJsonValue("x"));
+        json = editJson(json, "account.id", QJsonValue(qint64(9007199254740993)));
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->account.id, qint64(9007199254740993));
+    }
+
+    void emptyStateIsTheBuiltInOne()
+    {
+        const AppState s = AppState::empty();
+        QCOMPARE(s.version, 1);
+        QCOMPARE(s.mode, QStringLiteral("demo"));
+        QCOMPARE(s.account.username, QStringLiteral("\u2014"));
+        QCOMPARE(s.account.color, QStringLiteral("#7C5CFF"));
+        QVERIFY(!s.settings.theme);
+        QCOMPARE(s.settings.accent, QStringLiteral("funpay"));
+        QVERIFY(s.settings.notifications && s.settings.sound);
+        QCOMPARE(s.settings.density, QStringLiteral("comfortable"));
+        QCOMPARE(s.settings.budgetAlert, 1000.0);
+        QCOMPARE(s.settings.autobump, (AutoBump{false, 240, 60, true, std::nullopt}));
+        QCOMPARE(s.settings.autoresponder, (AutoResponder{false, true, false, 15, "10:00", "23:00"}));
+        QCOMPARE(s.settings.afk, (AFK{false, "23:00", "10:00", ""}));
+        QCOMPARE(s.settings.ai, (AISettings{false, "ollama", "http://127.0.0.1:11434", "", "friendly", "ru"}));
+        QVERIFY(s.chats.isEmpty() && s.lots.isEmpty() && s.orders.isEmpty() && s.messages.isEmpty());
+        QVERIFY(AppState::decode(s.encode()));
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime instant(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
+        QTest::newRow("whole seconds") << "2026-03-01T14:05:09Z" << instant;
+        QTest::newRow("fraction") << "2026-03-01T14:05:09.250Z" << instant.addMSecs(250);
+        QTest::newRow("offset") << "2026-03-01T17:05:09+03:00" << instant;
+        QTest::newRow("day is local midnight") << "2026-03-01" << QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("dotted day") << "01.03.2026" << QDateTime();
+        QTest::newRow("no zone") << "2026-03-01T14:05:09" << QDateTime();
+        QTest::newRow("impossible day") << "2026-02-30" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+        QTest::newRow("trailing junk") << "2026-03-01T14:05:09Zx" << QDateTime();
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto parsed = Fmt::parse(text);
+        QCOMPARE(parsed.has_value(), expected.isValid());
+        if (parsed)
+            QCOMPARE(parsed->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two words") << "иван петров" << "ИП";
+        QTest::newRow("three words") << "a b c" << "AB";
+        QTest::newRow("one word") << "Alex" << "AL";
+        QTest::newRow("one letter") << "x" << "X";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("extra spaces") << "  anna   lee " << "AL";
+        QTest::newRow("emoji cluster") << "👩‍💻coder" << "👩‍💻C";
+        QTest::newRow("combining mark") << "e\u0301mile" << "E\u0301M";
+    }
+
+    void initials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        Chat chat;
+        chat.name = name;
+        QCOMPARE(chat.initials(), expected);
+    }
+
+    void statusTitle_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("paid") << "paid" << "Оплачен";
+        QTest::newRow("delivered") << "delivered" << "Выдан";
+        QTest::newRow("completed") << "completed" << "Завершён";
+        QTest::newRow("refunded") << "refunded" << "Возврат";
+        QTest::newRow("dispute") << "dispute" << "Спор";
+        QTest::newRow("exact comparison") << "Paid" << "Paid";
+    }
+
+    void statusTitle()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, title);
+        Order order;
+        order.status = status;
+        QCOMPARE(order.statusTitle(), title);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "TestRecords.moc"
