@@ -1,0 +1,476 @@
+#include "marketplace/FunPayLiveAPI.h"
+
+#include "marketplace/FunPayClient.h"
+#include "marketplace/HTML.h"
+#include "marketplace/QueryEncoding.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+const char* const kTimedOut = "tarvelloTimedOut";
+
+struct DeleteLater {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+std::optional<QString> strictUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool keepsUnescaped(char32_t cp)
+{
+    switch (QChar::category(cp)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+    case QChar::Number_Letter:
+    case QChar::Number_Other:
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        return true;
+    default:
+        return cp == u'-' || cp == u'.' || cp == u'_' || cp == u'~';
+    }
+}
+
+QString percentEncode(const QString& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = 1;
+        char32_t cp = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        const QStringView piece = QStringView(text).sliced(i, length);
+        if (keepsUnescaped(cp)) {
+            out.append(piece);
+        } else {
+            for (const char byte : piece.toUtf8()) {
+                out.append(u'%');
+                out.append(QLatin1Char(hex[(quint8(byte) >> 4) & 0xF]));
+                out.append(QLatin1Char(hex[quint8(byte) & 0xF]));
+            }
+        }
+        i += length;
+    }
+    return out;
+}
+
+// A header value must stay one line: a pasted key with control characters would otherwise
+// smuggle extra headers into every request.
+bool headerSafe(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+}  // namespace
+
+FunPayLiveAPI::FunPayLiveAPI(QObject* parent)
+    : QObject(parent),
+      m_session(new QNetworkAccessManager(this)),
+      m_origin(defaultOrigin()),
+      m_ua(QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+                          "Chrome/130.0.0.0 Safari/537.36"))
+{
+    // Redirects are followed by send() so that the cookies of every hop are seen; the cookie
+    // header is ours alone (see applyHeaders), and nothing is cached.
+    m_session->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_session->setCookieJar(nullptr);
+    m_session->setCache(nullptr);
+}
+
+FunPayLiveAPI::~FunPayLiveAPI() = default;
+
+FunPayLiveAPI& FunPayLiveAPI::shared()
+{
+    static QPointer<FunPayLiveAPI> instance;
+    if (!instance)
+        instance = new FunPayLiveAPI(QCoreApplication::instance());
+    return *instance;
+}
+
+QString FunPayLiveAPI::defaultOrigin()
+{
+    QString origin = qEnvironmentVariable("TARVELLO_ORIGIN").trimmed();
+    while (origin.endsWith(u'/'))
+        origin.chop(1);
+    return origin.isEmpty() ? QStringLiteral("https://funpay.com") : origin;
+}
+
+void FunPayLiveAPI::setOrigin(const QString& origin)
+{
+    m_origin = origin;
+    while (m_origin.endsWith(u'/'))
+        m_origin.chop(1);
+}
+
+void FunPayLiveAPI::setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds total)
+{
+    m_idleTimeout = idle;
+    m_totalTimeout = total;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transport
+
+QString FunPayLiveAPI::urlFor(const QString& path) const
+{
+    return m_origin + path;
+}
+
+QString FunPayLiveAPI::cookieHeader() const
+{
+    QStringList parts{QStringLiteral("golden_key=") + m_goldenKey, QStringLiteral("cookie_prefs=1")};
+    for (auto it = m_cookies.cbegin(); it != m_cookies.cend(); ++it) {
+        if (it.key() == u"golden_key" || it.key() == u"cookie_prefs")
+            continue;
+        parts.append(it.key() + u'=' + it.value());
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+void FunPayLiveAPI::applyHeaders(QNetworkRequest& request, bool xhr) const
+{
+    request.setRawHeader("User-Agent", m_ua.toUtf8());
+    request.setRawHeader("Accept-Language", "ru-RU,ru;q=0.9,en;q=0.8");
+    request.setRawHeader("Cookie", cookieHeader().toUtf8());
+    if (xhr) {
+        request.setRawHeader("X-Requested-With", "XMLHttpRequest");
+        request.setRawHeader("Accept", "application/json, text/javascript, */*; q=0.01");
+        request.setRawHeader("Referer", (m_origin + QStringLiteral("/chat/")).toUtf8());
+        request.setRawHeader("Origin", m_origin.toUtf8());
+    }
+}
+
+void FunPayLiveAPI::capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const
+{
+    if (!reply->url().isValid())
+        return;
+    for (const auto& [name, value] : reply->rawHeaderPairs()) {
+        if (name.compare("set-cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QNetworkCookie& cookie : QNetworkCookie::parseCookies(value))
+            into.append({QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value())});
+    }
+}
+
+QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request, QByteArray method, QByteArray body)
+{
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(int(m_idleTimeout.count()));
+
+    const QDeadlineTimer deadline(m_totalTimeout.count());
+    QList<QPair<QString, QString>> captured;
+    for (int hop = 0;; ++hop) {
+        QNetworkReply* raw = method == "POST" ? m_session->post(request, body) : m_session->get(request);
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+        auto* limit = new QTimer(raw);
+        limit->setSingleShot(true);
+        connect(limit, &QTimer::timeout, raw, [raw] {
+            raw->setProperty(kTimedOut, true);
+            raw->abort();
+        });
+        limit->start(int(std::max<qint64>(deadline.remainingTime(), 0)));
+
+        co_await raw;
+        limit->stop();
+
+        if (raw->property(kTimedOut).toBool())
+            throw FunPayError::network(QStringLiteral("сервер не ответил вовремя"));
+        const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = raw->error();
+        if (!statusAttribute.isValid()) {
+            if (error != QNetworkReply::NoError)
+                throw FunPayError::network(raw->errorString());
+            throw FunPayError::parse(QStringLiteral("нет ответа"));
+        }
+        // Connection-level failures (refused, reset, timed out, TLS, proxy) even after a status line:
+        // the body would be cut short.
+        if (error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ContentAccessDenied))
+            throw FunPayError::network(raw->errorString());
+
+        const int status = statusAttribute.toInt();
+        capture(raw, captured);
+
+        const QByteArray location = raw->rawHeader("Location");
+        const bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+        if (redirect && !location.isEmpty()) {
+            if (hop + 1 >= kMaxRedirects)
+                throw FunPayError::network(QStringLiteral("слишком много перенаправлений"));
+            const QUrl next = raw->url().resolved(QUrl(QString::fromUtf8(location)));
+            if (!next.isValid() || (next.scheme() != u"http" && next.scheme() != u"https"))
+                throw FunPayError::network(QStringLiteral("неверное перенаправление"));
+            request.setUrl(next);
+            // As browsers do: 303, and 301/302 after a form post, continue as a plain GET.
+            if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
+                method = "GET";
+                body.clear();
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            }
+            continue;
+        }
+
+        // Cookies of every hop count once the whole transfer has gone through, in hop order.
+        for (const auto& [name, value] : captured) {
+            if (value.isEmpty())
+                m_cookies.remove(name);
+            else
+                m_cookies.insert(name, value);
+        }
+        co_return Response{status, raw->readAll()};
+    }
+}
+
+void FunPayLiveAPI::checkStatus(int status)
+{
+    if (status == 428)
+        throw FunPayError::parse(QStringLiteral("FunPay требует повторный вход (428)"));
+    if (status >= 400)
+        throw FunPayError::badStatus(status);
+}
+
+QCoro::Task<QString> FunPayLiveAPI::get(QString path)
+{
+    const QUrl url(path.startsWith(QStringLiteral("http")) ? path : urlFor(path));
+    if (!url.isValid() || url.host().isEmpty())
+        throw FunPayError::network(QStringLiteral("неверный адрес"));
+    QNetworkRequest request(url);
+    const bool xhr = path.contains(QStringLiteral("/chat/history")) || path.contains(QStringLiteral("/orders/"));
+    applyHeaders(request, xhr);
+
+    const Response response = co_await send(request, "GET", {});
+    checkStatus(response.status);
+    const std::optional<QString> text = strictUtf8(response.body);
+    if (!text)
+        throw FunPayError::parse(QStringLiteral("не UTF-8"));
+    if (text->contains(QStringLiteral("cf-browser-verification"))
+        || (text->contains(QStringLiteral("challenge-platform")) && !text->contains(QStringLiteral("data-app-data"))))
+        throw FunPayError::parse(QStringLiteral("Cloudflare challenge"));
+    co_return *text;
+}
+
+QCoro::Task<QString> FunPayLiveAPI::postForm(QString path, QString body)
+{
+    const QUrl url(urlFor(path));
+    if (!url.isValid() || url.host().isEmpty())
+        throw FunPayError::network(QStringLiteral("неверный адрес"));
+    QNetworkRequest request(url);
+    applyHeaders(request, true);
+    request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
+
+    const Response response = co_await send(request, "POST", body.toUtf8());
+    checkStatus(response.status);
+    co_return strictUtf8(response.body).value_or(QString());
+}
+
+QString FunPayLiveAPI::textForm(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Double: {
+        if (value.toVariant().typeId() == QMetaType::LongLong)
+            return QString::number(value.toInteger());
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 9.0e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+QCoro::Task<QJsonObject> FunPayLiveAPI::runner(QString objects, QString request)
+{
+    const QString body = encode({{QStringLiteral("objects"), objects},
+        {QStringLiteral("request"), request},
+        {QStringLiteral("csrf_token"), m_csrf}});
+    const QString answer = co_await postForm(QStringLiteral("/runner/"), body);
+    if (answer.contains(QStringLiteral("account-blocked-box")))
+        throw FunPayError::blocked(QStringLiteral("ответ runner"));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw FunPayError::parse(QStringLiteral("runner не JSON"));
+    const QJsonObject object = doc.object();
+    if (object.contains(QStringLiteral("error"))) {
+        const QString flag = textForm(object.value(QStringLiteral("error")));
+        if (flag != u"0" && flag != u"false") {
+            const QJsonValue msg = object.value(QStringLiteral("msg"));
+            throw FunPayError::parse(msg.isString() ? msg.toString() : QStringLiteral("ошибка runner"));
+        }
+    }
+    co_return object;
+}
+
+void FunPayLiveAPI::checkResponse(const QJsonObject& answer)
+{
+    const QJsonValue response = answer.value(QStringLiteral("response"));
+    if (!response.isObject() || !response.toObject().contains(QStringLiteral("error")))
+        return;
+    const QString flag = textForm(response.toObject().value(QStringLiteral("error")));
+    if (flag.isEmpty() || flag == u"0" || flag.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0
+        || flag.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0)
+        return;
+    throw FunPayError::parse(flag);
+}
+
+QString FunPayLiveAPI::encode(const QList<QPair<QString, QString>>& pairs)
+{
+    QStringList parts;
+    parts.reserve(pairs.size());
+    for (const auto& [name, value] : pairs)
+        parts.append(percentEncode(name) + u'=' + percentEncode(value));
+    return parts.join(u'&');
+}
+
+std::optional<qint64> FunPayLiveAPI::intValue(const std::optional<QJsonValue>& value)
+{
+    static const QRegularExpression digits(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
+    if (!value)
+        return std::nullopt;
+    switch (value->type()) {
+    case QJsonValue::Double: {
+        if (value->toVariant().typeId() == QMetaType::LongLong)
+            return value->toInteger();
+        const double d = std::trunc(value->toDouble());
+        if (!std::isfinite(d) || d < -9.2233720368547748e18 || d >= 9.2233720368547758e18)
+            return std::nullopt;
+        return qint64(d);
+    }
+    case QJsonValue::String: {
+        const QString text = value->toString();
+        if (!digits.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    case QJsonValue::Bool:
+        return value->toBool() ? 1 : 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sign-in
+
+QString FunPayLiveAPI::cleanKey(const QString& key)
+{
+    static const QRegularExpression named(
+        QStringLiteral(R"re(golden_key["']?\s*[=:]\s*["']?([A-Za-z0-9]+))re"), HTML::defaultOptions());
+    QString k = key.trimmed();
+    if (const auto m = named.match(k); m.hasMatch())
+        k = m.captured(1);
+    const auto strip = [](QChar c) { return c == u'"' || c == u'\'' || c == u' ' || c == u';'; };
+    qsizetype from = 0, to = k.size();
+    while (from < to && strip(k[from]))
+        ++from;
+    while (to > from && strip(k[to - 1]))
+        --to;
+    return k.mid(from, to - from);
+}
+
+QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
+{
+    static const QRegularExpression nameRe(
+        QStringLiteral(R"re(class="[^"]*user-link-name[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
+    static const QRegularExpression balanceRe(
+        QStringLiteral(R"re(class="[^"]*(?:badge-balance|balances-value)[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
+    static const QRegularExpression ratingRe(
+        QStringLiteral(R"re(class="[^"]*rating-mini-count[^"]*"[^>]*>\s*([^<]+))re"), HTML::defaultOptions());
+    static const QRegularExpression decimal(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
+
+    const QString k = cleanKey(key);
+    if (k.isEmpty() || !headerSafe(k))
+        throw FunPayError::invalidKey();
+    m_goldenKey = k;
+    m_cookies.clear();
+
+    const QString html = co_await get(QStringLiteral("/"));
+    const std::optional<QJsonObject> app = FunPayClient::appData(html);
+    if (!app)
+        throw FunPayError::parse(QStringLiteral("нет data-app-data"));
+
+    const QJsonValue idValue = app->value(QStringLiteral("userId"));
+    std::optional<qint64> id;
+    if (idValue.isDouble() && idValue.toVariant().typeId() == QMetaType::LongLong) {
+        id = idValue.toInteger();
+    } else {
+        const QString text = idValue.isUndefined() ? QStringLiteral("0") : textForm(idValue);
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (ok && decimal.match(text).hasMatch())
+            id = n;
+    }
+    if (!id || *id <= 0)
+        throw FunPayError::invalidKey();
+
+    m_userId = *id;
+    const QJsonValue token = app->value(QStringLiteral("csrf-token"));
+    m_csrf = token.isString() ? token.toString() : QString();
+    m_userName = HTML::clean(FunPayClient::firstMatch(html, nameRe).value_or(QStringLiteral("FunPay")));
+    m_balanceText = HTML::clean(FunPayClient::firstMatch(html, balanceRe).value_or(QString()));
+    const QString ratingText = HTML::first(html, ratingRe).value_or(QString());
+
+    Account account;
+    account.id = m_userId;
+    account.username = m_userName;
+    account.displayName = m_userName;
+    account.color = QStringLiteral("#4384D0");
+    account.balance = HTML::number(m_balanceText).value_or(0);
+    account.frozen = 0;
+    account.rating = HTML::number(ratingText).value_or(0);
+    account.reviews = 0;
+    account.level = 0;
+    account.verified = false;
+    account.joined = QString();
+    account.online = true;
+    co_return account;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "marketplace/FunPayError.h"
+#include "model/AppState.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class FormFields;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The one connection to the marketplace: its HTTP session with browser headers, the cookie jar it
+// keeps by hand, the signed-in identity, and every page reader and action built on them.
+//
+// Every asynchronous operation is a QCoro::Task that throws FunPayError on failure; callers catch it
+// at their action boundary. Operations may overlap: each request carries the cookies known when it
+// was built.
+class FunPayLiveAPI : public QObject {
+    Q_OBJECT
+public:
+    struct RaiseGroup {
+        QString gameId;
+        QStringList nodes;
+
+        bool operator==(const RaiseGroup&) const = default;
+    };
+
+    // Origin from TARVELLO_ORIGIN, else "https://funpay.com"; scheme and host, no trailing slash.
+    explicit FunPayLiveAPI(QObject* parent = nullptr);
+    ~FunPayLiveAPI() override;
+
+    // The process-wide instance, owned by the application object.
+    static FunPayLiveAPI& shared();
+
+    static QString defaultOrigin();
+    QString origin() const { return m_origin; }
+    void setOrigin(const QString& origin);
+    // Bounds of one transfer: no bytes for `idle`, or all hops together longer than `total`.
+    void setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds total);
+
+    // ---- transport ----
+    QCoro::Task<QString> get(QString path);
+    QCoro::Task<QString> postForm(QString path, QString body);
+    QCoro::Task<QJsonObject> runner(QString objects, QString request);
+    static void checkResponse(const QJsonObject& answer);
+    static QString encode(const QList<QPair<QString, QString>>& pairs);
+    QString cookieHeader() const;
+
+    // ---- sign-in ----
+    static QString cleanKey(const QString& key);
+    QCoro::Task<Account> signIn(QString key);
+
+    // ---- dialogs and messages ----
+    QList<Chat> parseChats(const QString& html) const;
+    QCoro::Task<QList<Message>> history(QString node, std::optional<qint64> before = std::nullopt);
+    QCoro::Task<QList<Message>> poll(QString node, qint64 lastId);
+    QCoro::Task<> send(QString node, QString text);
+    std::optional<Message> parseMessage(const QJsonObject& object) const;
+    QList<Message> debugHistory(const QString& json, qint64 myId);
+
+    // ---- lots and offers ----
+    QList<Lot> parseLots(const QString& html);
+    QCoro::Task<> setActive(QString offerId, bool active);
+    QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount);
+    QCoro::Task<> saveOffer(QString offerId, std::function<void(FormFields&)> mutator);
+
+    // ---- raising ----
+    QCoro::Task<QStringList> raiseAll();
+    static QMap<QString, QString> parseHomeGames(const QString& html);
+
+    // ---- orders ----
+    QCoro::Task<QList<Order>> fetchOrders();
+    QList<Order> parseOrders(const QString& html) const;
+    QCoro::Task<> orderAction(QString orderId, QString action);
+
+    // ---- JSON helpers ----
+    static std::optional<qint64> intValue(const std::optional<QJsonValue>& value);
+    // The text form of a JSON member as the marketplace's error flags are compared.
+    static QString textForm(const QJsonValue& value);
+
+    // ---- state ----
+    QString ua() const { return m_ua; }
+    const QMap<QString, QString>& cookies() const { return m_cookies; }
+    QString goldenKey() const { return m_goldenKey; }
+    qint64 userId() const { return m_userId; }
+    QString csrf() const { return m_csrf; }
+    QString userName() const { return m_userName; }
+    QString balanceText() const { return m_balanceText; }
+    const QList<RaiseGroup>& raiseGroups() const { return m_raiseGroups; }
+    const QStringList& categoryNodes() const { return m_categoryNodes; }
+
+private:
+    struct Response {
+        int status = 0;
+        QByteArray body;
+    };
+
+    QString urlFor(const QString& path) const;
+    void applyHeaders(QNetworkRequest& request, bool xhr) const;
+    QCoro::Task<Response> send(QNetworkRequest request, QByteArray method, QByteArray body);
+    void capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const;
+    static void checkStatus(int status);
+    QList<Message> messagesOf(const QByteArray& json, bool* ok) const;
+
+    QNetworkAccessManager* m_session = nullptr;
+    QString m_origin;
+    std::chrono::milliseconds m_idleTimeout{25000};
+    std::chrono::milliseconds m_totalTimeout{45000};
+
+    QString m_ua;
+    QMap<QString, QString> m_cookies;
+    QString m_goldenKey;
+    qint64 m_userId = 0;
+    QString m_csrf;
+    QString m_userName;
+    QString m_balanceText;
+    QList<RaiseGroup> m_raiseGroups;
+    QStringList m_categoryNodes;
+};

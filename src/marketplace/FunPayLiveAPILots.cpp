@@ -1,0 +1,296 @@
+#include "marketplace/FormFields.h"
+#include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/HTML.h"
+#include "marketplace/PageScan.h"
+#include "marketplace/QueryEncoding.h"
+
+#include "common/Clock.h"
+#include "model/Fmt.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Position of the first occurrence of each matched text in the page. Matches come left to right
+// and do not overlap, so an earlier identical match is the first occurrence; remembering them
+// answers in one pass what a search from the page start per match would answer in n passes.
+class FirstOccurrence {
+public:
+    qsizetype of(QStringView text, qsizetype ownStart)
+    {
+        const auto it = m_seen.constFind(text);
+        if (it != m_seen.constEnd())
+            return *it;
+        m_seen.insert(text, ownStart);
+        return ownStart;
+    }
+
+private:
+    QHash<QStringView, qsizetype> m_seen;
+};
+
+struct Section {
+    qsizetype range = 0;
+    QString game;
+    QString gameId;
+    QString node;
+};
+
+}  // namespace
+
+QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
+{
+    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"), HTML::defaultOptions());
+    static const QRegularExpression descRe(
+        QStringLiteral(R"re(class="[^"]*tc-desc-text[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression priceRe(
+        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression priceDataRe(
+        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re"), HTML::defaultOptions());
+    static const QRegularExpression amountRe(
+        QStringLiteral(R"re(class="[^"]*tc-amount[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression digits(QStringLiteral(R"re((\d+))re"), HTML::defaultOptions());
+
+    const QStringView page(html);
+
+    // Sections: category headings with their game.
+    std::vector<Section> sections;
+    {
+        FirstOccurrence first;
+        for (const PageScan::Section& s : PageScan::sections(html)) {
+            const QStringView text = page.sliced(s.span.start, s.span.end - s.span.start);
+            sections.push_back({first.of(text, s.span.start), HTML::clean(s.titleHtml),
+                HTML::attr(text.toString(), QStringLiteral("data-game-id")).value_or(QString()), s.node});
+        }
+    }
+
+    m_categoryNodes.clear();
+    for (const Section& s : sections)
+        m_categoryNodes.append(s.node);
+    QList<RaiseGroup> groups;
+    QHash<QString, qsizetype> groupOfGame;  // title -> index in groups, or -1 for a title without game id
+    for (const Section& s : sections) {
+        const auto it = groupOfGame.constFind(s.game);
+        if (it == groupOfGame.constEnd()) {
+            if (s.gameId.isEmpty()) {
+                groupOfGame.insert(s.game, -1);
+            } else {
+                groupOfGame.insert(s.game, groups.size());
+                groups.append({s.gameId, {s.node}});
+            }
+        } else if (*it >= 0 && !groups[*it].nodes.contains(s.node)) {
+            groups[*it].nodes.append(s.node);
+        }
+    }
+    m_raiseGroups = groups;
+
+    // "The last section (in page order) whose heading lies before the item": sections sorted by
+    // position with the running maximum of their page-order index.
+    std::vector<std::pair<qsizetype, qsizetype>> byRange;  // (range, best index so far)
+    {
+        std::vector<std::pair<qsizetype, qsizetype>> order;
+        for (qsizetype i = 0; i < qsizetype(sections.size()); ++i)
+            order.emplace_back(sections[i].range, i);
+        std::sort(order.begin(), order.end());
+        qsizetype best = -1;
+        for (const auto& [range, index] : order) {
+            best = std::max(best, index);
+            byRange.emplace_back(range, best);
+        }
+    }
+    const auto sectionBefore = [&](qsizetype position) -> const Section* {
+        const auto it = std::lower_bound(byRange.begin(), byRange.end(), position,
+            [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
+        if (it == byRange.begin())
+            return nullptr;
+        return &sections[std::prev(it)->second];
+    };
+
+    const QDateTime now = Clock::current().now();
+    const QString raisedAt = Fmt::isoString(now.addSecs(-3600));
+    const QString createdAt = Fmt::isoString(now);
+
+    QList<Lot> lots;
+    FirstOccurrence firstItem;
+    for (const PageScan::Span& span : PageScan::classBlocks(page, u"a", u"tc-item", u"</a>")) {
+        const QStringView itemView = page.sliced(span.start, span.end - span.start);
+        const qsizetype position = firstItem.of(itemView, span.start);
+        const QString item = itemView.toString();
+        const auto id = HTML::first(item, offerId);
+        if (!id)
+            continue;
+        const Section* section = sectionBefore(position);
+
+        Lot lot;
+        lot.id = *id;
+        lot.node = section ? section->node : QString();
+        lot.game = section ? section->game : QStringLiteral("Прочее");
+        lot.title = HTML::clean(HTML::first(item, descRe).value_or(QStringLiteral("Лот")));
+
+        QString p = HTML::clean(HTML::first(item, priceRe).value_or(QString()));
+        if (!HTML::number(p))
+            p = HTML::first(item, priceDataRe).value_or(QStringLiteral("0"));
+        lot.price = HTML::number(p).value_or(0);
+
+        const QString a = HTML::first(item, amountRe).value_or(QStringLiteral("0"));
+        bool ok = false;
+        const qint64 amount = HTML::first(a, digits).value_or(QString()).toLongLong(&ok);
+        lot.amount = ok ? amount : 0;
+
+        const QString lower = item.toLower();
+        lot.active = !lower.contains(QStringLiteral("warning"));
+        lot.autoDelivery = lower.contains(QStringLiteral("auto-dlv")) || lower.contains(QStringLiteral("auto_delivery"))
+            || lower.contains(QStringLiteral("auto-delivery"));
+        lot.views = 0;
+        lot.raisedAt = raisedAt;
+        lot.createdAt = createdAt;
+        lot.sold = 0;
+        lots.append(lot);
+    }
+    return lots;
+}
+
+QCoro::Task<> FunPayLiveAPI::saveOffer(QString offerId, std::function<void(FormFields&)> mutator)
+{
+    const QString html = co_await get(
+        QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"));
+    std::optional<FormFields> fields = FormFields::fromHtml(html);
+    if (!fields)
+        throw FunPayError::parse(QStringLiteral("форма лота не найдена"));
+    fields->set(QStringLiteral("csrf_token"), m_csrf);
+    if (!fields->has(QStringLiteral("offer_id")))
+        fields->append({QStringLiteral("offer_id"), offerId, QStringLiteral("hidden"), {}});
+    if (mutator)
+        mutator(*fields);
+
+    const QString answer = co_await postForm(QStringLiteral("/lots/offerSave"), fields->encoded());
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
+    if (!doc.isObject())
+        throw FunPayError::parse(QStringLiteral("ответ offerSave"));
+    const QJsonObject object = doc.object();
+    const QJsonValue error = object.value(QStringLiteral("error"));
+    const bool saved = (error.isBool() && !error.toBool()) || (error.isDouble() && error.toDouble() == 0);
+    if (!saved) {
+        const QJsonValue msg = object.value(QStringLiteral("msg"));
+        throw FunPayError::parse(msg.isString() ? msg.toString() : QStringLiteral("FunPay не сохранил лот"));
+    }
+}
+
+QCoro::Task<> FunPayLiveAPI::setActive(QString offerId, bool active)
+{
+    co_await saveOffer(offerId, [active](FormFields& fields) {
+        fields.set(QStringLiteral("active"), active ? QStringLiteral("on") : QString());
+        if (active && fields.lastValue(QStringLiteral("amount")).value_or(QStringLiteral("0")) == u"0")
+            fields.set(QStringLiteral("amount"), QStringLiteral("1"));
+    });
+}
+
+QCoro::Task<> FunPayLiveAPI::updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount)
+{
+    std::optional<qint64> whole;
+    if (price) {
+        const double cut = std::trunc(*price);
+        if (!std::isfinite(cut) || cut < -9.2233720368547748e18 || cut >= 9.2233720368547758e18)
+            throw FunPayError::parse(QStringLiteral("цена вне допустимого диапазона"));
+        whole = qint64(cut);
+    }
+    co_await saveOffer(offerId, [whole, amount](FormFields& fields) {
+        if (whole)
+            fields.set(QStringLiteral("price"), QString::number(*whole));
+        if (amount)
+            fields.set(QStringLiteral("amount"), QString::number(*amount));
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Raising
+
+QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
+{
+    static const QRegularExpression lotLink(QStringLiteral(R"re(/lots/(\d+)/)re"), HTML::defaultOptions());
+    QList<PageScan::Heading> headings = PageScan::gameHeadings(html);
+    std::stable_sort(headings.begin(), headings.end(),
+        [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
+    QMap<QString, QString> games;
+    if (headings.isEmpty())
+        return games;
+    // A link never spans a heading's start ('<' cannot be part of it), so one pass over the page
+    // from the first heading gives the same links as a search inside each heading's segment.
+    qsizetype current = 0;
+    auto it = lotLink.globalMatch(html, headings.first().position);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        while (current + 1 < headings.size() && headings[current + 1].position <= m.capturedStart(0))
+            ++current;
+        games.insert(m.captured(1), headings[current].gameId);
+    }
+    return games;
+}
+
+QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
+{
+    static const QRegularExpression modalValue(QStringLiteral(R"re(value="(\d+)")re"), HTML::defaultOptions());
+    static const QRegularExpression rawMsg(QStringLiteral(R"re("msg"\s*:\s*"([^"]*)")re"), HTML::defaultOptions());
+
+    if (m_raiseGroups.isEmpty()) {
+        const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
+        parseLots(profile);
+        if (m_raiseGroups.isEmpty()) {
+            const QString home = co_await get(QStringLiteral("/"));
+            const QMap<QString, QString> games = parseHomeGames(home);
+            QList<RaiseGroup> groups;
+            for (const QString& node : std::as_const(m_categoryNodes)) {
+                const auto game = games.constFind(node);
+                if (game == games.constEnd())
+                    continue;
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
+                if (group == groups.end())
+                    groups.append({*game, {node}});
+                else
+                    group->nodes.append(node);
+            }
+            m_raiseGroups = groups;
+        }
+    }
+    QStringList messages;
+    // A copy: a profile read during the pauses may replace the groups.
+    const QList<RaiseGroup> groups = m_raiseGroups;
+    for (const RaiseGroup& group : groups) {
+        QList<QPair<QString, QString>> pairs{{QStringLiteral("game_id"), group.gameId},
+            {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
+        for (const QString& node : group.nodes)
+            pairs.append({QStringLiteral("node_ids[]"), node});
+        const QString answer = co_await postForm(QStringLiteral("/lots/raise"), encode(pairs));
+
+        const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
+        if (doc.isObject()) {
+            const QJsonObject object = doc.object();
+            const QJsonValue msg = object.value(QStringLiteral("msg"));
+            if (msg.isString() && !msg.toString().isEmpty())
+                messages.append(msg.toString());
+            if (object.contains(QStringLiteral("modal"))) {
+                const QJsonValue modal = object.value(QStringLiteral("modal"));
+                QStringList ids;
+                for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
+                    ids.append(m[1]);
+                if (!ids.isEmpty()) {
+                    QList<QPair<QString, QString>> again{
+                        {QStringLiteral("game_id"), group.gameId}, {QStringLiteral("node_id"), ids.first()}};
+                    for (const QString& id : std::as_const(ids))
+                        again.append({QStringLiteral("node_ids[]"), id});
+                    const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));
+                    if (const auto text = HTML::first(second, rawMsg))
+                        messages.append(*text);
+                }
+            }
+        }
+        co_await Clock::current().sleep(std::chrono::milliseconds(1200));
+    }
+    co_return messages;
+}

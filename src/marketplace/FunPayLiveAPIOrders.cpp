@@ -1,0 +1,104 @@
+#include "marketplace/FPMoscow.h"
+#include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/HTML.h"
+#include "marketplace/PageScan.h"
+
+#include "common/Clock.h"
+#include "model/Fmt.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
+{
+    static const QRegularExpression codeRe(QStringLiteral(R"re(/orders/([A-Z0-9]+)/)re"), HTML::defaultOptions());
+    static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"), HTML::defaultOptions());
+    static const QRegularExpression descRe(
+        QStringLiteral(R"re(class="[^"]*order-desc[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>)re"), HTML::defaultOptions());
+    static const QRegularExpression priceRe(
+        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression priceDataRe(
+        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re"), HTML::defaultOptions());
+    static const QRegularExpression buyerRe(
+        QStringLiteral(R"re(class="[^"]*media-user-name[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression dateRe(
+        QStringLiteral(R"re(class="[^"]*tc-date-time[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression statusRe(
+        QStringLiteral(R"re(class="[^"]*tc-status[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+
+    const QDateTime now = Clock::current().now();
+    const QStringView page(html);
+    QList<Order> orders;
+    for (const PageScan::Span& span : PageScan::tagBlocks(page, u"a", u"tc-item", u"</a>")) {
+        const QString item = page.sliced(span.start, span.end - span.start).toString();
+        const auto code = HTML::first(item, codeRe);
+        if (!code)
+            continue;
+        Order order;
+        order.id = *code;
+        order.lotId = HTML::first(item, linkRe).value_or(QString());
+        order.game = QString();
+        // The description block's inner <div> may be far away; the pattern needs "</div>" after it.
+        order.title = HTML::clean(HTML::first(PageScan::upToLast(item, u"</div>").toString(), descRe)
+                                      .value_or(QStringLiteral("Заказ")));
+
+        QString p = HTML::clean(HTML::first(item, priceRe).value_or(QString()));
+        if (!HTML::number(p))
+            p = HTML::first(item, priceDataRe).value_or(QStringLiteral("0"));
+        order.price = HTML::number(p).value_or(0);
+        order.fee = std::round(order.price * 0.1);  // halves away from zero
+
+        order.buyer = HTML::clean(HTML::first(item, buyerRe).value_or(QString()));
+        const QString dateText = HTML::clean(HTML::first(item, dateRe).value_or(QString()));
+        order.createdAt = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
+
+        const QString status = HTML::clean(HTML::first(item, statusRe).value_or(QString()));
+        const QString lower = item.toLower();
+        if (status.contains(QStringLiteral("Оплачен")))
+            order.status = QStringLiteral("paid");
+        else if (status.contains(QStringLiteral("Выдан")))
+            order.status = QStringLiteral("delivered");
+        else if (status.contains(QStringLiteral("Заверш")))
+            order.status = QStringLiteral("completed");
+        else if (status.contains(QStringLiteral("Возврат")))
+            order.status = QStringLiteral("refunded");
+        else if (lower.contains(QStringLiteral("warning")))
+            order.status = QStringLiteral("refunded");
+        else if (lower.contains(QStringLiteral("tc-item info")))
+            order.status = QStringLiteral("paid");
+        else
+            order.status = QStringLiteral("completed");
+        order.review = std::nullopt;
+        orders.append(order);
+    }
+    return orders;
+}
+
+QCoro::Task<QList<Order>> FunPayLiveAPI::fetchOrders()
+{
+    const QString html = co_await get(QStringLiteral("/orders/trade"));
+    QList<Order> orders = parseOrders(html);
+    if (!orders.isEmpty())
+        co_return orders;
+    const QString paid = co_await get(QStringLiteral("/orders/trade?state=paid"));
+    co_return parseOrders(paid);
+}
+
+QCoro::Task<> FunPayLiveAPI::orderAction(QString orderId, QString action)
+{
+    const QString body = encode({{QStringLiteral("csrf_token"), m_csrf}, {QStringLiteral("id"), orderId}});
+    const QString answer = co_await postForm(QStringLiteral("/orders/") + action, body);
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
+    if (!doc.isObject())
+        co_return;
+    const QJsonObject object = doc.object();
+    if (!object.contains(QStringLiteral("error")))
+        co_return;
+    const QString flag = textForm(object.value(QStringLiteral("error")));
+    if (flag == u"0" || flag == u"false")
+        co_return;
+    const QJsonValue msg = object.value(QStringLiteral("msg"));
+    throw FunPayError::parse(msg.isString() ? msg.toString() : QStringLiteral("FunPay отклонил действие"));
+}

@@ -1,0 +1,324 @@
+#include "marketplace/PageScan.h"
+
+#include "marketplace/HTML.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace PageScan {
+namespace {
+
+constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+}
+
+// "First occurrence at or after x", remembering the last answer: the readers ask with growing x,
+// so each stretch of the page is searched once.
+class Finder {
+public:
+    Finder(QStringView text, QStringView needle, Qt::CaseSensitivity cs) : m_text(text), m_needle(needle), m_cs(cs) {}
+
+    qsizetype next(qsizetype from)
+    {
+        from = std::max<qsizetype>(from, 0);
+        if (m_from >= 0 && from >= m_from && (m_result < 0 || from <= m_result))
+            return m_result;
+        m_from = from;
+        m_result = from > m_text.size() ? -1 : m_text.indexOf(m_needle, from, m_cs);
+        return m_result;
+    }
+
+private:
+    QStringView m_text;
+    QStringView m_needle;
+    Qt::CaseSensitivity m_cs;
+    qsizetype m_from = -1;
+    qsizetype m_result = -1;
+};
+
+// A class="…" attribute whose value contains the needle.
+struct ClassAttr {
+    qsizetype pos;       // of `class="`
+    qsizetype valueEnd;  // of the closing quote
+    qsizetype tagEnd;    // first '>' after the closing quote, or -1
+};
+
+// Values cannot contain quotes, so they never overlap: one pass over the page.
+std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
+{
+    std::vector<ClassAttr> result;
+    Finder gt(text, u">", Qt::CaseSensitive);
+    static const QString marker = QStringLiteral("class=\"");
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype c = text.indexOf(marker, at, CI);
+        if (c < 0)
+            break;
+        const qsizetype valueStart = c + marker.size();
+        const qsizetype valueEnd = text.indexOf(u'"', valueStart);
+        if (valueEnd < 0)
+            break;
+        if (text.sliced(valueStart, valueEnd - valueStart).contains(needle, CI))
+            result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
+        at = c + 1;
+    }
+    return result;
+}
+
+// Walks the opening tags `<TAG\b` left to right. For each, `attempt` is given the class attributes
+// that may belong to it (those before the tag's first '>'), latest first as the greedy `[^>]*`
+// would try them, and answers the end of a match or -1.
+void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& attrs,
+    const std::function<qsizetype(qsizetype start, const ClassAttr&)>& attempt, bool stopAtFirst = false)
+{
+    const QString open = QStringLiteral("<") + tag.toString();
+    const qsizetype n = text.size();
+    Finder gt(text, u">", Qt::CaseSensitive);
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype i = text.indexOf(open, pos, CI);
+        if (i < 0)
+            break;
+        const qsizetype j = i + open.size();
+        if (j < n && isWordChar(text[j])) {
+            pos = i + 1;
+            continue;
+        }
+        qsizetype g = gt.next(j);
+        if (g < 0)
+            g = n;
+        auto upper = std::lower_bound(attrs.begin(), attrs.end(), g, [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
+        qsizetype end = -1;
+        for (auto it = upper; it != attrs.begin();) {
+            --it;
+            if (it->pos < j)
+                break;
+            end = attempt(i, *it);
+            if (end >= 0)
+                break;
+        }
+        if (end >= 0) {
+            if (stopAtFirst)
+                return;
+            pos = end;
+        } else {
+            pos = i + 1;
+        }
+    }
+}
+
+}  // namespace
+
+QStringView upToLast(QStringView text, QStringView close)
+{
+    const qsizetype last = text.lastIndexOf(close, -1, CI);
+    return last < 0 ? QStringView() : text.first(last + close.size());
+}
+
+QList<Span> classBlocks(QStringView text, QStringView tag, QStringView needle, QStringView close)
+{
+    QList<Span> result;
+    const qsizetype lastClose = text.lastIndexOf(close, -1, CI);
+    if (lastClose < 0)
+        return result;
+    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    // Tag ends grow with the attribute position, so "a closing tag follows" holds for a prefix of attrs.
+    const auto usable = std::partition_point(attrs.begin(), attrs.end(),
+        [&](const ClassAttr& a) { return a.tagEnd >= 0 && a.tagEnd + 1 <= lastClose; });
+    const std::vector<ClassAttr> candidates(attrs.begin(), usable);
+    Finder closes(text, close, CI);
+    eachOpening(text, tag, candidates, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+        const qsizetype c = closes.next(a.tagEnd + 1);
+        if (c < 0)
+            return -1;
+        result.append({start, c + close.size()});
+        return c + close.size();
+    });
+    return result;
+}
+
+QList<Span> tagBlocks(QStringView text, QStringView tag, QStringView needle, QStringView close)
+{
+    QList<Span> result;
+    const QString open = QStringLiteral("<") + tag.toString();
+    const qsizetype n = text.size();
+    Finder gt(text, u">", Qt::CaseSensitive);
+    Finder needles(text, needle, CI);
+    Finder closes(text, close, CI);
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype i = text.indexOf(open, pos, CI);
+        if (i < 0)
+            break;
+        const qsizetype j = i + open.size();
+        pos = i + 1;
+        if (j < n && isWordChar(text[j]))
+            continue;
+        const qsizetype g = gt.next(j);
+        if (g < 0)
+            break;  // no '>' after this point: no later tag can close either
+        const qsizetype k = needles.next(j);
+        if (k < 0)
+            break;
+        if (k + needle.size() > g)
+            continue;
+        const qsizetype c = closes.next(g + 1);
+        if (c < 0)
+            break;
+        result.append({i, c + close.size()});
+        pos = c + close.size();
+    }
+    return result;
+}
+
+std::optional<Span> offerEditorForm(QStringView text)
+{
+    static const QString open = QStringLiteral("<form");
+    static const QString needle = QStringLiteral("form-offer-editor");
+    static const QString close = QStringLiteral("</form>");
+    const qsizetype n = text.size();
+    Finder gt(text, u">", Qt::CaseSensitive);
+    Finder needles(text, needle, CI);
+    Finder closes(text, close, CI);
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype i = text.indexOf(open, pos, CI);
+        if (i < 0)
+            return std::nullopt;
+        const qsizetype j = i + open.size();
+        pos = i + 1;
+        if (j < n && isWordChar(text[j]))
+            continue;
+        qsizetype g = gt.next(j);
+        if (g < 0)
+            g = n;
+        qsizetype k = needles.next(j);
+        if (k < 0)
+            return std::nullopt;
+        if (k + needle.size() > g)
+            continue;
+        // The greedy `[^>]*` settles on the last needle inside the tag.
+        for (qsizetype later = text.indexOf(needle, k + 1, CI); later >= 0 && later + needle.size() <= g;
+            later = text.indexOf(needle, later + 1, CI))
+            k = later;
+        const qsizetype c = closes.next(k + needle.size());
+        if (c < 0)
+            return std::nullopt;
+        return Span{i, c + close.size()};
+    }
+    return std::nullopt;
+}
+
+std::optional<Span> nodeForm(QStringView text)
+{
+    static const QString open = QStringLiteral("<form");
+    static const QString marker = QStringLiteral("name=\"node_id\"");
+    static const QString close = QStringLiteral("</form>");
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype i = text.indexOf(open, pos, CI);
+        if (i < 0)
+            return std::nullopt;
+        const qsizetype j = i + open.size();
+        if (j < n && isWordChar(text[j])) {
+            pos = i + 1;
+            continue;
+        }
+        // The first form start with the marker and a closing tag after it wins; if the first
+        // start has none, no later start can.
+        const qsizetype m = text.indexOf(marker, j, CI);
+        if (m < 0)
+            return std::nullopt;
+        const qsizetype c = text.indexOf(close, m + marker.size(), CI);
+        if (c < 0)
+            return std::nullopt;
+        return Span{i, c + close.size()};
+    }
+    return std::nullopt;
+}
+
+QList<Section> sections(const QString& text)
+{
+    static const QRegularExpression link(
+        QStringLiteral(R"re(<a\b[^>]*href="[^"]*/(?:lots|chips)/(\d+)/"[^>]*>([\s\S]*?)</a>)re"), HTML::defaultOptions());
+    QList<Section> result;
+    const QStringView page(text);
+    const QStringView bounded = upToLast(page, u"</a>");
+    if (bounded.isEmpty())
+        return result;
+    const std::vector<ClassAttr> attrs = classAttrs(bounded, u"offer-list-title-container");
+    Finder h3s(bounded, u"<h3", CI);
+    Finder gt(bounded, u">", Qt::CaseSensitive);
+    Finder anchors(bounded, u"<a", CI);
+
+    // The first heading link at or after x, remembered for growing x.
+    struct Link {
+        qsizetype start = -1, end = -1;
+        QString node, title;
+    };
+    qsizetype memoFrom = -1;
+    std::optional<Link> memo;
+    auto firstLink = [&](qsizetype x) -> std::optional<Link> {
+        if (memoFrom >= 0 && x >= memoFrom && (!memo || x <= memo->start))
+            return memo;
+        memoFrom = x;
+        memo.reset();
+        for (qsizetype k = anchors.next(x); k >= 0; k = anchors.next(k + 1)) {
+            const QRegularExpressionMatch m =
+                link.match(bounded, k, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                memo = Link{k, m.capturedEnd(0), m.captured(1), m.captured(2)};
+                break;
+            }
+        }
+        return memo;
+    };
+
+    eachOpening(bounded, u"div", attrs, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+        if (a.tagEnd < 0)
+            return -1;
+        const qsizetype h3 = h3s.next(a.tagEnd + 1);
+        if (h3 < 0)
+            return -1;
+        const qsizetype h3End = gt.next(h3 + 3);
+        if (h3End < 0)
+            return -1;
+        const std::optional<Link> l = firstLink(h3End + 1);
+        if (!l)
+            return -1;
+        result.append({{start, l->end}, l->node, l->title});
+        return l->end;
+    });
+    return result;
+}
+
+QList<Heading> gameHeadings(const QString& text)
+{
+    static const QRegularExpression dataId(QStringLiteral(R"re(data-id="(\d+)")re"), HTML::defaultOptions());
+    QList<Heading> result;
+    const QStringView page(text);
+    const std::vector<ClassAttr> attrs = classAttrs(page, u"game-title");
+    eachOpening(page, u"div", attrs, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+        // `[^>]*data-id="(\d+)"` after the class value: the last such attribute before the next '>'.
+        const qsizetype from = a.valueEnd + 1;
+        const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : page.size();
+        QRegularExpressionMatch last;
+        auto it = dataId.globalMatch(page.sliced(from, limit - from));
+        while (it.hasNext())
+            last = it.next();
+        if (!last.hasMatch())
+            return -1;
+        result.append({start, last.captured(1)});
+        return from + last.capturedEnd(0);
+    });
+    return result;
+}
+
+}  // namespace PageScan
