@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as the fake marketplace received it, byte for byte where it matters.
+struct FakeRequest {
+    QByteArray method;                               // "GET", "POST"
+    QString target;                                  // path and query as sent: "/chat/history?node=1&last_message=5"
+    QString path;                                    // without the query: "/chat/history"
+    QString query;                                   // raw query text, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers;    // in the order received, names as sent
+    QByteArray body;
+
+    // First header of that name, compared case-insensitively; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    // The url-encoded body as (name, value) pairs in order; "+" reads as a space.
+    QList<QPair<QString, QString>> form() const;
+    QString formValue(const QString& name) const;
+    QStringList formValues(const QString& name) const;
+    QString queryValue(const QString& name) const;
+    // The golden_key cookie of the Cookie header, or empty.
+    QString cookie(const QString& name) const;
+};
+
+// An answer to script: status, headers (several Set-Cookie allowed), body, and an optional delay
+// in real milliseconds before it is written.
+struct FakeResponse {
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;
+
+    static FakeResponse html(const QString& page, int status = 200);
+    static FakeResponse json(const QJsonDocument& document, int status = 200);
+    static FakeResponse json(const QByteArray& raw, int status = 200);
+    static FakeResponse bytes(const QByteArray& body, const QByteArray& contentType, int status = 200);
+    static FakeResponse redirect(const QString& location, int status = 302);
+    static FakeResponse empty(int status);
+    // A Cloudflare browser check page, as served in front of the marketplace.
+    static FakeResponse cloudflare();
+
+    FakeResponse& setCookie(const QString& setCookieLine);  // e.g. "PHPSESSID=abc; path=/; HttpOnly"
+    FakeResponse& header(const QByteArray& name, const QByteArray& value);
+    FakeResponse& delayed(int milliseconds);
+};
+
+using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
+
+// A loopback HTTP/1.1 server that plays the marketplace's side. Tests script each endpoint with a
+// route and then assert on requests(): exactly what the client sent. A request without a route
+// is answered 404 and still recorded.
+//
+//     FakeMarketplace server;                       // listening on 127.0.0.1, any free port
+//     api.setOrigin(server.origin());
+//     server.setRoute("GET", "/", FakeResponse::html(page));
+//     server.setSequence("POST", "/lots/raise", {first, second});
+//     ... QCOMPARE(server.requests().last().header("Cookie"), ...);
+//
+// FakeMarketplaceSeller installs a whole consistent seller account on a server.
+class FakeMarketplace : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeMarketplace(QObject* parent = nullptr);  // listens at once on a free loopback port
+    ~FakeMarketplace() override;
+
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const;
+    QString origin() const;  // "http://127.0.0.1:PORT"
+
+    // Routes match the method and the path without its query; a later route replaces an earlier one.
+    void setRoute(const QByteArray& method, const QString& path, FakeHandler handler);
+    void setRoute(const QByteArray& method, const QString& path, const FakeResponse& response);
+    // Answers in turn; the last answer repeats.
+    void setSequence(const QByteArray& method, const QString& path, QList<FakeResponse> responses);
+    void removeRoute(const QByteArray& method, const QString& path);
+    void clearRoutes();
+
+    const QList<FakeRequest>& requests() const { return m_requests; }
+    QList<FakeRequest> requestsTo(const QString& path, const QByteArray& method = {}) const;
+    void clearRequests() { m_requests.clear(); }
+
+Q_SIGNALS:
+    void requestReceived(const FakeRequest& request);
+
+private:
+    struct Connection;
+    void onNewConnection();
+    void processBuffer(QTcpSocket* socket);
+    FakeResponse answer(const FakeRequest& request);
+    static QByteArray serialize(const FakeResponse& response);
+
+    QTcpServer* m_server = nullptr;
+    QHash<QString, FakeHandler> m_routes;  // "METHOD path"
+    QList<FakeRequest> m_requests;
+};
