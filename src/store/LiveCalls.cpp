@@ -1,87 +1,92 @@
 #include "store/LiveCalls.h"
 
-#include "marketplace/FunPayError.h"
-
-// Until the connection object is part of the build every live call fails like a dead network.
-namespace {
-FunPayError unavailable()
-{
-    return FunPayError::network(QStringLiteral("соединение не собрано"));
-}
-}  // namespace
+#include "marketplace/FunPayLiveAPI.h"
 
 namespace LiveCalls {
 
+namespace {
+FunPayLiveAPI& api()
+{
+    return FunPayLiveAPI::shared();
+}
+}  // namespace
+
 QString cleanKey(const QString& key)
 {
-    return key.trimmed();
+    return FunPayLiveAPI::cleanKey(key);
 }
-QCoro::Task<Account> signIn(QString)
+
+QCoro::Task<Account> signIn(QString key)
 {
-    throw unavailable();
-    co_return Account{};
+    co_return co_await api().signIn(std::move(key));
 }
+
 qint64 userId()
 {
-    return 0;
+    return api().userId();
 }
-QCoro::Task<QString> get(QString)
+
+QCoro::Task<QString> get(QString path)
 {
-    throw unavailable();
-    co_return QString();
+    co_return co_await api().get(std::move(path));
 }
-QList<Chat> parseChats(const QString&)
+
+QList<Chat> parseChats(const QString& html)
 {
-    return {};
+    return api().parseChats(html);
 }
-QList<Lot> parseLots(const QString&)
+
+QList<Lot> parseLots(const QString& html)
 {
-    return {};
+    return api().parseLots(html);
 }
+
 QCoro::Task<QList<Order>> fetchOrders()
 {
-    throw unavailable();
-    co_return QList<Order>();
+    co_return co_await api().fetchOrders();
 }
-QCoro::Task<QList<Message>> history(QString)
+
+QCoro::Task<QList<Message>> history(QString node)
 {
-    throw unavailable();
-    co_return QList<Message>();
+    co_return co_await api().history(std::move(node), std::nullopt);
 }
-QCoro::Task<QList<Message>> poll(QString, qint64)
+
+QCoro::Task<QList<Message>> poll(QString node, qint64 lastId)
 {
-    throw unavailable();
-    co_return QList<Message>();
+    co_return co_await api().poll(std::move(node), lastId);
 }
-QCoro::Task<> send(QString, QString)
+
+QCoro::Task<> send(QString node, QString text)
 {
-    throw unavailable();
-    co_return;
+    co_await api().send(std::move(node), std::move(text));
 }
-QCoro::Task<> setActive(QString, bool)
+
+QCoro::Task<> setActive(QString offerId, bool active)
 {
-    throw unavailable();
-    co_return;
+    co_await api().setActive(std::move(offerId), active);
 }
-QCoro::Task<> updateOffer(QString, std::optional<double>, std::optional<qint64>)
+
+QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount)
 {
-    throw unavailable();
-    co_return;
+    co_await api().updateOffer(std::move(offerId), price, amount);
 }
+
 QCoro::Task<QStringList> raiseAll()
 {
-    throw unavailable();
-    co_return QStringList();
+    co_return co_await api().raiseAll();
 }
-QCoro::Task<> orderAction(QString, QString)
+
+QCoro::Task<> orderAction(QString orderId, QString action)
 {
-    throw unavailable();
-    co_return;
+    co_await api().orderAction(std::move(orderId), std::move(action));
 }
+
+// Until the credential store seam is part of the build nothing is kept and nothing is found.
 QCoro::Task<> keychainSave(QString, QString)
 {
     co_return;
 }
+
 QCoro::Task<std::optional<QString>> keychainRead(QString)
 {
     co_return std::nullopt;
