@@ -88,10 +88,10 @@ private Q_SLOTS:
         QTest::newRow("support dialog") << countChats([](const Chat& c) { return c.isSupport(); }) << qsizetype(1);
         QTest::newRow("pinned dialogs") << countChats([](const Chat& c) { return c.pinned; }) << qsizetype(2);
         QTest::newRow("unread dialogs") << countChats([](const Chat& c) { return c.unread > 0; }) << qsizetype(2);
-        QTest::newRow("dialogs about a game") << countChats([](const Chat& c) { return !c.game.isEmpty(); })
-                                              << qsizetype(10);
-        QTest::newRow("dialogs with an order") << countChats([](const Chat& c) { return !c.orderId.isEmpty(); })
-                                               << qsizetype(5);
+        QTest::newRow("dialogs about a game")
+            << countChats([](const Chat& c) { return !c.game.isEmpty(); }) << qsizetype(10);
+        QTest::newRow("dialogs with an order")
+            << countChats([](const Chat& c) { return !c.orderId.isEmpty(); }) << qsizetype(5);
 
         for (const QString& kind : {QStringLiteral("text"), QStringLiteral("order"), QStringLiteral("system")}) {
             qsizetype n = 0;
@@ -107,13 +107,13 @@ private Q_SLOTS:
         QTest::newRow("games") << qsizetype(games.size()) << qsizetype(4);
         QTest::newRow("inactive lots") << countLots([](const Lot& l) { return !l.active; }) << qsizetype(1);
         QTest::newRow("lots out of stock") << countLots([](const Lot& l) { return l.amount == 0; }) << qsizetype(1);
-        QTest::newRow("lots with key queues") << countLots([&](const Lot& l) {
-            return l.autoDelivery && !s.stock.value(l.id).keys.isEmpty();
-        }) << qsizetype(3);
+        QTest::newRow("lots with key queues")
+            << countLots([&](const Lot& l) { return l.autoDelivery && !s.stock.value(l.id).keys.isEmpty(); })
+            << qsizetype(3);
 
         QTest::newRow("orders") << s.orders.size() << qsizetype(25);
         for (const QString& status : {QStringLiteral("paid"), QStringLiteral("delivered"), QStringLiteral("completed"),
-                                     QStringLiteral("refunded"), QStringLiteral("dispute")}) {
+                                      QStringLiteral("refunded"), QStringLiteral("dispute")}) {
             QTest::addRow("orders %s", qPrintable(status))
                 << countOrders([&](const Order& o) { return o.status == status; }) << qsizetype(1);
         }
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::newRow("rules") << s.rules.size() << qsizetype(4);
         QTest::newRow("log entries") << s.autoLog.size() << qsizetype(8);
         for (const QString& kind : {QStringLiteral("raise"), QStringLiteral("error"), QStringLiteral("delivery"),
-                                   QStringLiteral("autoreply")}) {
+                                    QStringLiteral("autoreply")}) {
             QTest::addRow("log entries of kind %s", qPrintable(kind))
                 << count(s.autoLog, [&](const LogEntry& e) { return e.kind == kind; }) << qsizetype(1);
         }
@@ -219,11 +219,9 @@ private Q_SLOTS:
     {
         for (const Order& order : m_state.orders) {
             QVERIFY2(order.price > 0, qPrintable(order.id));
-            QVERIFY2(qAbs(order.fee - order.price * 0.1) < 0.005,
-                     qPrintable(QStringLiteral("%1: fee %2 of price %3")
-                                    .arg(order.id)
-                                    .arg(order.fee)
-                                    .arg(order.price)));
+            QVERIFY2(
+                qAbs(order.fee - order.price * 0.1) < 0.005,
+                qPrintable(QStringLiteral("%1: fee %2 of price %3").arg(order.id).arg(order.fee).arg(order.price)));
         }
     }
 
