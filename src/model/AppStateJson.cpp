@@ -3,12 +3,16 @@
 
 #include "model/AppState.h"
 
+#include "model/JsonWriter.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -293,57 +297,55 @@ AppState decodeState(const QJsonObject& root)
     return state;
 }
 
-template<typename T, typename Write>
-QJsonArray encodeList(const QList<T>& list, Write write)
+void writeSettings(JsonWriter& w, const Settings& s)
 {
-    QJsonArray array;
-    for (const T& item : list)
-        array.append(write(item));
-    return array;
-}
-
-QJsonObject encodeMessage(const Message& m)
-{
-    return QJsonObject{{"id", m.id},     {"authorId", m.authorId}, {"author", m.author}, {"text", m.text},
-                       {"at", m.at},     {"own", m.own},           {"kind", m.kind}};
-}
-
-QJsonObject encodeSettings(const Settings& s)
-{
-    QJsonObject autobump{{"enabled", s.autobump.enabled},
-                         {"intervalMin", s.autobump.intervalMin},
-                         {"jitterSec", s.autobump.jitterSec},
-                         {"onlyActive", s.autobump.onlyActive}};
-    if (s.autobump.lastRunAt)
-        autobump.insert("lastRunAt", *s.autobump.lastRunAt);
-    QJsonObject o{
-        {"accent", s.accent},
-        {"notifications", s.notifications},
-        {"sound", s.sound},
-        {"density", s.density},
-        {"budgetAlert", s.budgetAlert},
-        {"autobump", autobump},
-        {"autoresponder", QJsonObject{{"enabled", s.autoresponder.enabled},
-                                      {"firstMessage", s.autoresponder.firstMessage},
-                                      {"offline", s.autoresponder.offline},
-                                      {"cooldownMin", s.autoresponder.cooldownMin},
-                                      {"workingFrom", s.autoresponder.workingFrom},
-                                      {"workingTo", s.autoresponder.workingTo}}},
-        {"autodelivery",
-         QJsonObject{{"enabled", s.autodelivery.enabled}, {"fallbackText", s.autodelivery.fallbackText}}},
-        {"afk", QJsonObject{{"enabled", s.afk.enabled}, {"from", s.afk.from}, {"to", s.afk.to}, {"text", s.afk.text}}},
-        {"ai", QJsonObject{{"enabled", s.ai.enabled},
-                           {"provider", s.ai.provider},
-                           {"url", s.ai.url},
-                           {"model", s.ai.model},
-                           {"style", s.ai.style},
-                           {"language", s.ai.language}}},
-        {"notifications_channel",
-         QJsonObject{{"telegram", s.notifications_channel.telegram}, {"discord", s.notifications_channel.discord}}},
-    };
+    w.beginObject();
     if (s.theme)
-        o.insert("theme", *s.theme);
-    return o;
+        w.field("theme"_L1, *s.theme);
+    w.field("accent"_L1, s.accent).field("notifications"_L1, s.notifications).field("sound"_L1, s.sound);
+    w.field("density"_L1, s.density).field("budgetAlert"_L1, s.budgetAlert);
+
+    const AutoBump& b = s.autobump;
+    w.key("autobump"_L1).beginObject();
+    w.field("enabled"_L1, b.enabled).field("intervalMin"_L1, b.intervalMin).field("jitterSec"_L1, b.jitterSec);
+    w.field("onlyActive"_L1, b.onlyActive);
+    if (b.lastRunAt)
+        w.field("lastRunAt"_L1, *b.lastRunAt);
+    w.endObject();
+
+    const AutoResponder& r = s.autoresponder;
+    w.key("autoresponder"_L1).beginObject();
+    w.field("enabled"_L1, r.enabled).field("firstMessage"_L1, r.firstMessage).field("offline"_L1, r.offline);
+    w.field("cooldownMin"_L1, r.cooldownMin).field("workingFrom"_L1, r.workingFrom).field("workingTo"_L1, r.workingTo);
+    w.endObject();
+
+    w.key("autodelivery"_L1).beginObject();
+    w.field("enabled"_L1, s.autodelivery.enabled).field("fallbackText"_L1, s.autodelivery.fallbackText);
+    w.endObject();
+
+    w.key("afk"_L1).beginObject();
+    w.field("enabled"_L1, s.afk.enabled).field("from"_L1, s.afk.from).field("to"_L1, s.afk.to);
+    w.field("text"_L1, s.afk.text);
+    w.endObject();
+
+    const AISettings& ai = s.ai;
+    w.key("ai"_L1).beginObject();
+    w.field("enabled"_L1, ai.enabled).field("provider"_L1, ai.provider).field("url"_L1, ai.url);
+    w.field("model"_L1, ai.model).field("style"_L1, ai.style).field("language"_L1, ai.language);
+    w.endObject();
+
+    w.key("notifications_channel"_L1).beginObject();
+    w.field("telegram"_L1, s.notifications_channel.telegram).field("discord"_L1, s.notifications_channel.discord);
+    w.endObject();
+    w.endObject();
+}
+
+void writeMessage(JsonWriter& w, const Message& m)
+{
+    w.beginObject();
+    w.field("id"_L1, m.id).field("authorId"_L1, m.authorId).field("author"_L1, m.author).field("text"_L1, m.text);
+    w.field("at"_L1, m.at).field("own"_L1, m.own).field("kind"_L1, m.kind);
+    w.endObject();
 }
 
 }  // namespace
@@ -369,93 +371,120 @@ std::optional<AppState> AppState::decode(const QByteArray& json, QString* error)
 
 QByteArray AppState::encode() const
 {
+    qsizetype messageCount = 0;
+    for (const QList<Message>& list : messages)
+        messageCount += list.size();
+    JsonWriter w(4096 + messageCount * 200 + (chats.size() + lots.size() + orders.size()) * 300);
+
+    w.beginObject();
+    w.field("version"_L1, version).field("mode"_L1, mode);
+
     const Account& a = account;
-    QJsonObject messagesObject;
-    for (auto it = messages.constBegin(); it != messages.constEnd(); ++it)
-        messagesObject.insert(it.key(), encodeList(it.value(), encodeMessage));
+    w.key("account"_L1).beginObject();
+    w.field("id"_L1, a.id).field("username"_L1, a.username).field("displayName"_L1, a.displayName);
+    w.field("color"_L1, a.color).field("balance"_L1, a.balance).field("frozen"_L1, a.frozen);
+    w.field("rating"_L1, a.rating).field("reviews"_L1, a.reviews).field("level"_L1, a.level);
+    w.field("verified"_L1, a.verified).field("joined"_L1, a.joined).field("online"_L1, a.online);
+    w.endObject();
 
-    QJsonObject stockObject;
-    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
-        stockObject.insert(it.key(), QJsonObject{{"delivered", it->delivered},
-                                                 {"keys", QJsonArray::fromStringList(it->keys)}});
+    w.key("settings"_L1);
+    writeSettings(w, settings);
 
-    const QJsonObject root{
-        {"version", version},
-        {"mode", mode},
-        {"account", QJsonObject{{"id", a.id},
-                                {"username", a.username},
-                                {"displayName", a.displayName},
-                                {"color", a.color},
-                                {"balance", a.balance},
-                                {"frozen", a.frozen},
-                                {"rating", a.rating},
-                                {"reviews", a.reviews},
-                                {"level", a.level},
-                                {"verified", a.verified},
-                                {"joined", a.joined},
-                                {"online", a.online}}},
-        {"settings", encodeSettings(settings)},
-        {"chats", encodeList(chats,
-                             [](const Chat& c) {
-                                 return QJsonObject{{"node", c.node},       {"name", c.name},
-                                                    {"color", c.color},     {"online", c.online},
-                                                    {"tag", c.tag},         {"game", c.game},
-                                                    {"orderId", c.orderId}, {"lastMessage", c.lastMessage},
-                                                    {"lastAt", c.lastAt},   {"unread", c.unread},
-                                                    {"pinned", c.pinned}};
-                             })},
-        {"messages", messagesObject},
-        {"lots", encodeList(lots,
-                            [](const Lot& l) {
-                                return QJsonObject{{"id", l.id},
-                                                   {"node", l.node},
-                                                   {"game", l.game},
-                                                   {"title", l.title},
-                                                   {"price", l.price},
-                                                   {"amount", l.amount},
-                                                   {"active", l.active},
-                                                   {"autoDelivery", l.autoDelivery},
-                                                   {"views", l.views},
-                                                   {"raisedAt", l.raisedAt},
-                                                   {"createdAt", l.createdAt},
-                                                   {"sold", l.sold}};
-                            })},
-        {"orders", encodeList(orders,
-                              [](const Order& o) {
-                                  QJsonObject object{{"id", o.id},       {"lotId", o.lotId},   {"game", o.game},
-                                                     {"title", o.title}, {"price", o.price},   {"fee", o.fee},
-                                                     {"buyer", o.buyer}, {"status", o.status}, {"createdAt", o.createdAt}};
-                                  if (o.review)
-                                      object.insert("review", QJsonObject{{"rating", o.review->rating},
-                                                                          {"text", o.review->text},
-                                                                          {"answered", o.review->answered}});
-                                  return object;
-                              })},
-        {"templates", encodeList(templates,
-                                 [](const Template& t) {
-                                     return QJsonObject{{"id", t.id},         {"title", t.title}, {"text", t.text},
-                                                        {"hotkey", t.hotkey}, {"category", t.category}};
-                                 })},
-        {"rules", encodeList(rules,
-                             [](const Rule& r) {
-                                 return QJsonObject{{"id", r.id},       {"enabled", r.enabled},     {"match", r.match},
-                                                    {"reply", r.reply}, {"onlyFirst", r.onlyFirst},
-                                                    {"cooldownMin", r.cooldownMin}};
-                             })},
-        {"stock", stockObject},
-        {"stats", QJsonObject{{"series", encodeList(stats.series,
-                                                    [](const StatPoint& p) {
-                                                        return QJsonObject{{"date", p.date},
-                                                                           {"revenue", p.revenue},
-                                                                           {"orders", p.orders},
-                                                                           {"base", p.base}};
-                                                    })}}},
-        {"autoLog", encodeList(autoLog,
-                               [](const LogEntry& e) {
-                                   return QJsonObject{{"at", e.at}, {"kind", e.kind}, {"text", e.text}};
-                               })},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    w.key("chats"_L1).beginArray();
+    for (const Chat& c : chats) {
+        w.beginObject();
+        w.field("node"_L1, c.node).field("name"_L1, c.name).field("color"_L1, c.color).field("online"_L1, c.online);
+        w.field("tag"_L1, c.tag).field("game"_L1, c.game).field("orderId"_L1, c.orderId);
+        w.field("lastMessage"_L1, c.lastMessage).field("lastAt"_L1, c.lastAt).field("unread"_L1, c.unread);
+        w.field("pinned"_L1, c.pinned);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("messages"_L1).beginObject();
+    for (auto it = messages.constBegin(); it != messages.constEnd(); ++it) {
+        w.key(it.key()).beginArray();
+        for (const Message& m : it.value())
+            writeMessage(w, m);
+        w.endArray();
+    }
+    w.endObject();
+
+    w.key("lots"_L1).beginArray();
+    for (const Lot& l : lots) {
+        w.beginObject();
+        w.field("id"_L1, l.id).field("node"_L1, l.node).field("game"_L1, l.game).field("title"_L1, l.title);
+        w.field("price"_L1, l.price).field("amount"_L1, l.amount).field("active"_L1, l.active);
+        w.field("autoDelivery"_L1, l.autoDelivery).field("views"_L1, l.views).field("raisedAt"_L1, l.raisedAt);
+        w.field("createdAt"_L1, l.createdAt).field("sold"_L1, l.sold);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("orders"_L1).beginArray();
+    for (const Order& o : orders) {
+        w.beginObject();
+        w.field("id"_L1, o.id).field("lotId"_L1, o.lotId).field("game"_L1, o.game).field("title"_L1, o.title);
+        w.field("price"_L1, o.price).field("fee"_L1, o.fee).field("buyer"_L1, o.buyer).field("status"_L1, o.status);
+        w.field("createdAt"_L1, o.createdAt);
+        if (o.review) {
+            w.key("review"_L1).beginObject();
+            w.field("rating"_L1, o.review->rating).field("text"_L1, o.review->text);
+            w.field("answered"_L1, o.review->answered);
+            w.endObject();
+        }
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("templates"_L1).beginArray();
+    for (const Template& t : templates) {
+        w.beginObject();
+        w.field("id"_L1, t.id).field("title"_L1, t.title).field("text"_L1, t.text).field("hotkey"_L1, t.hotkey);
+        w.field("category"_L1, t.category);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("rules"_L1).beginArray();
+    for (const Rule& r : rules) {
+        w.beginObject();
+        w.field("id"_L1, r.id).field("enabled"_L1, r.enabled).field("match"_L1, r.match).field("reply"_L1, r.reply);
+        w.field("onlyFirst"_L1, r.onlyFirst).field("cooldownMin"_L1, r.cooldownMin);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("stock"_L1).beginObject();
+    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
+        w.key(it.key()).beginObject();
+        w.field("delivered"_L1, it->delivered);
+        w.key("keys"_L1).beginArray();
+        for (const QString& k : it->keys)
+            w.value(k);
+        w.endArray();
+        w.endObject();
+    }
+    w.endObject();
+
+    w.key("stats"_L1).beginObject().key("series"_L1).beginArray();
+    for (const StatPoint& p : stats.series) {
+        w.beginObject();
+        w.field("date"_L1, p.date).field("revenue"_L1, p.revenue).field("orders"_L1, p.orders).field("base"_L1, p.base);
+        w.endObject();
+    }
+    w.endArray().endObject();
+
+    w.key("autoLog"_L1).beginArray();
+    for (const LogEntry& e : autoLog) {
+        w.beginObject();
+        w.field("at"_L1, e.at).field("kind"_L1, e.kind).field("text"_L1, e.text);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.endObject();
+    return w.take();
 }
 
 AppState AppState::empty()

@@ -21,6 +21,27 @@ private Q_SLOTS:
         QCOMPARE(*decoded, state);
     }
 
+    void awkwardTextSurvivesTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes and backslash") << R"(say "hi" \ back\slash)";
+        QTest::newRow("control characters") << "line\nnext\ttab\r\b\f\x01\x1f";
+        QTest::newRow("emoji and cyrillic") << "ключ 🔑 готов ✓";
+        QTest::newRow("json-looking") << R"({"id":1,"own":true})";
+    }
+
+    void awkwardTextSurvivesTheRoundTrip()
+    {
+        QFETCH(QString, text);
+        AppState state = sampleState();
+        state.messages["n1"].first().text = text;
+        state.chats.first().name = text;
+        state.lots.first().price = 0.1 + 0.2;
+        const auto decoded = AppState::decode(state.encode());
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, state);
+    }
+
     void strictDecoding_data()
     {
         QTest::addColumn<QString>("path");

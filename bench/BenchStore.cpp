@@ -1,0 +1,142 @@
+// Derived views over a big shop and the cost of saving a long chat history.
+// Goals on the 2-core reference machine: each view under 5 ms; encode + save under 50 ms.
+
+#include "StateFixtures.h"
+#include "model/Fmt.h"
+#include "storage/Storage.h"
+#include "store/AppStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString isoMinutesAgo(int minutes)
+{
+    return Fmt::isoString(QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes));
+}
+
+AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog)
+{
+    AppState state = AppState::empty();
+    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam", "Rust",
+                            "Valorant", "Minecraft"};
+    for (int i = 0; i < dialogs; ++i) {
+        Chat c;
+        c.node = QString::number(100000 + i);
+        c.name = QStringLiteral("Покупатель %1").arg(i);
+        c.lastMessage = QStringLiteral("Здравствуйте, есть в наличии? %1").arg(i);
+        c.lastAt = isoMinutesAgo((i * 7919) % 100000);
+        c.pinned = i % 97 == 0;
+        c.unread = i % 5;
+        state.chats.append(c);
+        QList<Message> list;
+        for (int m = 0; m < messagesPerDialog; ++m)
+            list.append(Message{m + 1, m % 2 ? 7401337 : 1000 + i, QStringLiteral("buyer"),
+                                QStringLiteral("Сообщение номер %1 в диалоге").arg(m), c.lastAt, m % 2 == 1,
+                                QStringLiteral("text")});
+        if (!list.isEmpty())
+            state.messages.insert(c.node, list);
+    }
+    for (int i = 0; i < lots; ++i) {
+        Lot l;
+        l.id = QString::number(500000 + i);
+        l.game = games.at(i % games.size());
+        l.title = QStringLiteral("Лот %1 — предмет").arg((i * 31) % lots);
+        l.price = 100 + i;
+        l.views = i * 3;
+        state.lots.append(l);
+    }
+    const QStringList statuses{"paid", "delivered", "completed", "refunded", "dispute"};
+    for (int i = 0; i < orders; ++i) {
+        Order o;
+        o.id = QStringLiteral("ORD%1").arg(i);
+        o.status = statuses.at(i % statuses.size());
+        o.price = 100 + i % 900;
+        o.fee = o.price / 10;
+        o.createdAt = isoMinutesAgo((i * 37) % (60 * 24 * 45));
+        state.orders.append(o);
+    }
+    return state;
+}
+
+struct ShopFixture {
+    ShopFixture()
+    {
+        Storage::save(bigShop(10000, 10000, 2000, 0));
+        store = std::make_unique<AppStore>(QStringList{"tarvello"});
+    }
+    TemporaryDataHome home;
+    std::unique_ptr<AppStore> store;
+};
+
+ShopFixture& shop()
+{
+    static ShopFixture fixture;
+    return fixture;
+}
+
+void BM_ChatsSorted(benchmark::State& state)
+{
+    AppStore& store = *shop().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.chats());
+}
+
+void BM_ChatsSearched(benchmark::State& state)
+{
+    AppStore& store = *shop().store;
+    store.setSearch(QStringLiteral("наличии? 99"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.chats());
+    store.setSearch({});
+}
+
+void BM_LotsByGame(benchmark::State& state)
+{
+    AppStore& store = *shop().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.lotsByGame());
+}
+
+void BM_MonthRevenue(benchmark::State& state)
+{
+    AppStore& store = *shop().store;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.monthRevenue());
+}
+
+void BM_Series(benchmark::State& state)
+{
+    const QList<Order> orders = shop().store->state().orders;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AppStore::series(orders));
+}
+
+void BM_EncodeAndSave50kMessages(benchmark::State& state)
+{
+    TemporaryDataHome home;
+    const AppState big = bigShop(500, 0, 0, 100);
+    for (auto _ : state)
+        Storage::save(big);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ChatsSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatsSearched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LotsByGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRevenue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Series)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeAndSave50kMessages)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
