@@ -1,10 +1,17 @@
+#include "app/TarvelloApp.h"
+#include "theme/Theme.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Tarvello"));
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Tarvello"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
+    QApplication::setDesktopFileName(QStringLiteral("tarvello"));
+    Theme::install(app);
+
+    TarvelloApp tarvello(QApplication::arguments());
+    tarvello.launch();
+    return QApplication::exec();
 }

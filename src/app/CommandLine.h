@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reading of the launch options that take a value.
+namespace CommandLine {
+
+// The argument right after the first occurrence of `option`; none when the option is absent or
+// is the last argument (a value-less option counts as absent).
+std::optional<QString> value(const QStringList& arguments, const QString& option);
+
+enum class Mode { None, SelfTest, CheckKey, Shot };
+
+struct Request {
+    Mode mode = Mode::None;
+    QString value;  // the folder, the key (or "-" for standard input), or the picture path
+};
+
+// The one mode to run: "--selftest" before "--check-key" before "--shot", each only with a value.
+Request request(const QStringList& arguments);
+
+// "KEY_OK"'s number form: the shortest decimal text that reads back to the same double, always
+// with a fractional part ("1500.0", "99.5").
+QString decimal(double value);
+
+} // namespace CommandLine

@@ -1,0 +1,107 @@
+#include "app/Rail.h"
+
+#include "app/AccountButton.h"
+#include "app/LogoMark.h"
+#include "app/RailItem.h"
+#include "store/AppStore.h"
+#include "theme/IconButtonStyle.h"
+#include "theme/Palette.h"
+#include "theme/StyledButton.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("rail"));
+    setFixedWidth(kWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kSideMargin, 0, kSideMargin, kBottomMargin);
+    column->setSpacing(0);
+
+    // The logo's widget carries room for its shadow; the margins below subtract it so the tile
+    // itself sits at the designed distances.
+    m_logo = new LogoMark(this);
+    const int shadowRoom = int(LogoMark::kShadowRoom);
+    column->addSpacing(kLogoTop - shadowRoom);
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addSpacing(kLogoGap - shadowRoom - int(RailItem::kHeadroom));
+
+    for (const AppSection section : kAllSections) {
+        auto* item = new RailItem(section, this);
+        m_items.append(item);
+        if (section != kAllSections[0])
+            column->addSpacing(kSpacing - int(RailItem::kHeadroom));
+        column->addWidget(item);
+        connect(item, &QAbstractButton::clicked, this, [this, section] { m_store.select(section); });
+        connect(item, &RailItem::hoverChanged, this, [this, section](bool inside) {
+            if (inside)
+                setHovered(section);
+            else if (m_hovered == section)
+                setHovered(std::nullopt);
+        });
+    }
+
+    column->addStretch(1);
+
+    m_bell = new StyledButton(IconButtonStyle(false, Palette::Role::textMuted), QString(),
+                              QStringLiteral("bell.badge"), this);
+    m_bell->setObjectName(QStringLiteral("bellButton"));
+    m_bell->setToolTip(QStringLiteral("Смоделировать входящее сообщение"));
+    m_bell->setAccessibleName(m_bell->toolTip());
+    connect(m_bell, &QAbstractButton::clicked, this, [this] { m_store.simulateIncoming(); });
+    column->addWidget(m_bell, 0, Qt::AlignHCenter);
+    column->addSpacing(kSpacing);
+
+    m_account = new AccountButton(this);
+    connect(m_account, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
+    column->addWidget(m_account, 0, Qt::AlignHCenter);
+
+    connect(&m_store, &AppStore::sectionChanged, this, &Rail::refreshSection);
+    connect(&m_store, &AppStore::stateChanged, this, &Rail::refreshState);
+    connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
+    refreshSection();
+    refreshState();
+}
+
+RailItem* Rail::item(AppSection section) const
+{
+    for (RailItem* item : m_items) {
+        if (item->section() == section)
+            return item;
+    }
+    return nullptr;
+}
+
+QSize Rail::sizeHint() const
+{
+    return QSize(kWidth, QWidget::sizeHint().height());
+}
+
+void Rail::setHovered(std::optional<AppSection> section)
+{
+    m_hovered = section;
+    for (RailItem* item : m_items)
+        item->setHovered(section == item->section());
+}
+
+void Rail::refreshSection()
+{
+    for (RailItem* item : m_items)
+        item->setCurrent(item->section() == m_store.section());
+}
+
+void Rail::refreshState()
+{
+    if (RailItem* chats = item(AppSection::Chats))
+        chats->setBadgeCount(m_store.unreadTotal());
+    m_account->setUserName(m_store.state().account.username);
+    update();
+}
+
+void Rail::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::bgSoft());
+}

@@ -1,0 +1,26 @@
+#include "app/ScreenFactory.h"
+
+#include "app/PlaceholderScreen.h"
+#include "app/RailItem.h"
+#include "screens/LotsView.h"
+
+QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
+{
+    Q_UNUSED(store);
+    switch (section) {
+    case AppSection::Lots:
+        return new LotsView(store, parent);
+    case AppSection::Chats:
+    case AppSection::Orders:
+    case AppSection::Auto:
+    case AppSection::Stats:
+    case AppSection::Settings:
+        break;
+    }
+    return new PlaceholderScreen(title(section), parent);
+}
+
+QString ScreenFactory::title(AppSection section)
+{
+    return RailItem::tooltipFor(section);
+}

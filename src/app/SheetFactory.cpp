@@ -1,0 +1,17 @@
+#include "app/SheetFactory.h"
+
+#include "app/PlaceholderSheet.h"
+#include "store/AppStore.h"
+
+QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
+{
+    switch (kind) {
+    case SheetKind::OrderDetail:
+        break;
+    case SheetKind::RuleEditor:
+        break;
+    case SheetKind::TemplateEditor:
+        break;
+    }
+    return new PlaceholderSheet(kind, store, parent);
+}

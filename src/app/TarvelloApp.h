@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class AppDelegate;
+class AppStore;
+class MainWindow;
+
+// The application object: the one store, the one window bound to it, and the delegate that runs
+// the command-line modes once launching has finished.
+class TarvelloApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TarvelloApp(const QStringList& arguments, QObject* parent = nullptr);
+    ~TarvelloApp() override;
+
+    AppStore& store() const { return *m_store; }
+    MainWindow& window() const { return *m_window; }
+    AppDelegate& delegate() const { return *m_delegate; }
+
+    // Shows the window in front and hands over to the delegate.
+    void launch();
+
+private:
+    QStringList m_arguments;
+    std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<MainWindow> m_window;
+    AppDelegate* m_delegate;
+};

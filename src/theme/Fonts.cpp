@@ -1,0 +1,84 @@
+#include "theme/Fonts.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+
+namespace Fonts {
+
+bool ensureLoaded()
+{
+    static const bool loaded = [] {
+        bool ok = true;
+        const QStringList files{
+            QStringLiteral(":/fonts/Inter-Regular.otf"),  QStringLiteral(":/fonts/Inter-Medium.otf"),
+            QStringLiteral(":/fonts/Inter-SemiBold.otf"), QStringLiteral(":/fonts/Inter-Bold.otf"),
+            QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
+            QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
+        };
+        for (const QString& file : files)
+            ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
+        return ok;
+    }();
+    return loaded;
+}
+
+QString textFamily()
+{
+    return QStringLiteral("Inter");
+}
+
+QString monoFamily()
+{
+    return QStringLiteral("DejaVu Sans Mono");
+}
+
+QString iconFamily()
+{
+    return QStringLiteral("Material Icons");
+}
+
+void setSize(QFont& font, qreal size)
+{
+    // QFont takes whole pixel sizes only; a point size converted through the screen's logical DPI
+    // keeps 12.5 as 12.5 pixels.
+    qreal dpi = 96.0;
+    if (qGuiApp != nullptr && QGuiApplication::primaryScreen() != nullptr)
+        dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    font.setPointSizeF(size * 72.0 / dpi);
+}
+
+namespace {
+
+QFont make(const QString& family, qreal size, QFont::Weight weight)
+{
+    ensureLoaded();
+    QFont font(family);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setWeight(weight);
+    setSize(font, size);
+    return font;
+}
+
+} // namespace
+
+QFont text(qreal size, QFont::Weight weight)
+{
+    return make(textFamily(), size, weight);
+}
+
+QFont mono(qreal size, QFont::Weight weight)
+{
+    QFont font = make(monoFamily(), size, weight);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+QFont rounded(qreal size, QFont::Weight weight)
+{
+    return text(size, weight);
+}
+
+} // namespace Fonts
