@@ -73,6 +73,8 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
         Chat chat;
         chat.node = node;
         chat.name = HTML::clean(HTML::first(item, nameRe).value_or(node));
+        if (chat.name.isEmpty())  // an empty name element: the list still needs something to show
+            chat.name = node;
         chat.color = ColorFor::node(node);
         chat.online = false;
         chat.tag = QStringLiteral("buyer");
