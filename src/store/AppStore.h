@@ -132,7 +132,6 @@ public:
     // The Telegram bot token of the automation screen. It lives in the credential store, never in
     // the state file: a token still found in `notifications_channel.telegram` (an older file or
     // demo data) is moved there first, and the field is emptied once the store holds it.
-    static inline const QString kBotTokenAccount = QStringLiteral("telegram_bot_token");
     QCoro::Task<std::optional<QString>> botToken();
     QCoro::Task<> setBotToken(QString token);
     QCoro::Task<> takeOverBotToken();

@@ -4,6 +4,8 @@
 #include "store/AppStore.h"
 #include "store/LiveCalls.h"
 
+#include "marketplace/Keychain.h"
+
 QCoro::Task<> AppStore::takeOverBotToken()
 {
     return takeOverBotTokenTask(this);
@@ -16,8 +18,8 @@ QCoro::Task<> AppStore::takeOverBotTokenTask(QPointer<AppStore> self)
     const QString carried = self->m_state.settings.notifications_channel.telegram;
     if (carried.isEmpty())
         co_return;
-    co_await LiveCalls::keychainSave(carried, kBotTokenAccount);
-    const std::optional<QString> stored = co_await LiveCalls::keychainRead(kBotTokenAccount);
+    co_await LiveCalls::keychainSave(carried, Keychain::telegramBotTokenAccount);
+    const std::optional<QString> stored = co_await LiveCalls::keychainRead(Keychain::telegramBotTokenAccount);
     // Without a working credential store the token stays where it is rather than being lost.
     if (!self || stored != carried)
         co_return;
@@ -42,14 +44,14 @@ QCoro::Task<std::optional<QString>> AppStore::botTokenTask(QPointer<AppStore> se
     const QString carried = self->m_state.settings.notifications_channel.telegram;
     if (!carried.isEmpty())
         co_return carried;
-    co_return co_await LiveCalls::keychainRead(kBotTokenAccount);
+    co_return co_await LiveCalls::keychainRead(Keychain::telegramBotTokenAccount);
 }
 
 QCoro::Task<> AppStore::setBotToken(QString token)
 {
     QPointer<AppStore> self(this);
-    co_await LiveCalls::keychainSave(token, kBotTokenAccount);
-    const std::optional<QString> stored = co_await LiveCalls::keychainRead(kBotTokenAccount);
+    co_await LiveCalls::keychainSave(token, Keychain::telegramBotTokenAccount);
+    const std::optional<QString> stored = co_await LiveCalls::keychainRead(Keychain::telegramBotTokenAccount);
     if (!self || stored != token || self->m_state.settings.notifications_channel.telegram.isEmpty())
         co_return;
     // The new token is safely stored, so an old one still carried by the state has had its day.

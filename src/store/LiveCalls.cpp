@@ -1,6 +1,7 @@
 #include "store/LiveCalls.h"
 
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/Keychain.h"
 
 namespace LiveCalls {
 
@@ -81,15 +82,14 @@ QCoro::Task<> orderAction(QString orderId, QString action)
     co_await api().orderAction(std::move(orderId), std::move(action));
 }
 
-// Until the credential store seam is part of the build nothing is kept and nothing is found.
-QCoro::Task<> keychainSave(QString, QString)
+QCoro::Task<> keychainSave(QString value, QString account)
 {
-    co_return;
+    co_await Keychain::current().save(std::move(value), std::move(account));
 }
 
-QCoro::Task<std::optional<QString>> keychainRead(QString)
+QCoro::Task<std::optional<QString>> keychainRead(QString account)
 {
-    co_return std::nullopt;
+    co_return co_await Keychain::current().read(std::move(account));
 }
 
 }  // namespace LiveCalls

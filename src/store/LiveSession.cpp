@@ -5,6 +5,7 @@
 #include "store/LiveCalls.h"
 
 #include "common/Clock.h"
+#include "marketplace/Keychain.h"
 #include "model/Fmt.h"
 
 #include <QSet>
@@ -102,7 +103,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     if (!keepSelection)
         self->setSelectedChat(firstNode(chats));
 
-    co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), QStringLiteral("golden_key"));
+    co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), Keychain::goldenKeyAccount);
     if (!self)
         co_return;
 

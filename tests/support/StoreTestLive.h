@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FakeMarketplace.h"
+#include "FakeMarketplaceSeller.h"
+#include "InMemoryKeychain.h"
+#include "ManualClock.h"
+#include "StateFixtures.h"
+#include "StoreTestClock.h"
+#include "StoreTestHarness.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Everything a live-mode test of the store needs: virtual time that counts its waits, a private
+// data folder, an in-memory credential store, the fake marketplace with its standard seller, and
+// a store built around `initial` (the local state before connecting). The shared connection
+// object is pointed at the fake server.
+class StoreTestLive {
+public:
+    explicit StoreTestLive(AppState initial = localState(), bool emptySeller = false);
+    ~StoreTestLive();
+
+    // A local state like the demo's: one dialog "n1" with messages, templates, rules, stock, log.
+    static AppState localState();
+
+    // Turns the event loop until `done` holds; false after `limit` of real time.
+    static bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    // Runs a store coroutine to its end, passing the pauses between raised games in virtual time.
+    bool run(QCoro::Task<> task);
+    // Connects with the seller's key; true when the store ended up live.
+    bool connect();
+
+    // Lets the live loop make one pass at `at` (not before now), then waits until it sleeps again.
+    // Pauses between raised games pass in virtual time on the way.
+    bool passAt(const QDateTime& at);
+    bool nextPass() { return passAt(manual.now().addSecs(5)); }
+    // Moves virtual time on without letting the loop pass: only for waits shorter than its next wake-up.
+    void advance(std::chrono::milliseconds duration) { manual.advance(duration); }
+
+    int requestCount(const QString& path, const QByteArray& method = {}) const
+    {
+        return int(server.requestsTo(path, method).size());
+    }
+
+    ManualClock manual;
+    StoreTestClock clock{manual};
+    TemporaryDataHome home;
+    InMemoryKeychain keychain;
+    FakeMarketplace server;
+    FakeMarketplaceSeller seller;
+    std::unique_ptr<StoreTestHarness> storePointer;
+    StoreTestHarness& store;
+
+    // Lets the marketplace connection's pauses between raised games pass, as many as have begun.
+    void passRaisePauses();
+
+private:
+    int m_raisePausesPassed = 0;
+};
