@@ -71,11 +71,12 @@ std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
     return result;
 }
 
-// Walks the opening tags `<TAG\b` left to right. For each, `attempt` is given the class attributes
-// that may belong to it (those before the tag's first '>'), latest first as the greedy `[^>]*`
-// would try them, and answers the end of a match or -1.
-void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& attrs,
-    const std::function<qsizetype(qsizetype start, const ClassAttr&)>& attempt, bool stopAtFirst = false)
+// Walks the opening tags `<TAG\b` left to right. `usable` holds, in page order, the class
+// attributes for which the rest of the pattern is known to succeed; the greedy `[^>]*` of the
+// pattern settles on the latest of them before the tag's first '>', found by binary search, and
+// `finish` gives the end of the match for it.
+void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& usable,
+    const std::function<qsizetype(qsizetype start, const ClassAttr&)>& finish)
 {
     const QString open = QStringLiteral("<") + tag.toString();
     const qsizetype n = text.size();
@@ -93,23 +94,12 @@ void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>
         qsizetype g = gt.next(j);
         if (g < 0)
             g = n;
-        auto upper = std::lower_bound(attrs.begin(), attrs.end(), g, [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
+        const auto upper =
+            std::lower_bound(usable.begin(), usable.end(), g, [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
         qsizetype end = -1;
-        for (auto it = upper; it != attrs.begin();) {
-            --it;
-            if (it->pos < j)
-                break;
-            end = attempt(i, *it);
-            if (end >= 0)
-                break;
-        }
-        if (end >= 0) {
-            if (stopAtFirst)
-                return;
-            pos = end;
-        } else {
-            pos = i + 1;
-        }
+        if (upper != usable.begin() && std::prev(upper)->pos >= j)
+            end = finish(i, *std::prev(upper));
+        pos = end >= 0 ? end : i + 1;
     }
 }
 
@@ -281,16 +271,25 @@ QList<Section> sections(const QString& text)
         return memo;
     };
 
-    eachOpening(bounded, u"div", attrs, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+    // Where the heading link is found from the end of a class attribute's tag, or nothing. Success
+    // only gets easier the earlier the tag ends, and tag ends grow along attrs: the attributes that
+    // can succeed form a prefix, found by binary search.
+    const auto linkAfter = [&](const ClassAttr& a) -> std::optional<Link> {
         if (a.tagEnd < 0)
-            return -1;
+            return std::nullopt;
         const qsizetype h3 = h3s.next(a.tagEnd + 1);
         if (h3 < 0)
-            return -1;
+            return std::nullopt;
         const qsizetype h3End = gt.next(h3 + 3);
         if (h3End < 0)
-            return -1;
-        const std::optional<Link> l = firstLink(h3End + 1);
+            return std::nullopt;
+        return firstLink(h3End + 1);
+    };
+    const auto usableEnd =
+        std::partition_point(attrs.begin(), attrs.end(), [&](const ClassAttr& a) { return linkAfter(a).has_value(); });
+    const std::vector<ClassAttr> usable(attrs.begin(), usableEnd);
+    eachOpening(bounded, u"div", usable, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+        const std::optional<Link> l = linkAfter(a);
         if (!l)
             return -1;
         result.append({{start, l->end}, l->node, l->title});
@@ -304,19 +303,36 @@ QList<Heading> gameHeadings(const QString& text)
     static const QRegularExpression dataId(QStringLiteral(R"re(data-id="(\d+)")re"), HTML::defaultOptions());
     QList<Heading> result;
     const QStringView page(text);
-    const std::vector<ClassAttr> attrs = classAttrs(page, u"game-title");
-    eachOpening(page, u"div", attrs, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
-        // `[^>]*data-id="(\d+)"` after the class value: the last such attribute before the next '>'.
+    // Every data-id="digits" of the page, once: occurrences never overlap one another, so those a
+    // search inside one tag would find are exactly these.
+    struct DataId {
+        qsizetype start, end;
+        QString id;
+    };
+    std::vector<DataId> ids;
+    for (auto it = dataId.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ids.push_back({m.capturedStart(0), m.capturedEnd(0), m.captured(1)});
+    }
+    // After the class value, `[^>]*data-id="(\d+)"` takes the last such attribute before the next '>'.
+    const auto lastIdIn = [&](const ClassAttr& a) -> const DataId* {
         const qsizetype from = a.valueEnd + 1;
         const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : page.size();
-        QRegularExpressionMatch last;
-        auto it = dataId.globalMatch(page.sliced(from, limit - from));
-        while (it.hasNext())
-            last = it.next();
-        if (!last.hasMatch())
-            return -1;
-        result.append({start, last.captured(1)});
-        return from + last.capturedEnd(0);
+        auto it = std::lower_bound(ids.begin(), ids.end(), limit, [](const DataId& d, qsizetype v) { return d.end <= v; });
+        if (it == ids.begin())
+            return nullptr;
+        --it;
+        return it->start >= from ? &*it : nullptr;
+    };
+    std::vector<ClassAttr> usable;
+    for (const ClassAttr& a : classAttrs(page, u"game-title")) {
+        if (lastIdIn(a))
+            usable.push_back(a);
+    }
+    eachOpening(page, u"div", usable, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
+        const DataId* d = lastIdIn(a);
+        result.append({start, d->id});
+        return d->end;
     });
     return result;
 }
