@@ -1,0 +1,153 @@
+#include "screens/LotsModel.h"
+
+#include "store/AppStore.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+LotsModel::LotsModel(AppStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store)
+{
+    m_entries = entriesFor(m_store.lotsByGame());
+}
+
+QList<LotsModel::Entry> LotsModel::entriesFor(const QList<LotGroup>& groups)
+{
+    QList<Entry> entries;
+    Entry overview;
+    overview.kind = Kind::Overview;
+    overview.key = QStringLiteral("overview");
+    entries.append(overview);
+
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const LotGroup& group = groups.at(g);
+        Entry header;
+        header.kind = Kind::GroupHeader;
+        header.key = QStringLiteral("group\x1f") + group.game;
+        header.game = group.game;
+        header.lotCount = int(group.lots.size());
+        header.activeCount =
+            int(std::count_if(group.lots.cbegin(), group.lots.cend(), [](const ::Lot& lot) { return lot.active; }));
+        entries.append(header);
+
+        Entry columns;
+        columns.kind = Kind::ColumnHeader;
+        columns.key = QStringLiteral("columns\x1f") + group.game;
+        columns.game = group.game;
+        columns.lastInCard = group.lots.isEmpty();
+        entries.append(columns);
+
+        // The rule goes under every row but the last one's; a row that shares the last lot's id
+        // counts as the last one too.
+        const QString lastId = group.lots.isEmpty() ? QString() : group.lots.constLast().id;
+        QHash<QString, int> seen;
+        for (qsizetype i = 0; i < group.lots.size(); ++i) {
+            const ::Lot& lot = group.lots.at(i);
+            Entry row;
+            row.kind = Kind::Lot;
+            const int occurrence = seen[lot.id]++;
+            row.key = QStringLiteral("lot\x1f") + group.game + QLatin1Char('\x1f') + lot.id + QLatin1Char('\x1f') +
+                      QString::number(occurrence);
+            row.game = group.game;
+            row.lot = lot;
+            row.ruleBelow = lot.id != lastId;
+            row.lastInCard = i == group.lots.size() - 1;
+            entries.append(row);
+        }
+
+        Entry gap;
+        gap.kind = Kind::Spacer;
+        gap.key = QStringLiteral("gap\x1f") + group.game;
+        gap.spacing = g == groups.size() - 1 ? kBottomMargin : kGroupGap;
+        entries.append(gap);
+    }
+    return entries;
+}
+
+LotsModel::Change LotsModel::sync()
+{
+    QList<Entry> next = entriesFor(m_store.lotsByGame());
+    const bool sameRows =
+        next.size() == m_entries.size() && std::equal(next.cbegin(), next.cend(), m_entries.cbegin(),
+                                                      [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    if (sameRows) {
+        if (next == m_entries)
+            return Change::None;
+        m_entries = std::move(next);
+        Q_EMIT dataChanged(index(1), index(int(m_entries.size()) - 1));
+        return Change::Data;
+    }
+
+    // The overview row stays, so its widget (and any focus inside it) survives; everything below
+    // it is replaced. An editor on a removed row closes with it.
+    const int oldCount = int(m_entries.size());
+    if (oldCount > 1) {
+        beginRemoveRows(QModelIndex(), 1, oldCount - 1);
+        m_entries.resize(1);
+        endRemoveRows();
+    }
+    if (next.size() > 1) {
+        beginInsertRows(QModelIndex(), 1, int(next.size()) - 1);
+        m_entries = std::move(next);
+        endInsertRows();
+    }
+    return Change::Structure;
+}
+
+int LotsModel::rowOf(const QString& lotId) const
+{
+    for (int row = 0; row < m_entries.size(); ++row)
+        if (m_entries.at(row).kind == Kind::Lot && m_entries.at(row).lot.id == lotId)
+            return row;
+    return -1;
+}
+
+int LotsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant LotsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    const Entry& e = m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return e.kind == Kind::Lot ? e.lot.title : e.game;
+    case KindRole: return int(e.kind);
+    case LotIdRole: return e.kind == Kind::Lot ? QVariant(e.lot.id) : QVariant();
+    case GameRole: return e.game;
+    case RuleBelowRole: return e.ruleBelow;
+    case LotCountRole: return e.lotCount;
+    case ActiveCountRole: return e.activeCount;
+    case PriceRole: return e.kind == Kind::Lot ? QVariant(e.lot.price) : QVariant();
+    default: return {};
+    }
+}
+
+bool LotsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != PriceRole || !index.isValid() || index.row() >= m_entries.size())
+        return false;
+    const Entry& e = m_entries.at(index.row());
+    if (e.kind != Kind::Lot)
+        return false;
+    bool ok = false;
+    const double price = value.toDouble(&ok);
+    if (!ok)
+        return false;
+    // The store rounds and clamps; the screen passes the number as the user wrote it.
+    const QString id = e.lot.id;
+    m_store.setPrice(id, price);
+    return true;
+}
+
+Qt::ItemFlags LotsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (m_entries.at(index.row()).kind == Kind::Lot)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}

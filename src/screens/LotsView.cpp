@@ -1,0 +1,32 @@
+#include "screens/LotsView.h"
+
+#include "screens/LotsList.h"
+#include "screens/LotsModel.h"
+#include "screens/LotsOverview.h"
+#include "store/AppStore.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+LotsView::LotsView(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("lotsView"));
+    m_model = new LotsModel(store, this);
+    m_overview = new LotsOverview(store);
+    m_list = new LotsList(store, m_model, m_overview, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_list);
+    connect(&store, &AppStore::stateChanged, this, &LotsView::onStateChanged);
+}
+
+void LotsView::onStateChanged(StateParts parts)
+{
+    if (parts & (StatePart::Lots | StatePart::Orders | StatePart::Settings))
+        m_overview->refresh();
+    if (parts & StatePart::Lots) {
+        const int scroll = m_list->verticalScrollBar()->value();
+        if (m_model->sync() == LotsModel::Change::Structure)
+            m_list->restoreScroll(scroll);
+    }
+}
