@@ -2,15 +2,17 @@
 
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
+#include "screens/ChatsView.h"
 #include "screens/LotsView.h"
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
     Q_UNUSED(store);
     switch (section) {
+    case AppSection::Chats:
+        return new ChatsView(store, parent);
     case AppSection::Lots:
         return new LotsView(store, parent);
-    case AppSection::Chats:
     case AppSection::Orders:
     case AppSection::Auto:
     case AppSection::Stats:

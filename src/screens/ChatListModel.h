@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QAbstractListModel>
+
+class AppStore;
+
+// The dialog rows exactly as the store's `chats` view gives them: the store filters, searches and
+// sorts; this model only mirrors the result. When only the content of rows changed (a count, a
+// last message) it reports changed rows instead of a reset, so the list keeps its scroll position.
+class ChatListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { NodeRole = Qt::UserRole + 1 };
+
+    explicit ChatListModel(AppStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    const Chat& chatAt(int row) const { return m_chats.at(row); }
+    int rowOf(const QString& node) const;
+    QStringList nodes() const;
+
+    // Re-reads the store's list.
+    void refresh();
+
+Q_SIGNALS:
+    // Before and after a reset, so the view can keep its place across one.
+    void aboutToReset();
+    void resetDone();
+
+private:
+    AppStore& m_store;
+    QList<Chat> m_chats;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QAbstractListModel>
+
+class AppStore;
+
+// The open dialog's history as rows for a painted list: a top inset, then per day group its chip
+// and its messages (chat bubbles and order or system notices), then the bottom marker the list
+// scrolls to. New messages at the end arrive as inserted rows; any other change resets the rows.
+class MessageListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum class Kind { TopInset, DayChip, Bubble, Notice, BottomMarker };
+    struct Row {
+        Kind kind;
+        QString day;      // DayChip
+        Message message;  // Bubble and Notice
+        bool operator==(const Row&) const = default;
+    };
+    enum Role { KindRole = Qt::UserRole + 1, TextRole, AtRole, OwnRole, DayRole };
+
+    explicit MessageListModel(AppStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    const Row& rowAt(int row) const { return m_rows.at(row); }
+    const Chat& chat() const { return m_chat; }
+    std::optional<QString> node() const { return m_node; }
+    qsizetype messageCount() const { return m_messages.size(); }
+    // Day labels of the chips, in order (a group with an empty label has no chip).
+    QStringList dayChips() const;
+
+    // Re-reads the open dialog and its messages from the store.
+    void refresh();
+
+    static QList<Row> rowsFor(const QList<Message>& messages);
+
+Q_SIGNALS:
+    // The dialog on show is another one (or the first one); the list starts over at its end.
+    void dialogSwitched();
+    // The number of messages of the same dialog changed.
+    void countChanged();
+
+private:
+    AppStore& m_store;
+    std::optional<QString> m_node;
+    Chat m_chat;
+    QList<Message> m_messages;
+    QList<Row> m_rows;
+};

@@ -1,0 +1,148 @@
+#include "screens/MessageListView.h"
+
+#include "screens/MessageDelegate.h"
+#include "screens/MessageListModel.h"
+#include "store/AppStore.h"
+#include "theme/Palette.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+
+MessageListView::MessageListView(AppStore& store, QWidget* parent)
+    : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
+      m_scroll(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("messageList"));
+    m_delegate->attach(m_model);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+
+    // About a quarter of a second, easing out like a well-damped spring.
+    m_scroll->setDuration(250);
+    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { closeSelectable(true); });
+    connect(m_model, &MessageListModel::dialogSwitched, this, [this] {
+        m_scroll->stop();
+        // On the next turn of the loop, once the new rows have been laid out.
+        QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
+    });
+    connect(m_model, &MessageListModel::countChanged, this, [this] { scrollToEnd(true); });
+    connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&store, &AppStore::stateChanged, this, [this](StateParts parts) {
+        if (parts.testFlag(StatePart::Settings))
+            viewport()->update();  // the accent of own bubbles
+    });
+    QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
+}
+
+void MessageListView::scrollToEnd(bool animated)
+{
+    executeDelayedItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    const int target = bar->maximum();
+    m_scroll->stop();
+    if (!animated || !isVisible() || bar->value() == target) {
+        bar->setValue(target);
+        return;
+    }
+    m_scroll->setStartValue(bar->value());
+    m_scroll->setEndValue(target);
+    m_scroll->start();
+}
+
+bool MessageListView::isAtEnd() const
+{
+    return verticalScrollBar()->value() == verticalScrollBar()->maximum();
+}
+
+void MessageListView::resizeEvent(QResizeEvent* event)
+{
+    const bool atEnd = isAtEnd();
+    m_delegate->setWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    if (atEnd) {
+        // A reader at the end stays at the end when the window grows or shrinks.
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+}
+
+void MessageListView::paintEvent(QPaintEvent* event)
+{
+    // The width can change without a resize of this view (the scroll bar appearing); keep the
+    // measured heights in step before painting.
+    if (m_delegate->width() != viewport()->width()) {
+        m_delegate->setWidth(viewport()->width());
+        scheduleDelayedItemsLayout();
+    }
+    QListView::paintEvent(event);
+}
+
+void MessageListView::mouseMoveEvent(QMouseEvent* event)
+{
+    followPointer(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+void MessageListView::leaveEvent(QEvent* event)
+{
+    // Leaving for the selectable text itself is not leaving the bubble.
+    if (!m_selectable.isValid() || !indexWidget(m_selectable) || !indexWidget(m_selectable)->underMouse())
+        closeSelectable(false);
+    QListView::leaveEvent(event);
+}
+
+void MessageListView::followPointer(const QPoint& position)
+{
+    const QModelIndex index = indexAt(position);
+    const QRectF text = index.isValid() ? m_delegate->textRect(visualRect(index), index) : QRectF();
+    if (!text.isEmpty() && text.contains(position)) {
+        if (m_selectable == QPersistentModelIndex(index))
+            return;
+        closeSelectable(false);
+        if (m_selectable.isValid())
+            return;  // the reader still holds a selection in another bubble
+        m_selectable = index;
+        m_delegate->setEditingRow(m_selectable);
+        openPersistentEditor(index);
+        viewport()->update(visualRect(index));
+        return;
+    }
+    closeSelectable(false);
+}
+
+void MessageListView::closeSelectable(bool evenWithSelection)
+{
+    if (!m_selectable.isValid())
+        return;
+    if (!evenWithSelection) {
+        if (auto* label = qobject_cast<QLabel*>(indexWidget(m_selectable)); label && label->hasSelectedText())
+            return;
+    }
+    const QPersistentModelIndex closing = m_selectable;
+    m_selectable = QPersistentModelIndex();
+    m_delegate->setEditingRow(m_selectable);
+    if (closing.isValid()) {
+        closePersistentEditor(closing);
+        viewport()->update(visualRect(closing));
+    }
+}

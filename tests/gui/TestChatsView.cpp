@@ -1,0 +1,690 @@
+// The chats screen on real widgets, offscreen: the dialog list and its filters, the open dialog with
+// its header menu, the history grouped by day, the template bar and the composer's keys.
+
+#include "ManualClock.h"
+#include "StateFixtures.h"
+#include "StoreTestHarness.h"
+#include "StoreTestLive.h"
+
+#include "screens/ChatDialogActions.h"
+#include "screens/ChatHeader.h"
+#include "screens/ChatListModel.h"
+#include "screens/ChatListPane.h"
+#include "screens/ChatPane.h"
+#include "screens/ChatSearchField.h"
+#include "screens/ChatsView.h"
+#include "screens/Composer.h"
+#include "screens/ComposerEdit.h"
+#include "screens/MessageDelegate.h"
+#include "screens/MessageGroup.h"
+#include "screens/MessageListModel.h"
+#include "screens/MessageListView.h"
+#include "screens/TemplateBar.h"
+#include "theme/Badge.h"
+#include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+#include <QVariantAnimation>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The tests run in Europe/Berlin; noon UTC on 1 March 2026 is 13:00 local.
+const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+QString localIso(QDate day, QTime time)
+{
+    return QDateTime(day, time, Qt::LocalTime).toUTC().toString(Qt::ISODate);
+}
+
+Chat chat(const QString& node, const QString& name, qint64 unread = 0, bool pinned = false,
+          const QString& lastAt = QStringLiteral("2026-03-01T10:00:00Z"))
+{
+    Chat c;
+    c.node = node;
+    c.name = name;
+    c.color = QStringLiteral("#4384D0");
+    c.tag = QStringLiteral("buyer");
+    c.lastMessage = QStringLiteral("Сообщение от ") + name;
+    c.lastAt = lastAt;
+    c.unread = unread;
+    c.pinned = pinned;
+    return c;
+}
+
+Message message(qint64 id, const QString& at, bool own = false, const QString& kind = QStringLiteral("text"))
+{
+    return Message{id, own ? 1 : 2, QStringLiteral("author"), QStringLiteral("текст %1").arg(id), at, own, kind};
+}
+
+Template templ(const QString& id, const QString& hotkey, const QString& title = {})
+{
+    Template t;
+    t.id = id;
+    t.title = title.isEmpty() ? QStringLiteral("Шаблон ") + id : title;
+    t.text = QStringLiteral("текст ") + id;
+    t.hotkey = hotkey;
+    return t;
+}
+
+// Five dialogs, two of them unread, one pinned; orders for two of them; two templates.
+AppState fiveDialogs()
+{
+    AppState state = AppState::empty();
+    state.account.id = 1;
+    state.account.username = QStringLiteral("seller");
+    state.chats = {
+        chat("101", "Алиса", 0, false, "2026-03-01T11:00:00Z"),
+        chat("102", "Борис", 3, false, "2026-03-01T09:00:00Z"),
+        chat("103", "Вера", 0, true, "2026-02-20T09:00:00Z"),
+        chat("104", "Глеб", 2, false, "2026-03-01T10:30:00Z"),
+        chat("105", "Поддержка FunPay", 0, false, "2026-02-28T09:00:00Z"),
+    };
+    state.chats[0].orderId = QStringLiteral("A100");
+    state.chats[0].game = QStringLiteral("Dota 2");
+    state.chats[1].orderId = QStringLiteral("MISSING");
+    state.chats[4].tag = QStringLiteral("support");
+    Order order;
+    order.id = QStringLiteral("A100");
+    order.status = QStringLiteral("paid");
+    order.title = QStringLiteral("Arcana");
+    state.orders = {order};
+    state.templates = {templ("t2", "2", "Второй"), templ("t1", "1", "Первый")};
+    state.messages.insert("101", {message(1, "2026-03-01T10:00:00Z"), message(2, "2026-03-01T10:05:00Z", true)});
+    return state;
+}
+
+// Types `text` key by key, as a keyboard would (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, ch == u' ' ? Qt::Key_Space : Qt::Key_A, QString(ch), Qt::NoModifier);
+}
+
+QStringList nodesOf(const QList<Chat>& chats)
+{
+    QStringList nodes;
+    for (const Chat& c : chats)
+        nodes.append(c.node);
+    return nodes;
+}
+
+// A store, its screen shown in an active window, and virtual time.
+struct Screen {
+    explicit Screen(AppState state = fiveDialogs()) : store(std::move(state))
+    {
+        view.resize(1100, 760);
+        view.show();
+        view.activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(&view), "the screen's window never became active");
+    }
+
+    ChatListPane& list() { return *view.listPane(); }
+    ChatPane& pane() { return *view.chatPane(); }
+    Composer& composer() { return *pane().composer(); }
+    ChatHeader& header() { return *pane().header(); }
+
+    void clickRow(const QString& node)
+    {
+        QListView* listView = list().list();
+        const int row = list().model()->rowOf(node);
+        QVERIFY2(row >= 0, qPrintable("no row for " + node));
+        const QModelIndex index = list().model()->index(row);
+        listView->scrollTo(index);
+        QTest::mouseClick(listView->viewport(), Qt::LeftButton, {}, listView->visualRect(index).center());
+    }
+
+    void triggerMenu(const QString& name)
+    {
+        for (QAction* action : header().menu()->actions())
+            if (action->objectName() == name) {
+                action->trigger();
+                return;
+            }
+        QFAIL(qPrintable("no menu action " + name));
+    }
+
+    ManualClock clock{kNow};
+    TemporaryDataHome home;
+    StoreTestHarness store;
+    ChatsView view{store};
+};
+
+} // namespace
+
+class TestChatsView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // --- the dialog list ----------------------------------------------------------------------------
+
+    void listShowsExactlyTheStoresDialogs_data()
+    {
+        QTest::addColumn<ChatFilter>("filter");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all: pinned first, then newest") << ChatFilter::All << QString()
+                                                        << QStringList{"103", "101", "104", "102", "105"};
+        QTest::newRow("unread") << ChatFilter::Unread << QString() << QStringList{"104", "102"};
+        QTest::newRow("pinned") << ChatFilter::Pinned << QString() << QStringList{"103"};
+        QTest::newRow("search in names, any case") << ChatFilter::All << QStringLiteral("БОР") << QStringList{"102"};
+        QTest::newRow("unread and search intersect") << ChatFilter::Unread << QStringLiteral("глеб")
+                                                     << QStringList{"104"};
+        QTest::newRow("nothing found: empty list") << ChatFilter::All << QStringLiteral("нет такого")
+                                                   << QStringList{};
+    }
+    void listShowsExactlyTheStoresDialogs()
+    {
+        QFETCH(ChatFilter, filter);
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        Screen screen;
+
+        // The pill and the typed search go through the store; the list mirrors its view.
+        QTest::mouseClick(screen.list().pill(filter), Qt::LeftButton);
+        typeText(screen.list().searchField()->edit(), search);
+
+        QCOMPARE(screen.store.chatFilter(), filter);
+        QCOMPARE(screen.store.search(), search);
+        QCOMPARE(screen.list().model()->nodes(), expected);
+        QCOMPARE(screen.list().model()->nodes(), nodesOf(screen.store.chats()));
+        QCOMPARE(screen.list().list()->model()->rowCount(), expected.size());
+    }
+
+    void searchClearButtonFollowsTheText()
+    {
+        Screen screen;
+        ChatSearchField* field = screen.list().searchField();
+        QVERIFY(field->clearButton()->isHidden());
+
+        typeText(field->edit(), QStringLiteral("ве"));
+        QVERIFY(!field->clearButton()->isHidden());
+        QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+
+        QCOMPARE(screen.store.search(), QString());
+        QCOMPARE(field->edit()->text(), QString());
+        QVERIFY(field->clearButton()->isHidden());
+        QCOMPARE(screen.list().model()->rowCount(), 5);
+    }
+
+    void headerCountsAllDialogsWhateverTheFilter_data()
+    {
+        QTest::addColumn<ChatFilter>("filter");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("all") << ChatFilter::All << QString();
+        QTest::newRow("unread") << ChatFilter::Unread << QString();
+        QTest::newRow("search finding one") << ChatFilter::All << QStringLiteral("Вера");
+    }
+    void headerCountsAllDialogsWhateverTheFilter()
+    {
+        QFETCH(ChatFilter, filter);
+        QFETCH(QString, search);
+        Screen screen;
+        screen.store.setChatFilter(filter);
+        screen.store.setSearch(search);
+        QCOMPARE(screen.list().countsText(), QStringLiteral("5 диалогов · 5 новых"));
+    }
+
+    void clickingARowSelectsItAndMarksItRead()
+    {
+        Screen screen;
+        screen.clickRow("102");
+
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("102"));
+        QCOMPARE(screen.store.activeChat()->unread, 0);
+        // The row's own copy follows, so its count badge is gone; the header counts follow too.
+        QCOMPARE(screen.list().model()->chatAt(screen.list().model()->rowOf("102")).unread, 0);
+        QCOMPARE(screen.list().countsText(), QStringLiteral("5 диалогов · 2 новых"));
+        QCOMPARE(screen.header().findChild<TextLabel*>("chatHeaderName")->text(), QStringLiteral("Борис"));
+        // Saved 150 ms later.
+        screen.clock.advance(200ms);
+        QCOMPARE(savedStateFile()->chats.at(1).unread, 0);
+    }
+
+    void aChangedRowKeepsTheListsScrollPosition()
+    {
+        AppState state = fiveDialogs();
+        for (int i = 0; i < 60; ++i)
+            state.chats.append(chat(QString::number(1000 + i), QStringLiteral("Покупатель %1").arg(i), 0, false,
+                                    QStringLiteral("2026-01-01T00:00:00Z")));
+        Screen screen(state);
+        QScrollBar* bar = screen.list().list()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 300);
+        bar->setValue(300);
+
+        // A count changes (same rows in the same order), then a dialog moves to the top.
+        screen.store.markRead("104");
+        QCOMPARE(bar->value(), 300);
+        ChatDialogActions::togglePin(screen.store, "1030");
+        QCOMPARE(bar->value(), 300);
+    }
+
+    // --- the open dialog's header -------------------------------------------------------------------
+
+    void headerMenuMarksUnreadOnceMorePerUse()
+    {
+        Screen screen;
+        QCOMPARE(screen.store.activeChat()->node, QStringLiteral("101"));
+        for (int i = 0; i < 3; ++i)
+            screen.triggerMenu("markUnreadAction");
+        QCOMPARE(screen.store.activeChat()->unread, 3);
+        screen.clock.advance(200ms);
+        QCOMPARE(savedStateFile()->chats.at(0).unread, 3);
+        // Nothing goes to the marketplace, and the row shows the count.
+        QCOMPARE(screen.list().model()->chatAt(screen.list().model()->rowOf("101")).unread, 3);
+    }
+
+    void headerMenuPinsAndUnpins()
+    {
+        Screen screen;
+        screen.triggerMenu("togglePinAction");
+        QVERIFY(screen.store.activeChat()->pinned);
+        QCOMPARE(screen.list().model()->nodes().mid(0, 2), (QStringList{"101", "103"}));
+        screen.triggerMenu("togglePinAction");
+        QVERIFY(!screen.store.activeChat()->pinned);
+        screen.clock.advance(200ms);
+        QVERIFY(!savedStateFile()->chats.at(0).pinned);
+    }
+
+    void headerMenuOnADialogNoLongerListedChangesNothing()
+    {
+        Screen screen;
+        AppState state = screen.store.state();
+        state.chats.removeFirst();  // "101", the open dialog, is gone from the list
+        screen.store.replaceState(state);
+
+        QVERIFY(!screen.pane().showsDialog());
+        QVERIFY(!ChatDialogActions::markUnread(screen.store, "101"));
+        QVERIFY(!ChatDialogActions::togglePin(screen.store, "101"));
+        QCOMPARE(screen.store.state().chats, state.chats);
+        screen.clock.advance(200ms);
+        QVERIFY(!QFile::exists(screen.home.stateFile()));  // nothing was saved
+    }
+
+    void headerMenuCopiesTheDialogId()
+    {
+        Screen screen;
+        QGuiApplication::clipboard()->setText(QStringLiteral("старое"));
+        screen.triggerMenu("copyIdAction");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("101"));
+        QCOMPARE(screen.store.toast(), std::optional<QString>("ID чата скопирован"));
+        QCOMPARE(screen.store.toastIcon(), QStringLiteral("doc.on.doc"));
+        QCOMPARE(screen.store.toastTint(), QStringLiteral("blue"));
+    }
+
+    void headerMenuRaisesTheDialogsGame()
+    {
+        Screen screen;
+        Lot lot;
+        lot.id = QStringLiteral("L1");
+        lot.game = QStringLiteral("Dota 2");
+        lot.title = QStringLiteral("Arcana");
+        lot.active = true;
+        AppState state = screen.store.state();
+        state.lots = {lot};
+        screen.store.replaceState(state);
+        screen.triggerMenu("raiseGameAction");
+        QCOMPARE(screen.store.toast(), std::optional<QString>("Dota 2: поднято 1 лотов"));
+    }
+
+    void orderButtonOpensTheLinkedOrder_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("order found: number and status") << "101" << true << "#A100" << true;
+        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false;
+        QTest::newRow("no order id: no button") << "104" << false << "#" << false;
+    }
+    void orderButtonOpensTheLinkedOrder()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, visible);
+        QFETCH(QString, number);
+        QFETCH(bool, opens);
+        Screen screen;
+        screen.clickRow(node);
+        StyledButton* button = screen.header().orderButton();
+        QCOMPARE(!button->isHidden(), visible);
+        QCOMPARE(button->text(), number);
+        if (visible)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            screen.header().openOrder();
+        QCOMPARE(screen.store.showOrder().has_value(), opens);
+        if (opens)
+            QCOMPARE(screen.store.showOrder()->id, QStringLiteral("A100"));
+        screen.store.setShowOrder(std::nullopt);
+        screen.triggerMenu("openOrderAction");
+        QCOMPARE(screen.store.showOrder().has_value(), opens);
+    }
+
+    void headerShowsSupportAndLiveBadges()
+    {
+        Screen screen;
+        QVERIFY(screen.header().supportBadge()->isHidden());
+        QVERIFY(screen.header().liveBadge()->isHidden());
+        screen.clickRow("105");
+        QVERIFY(!screen.header().supportBadge()->isHidden());
+        QCOMPARE(screen.header().statusLabel()->text(), QStringLiteral("был(а) недавно"));
+        screen.store.goLive();
+        QVERIFY(!screen.header().liveBadge()->isHidden());
+    }
+
+    void noSelectionShowsTheEmptyPane()
+    {
+        Screen screen;
+        QVERIFY(screen.pane().showsDialog());
+        screen.store.setSelectedChat(std::nullopt);
+        QVERIFY(!screen.pane().showsDialog());
+        QVERIFY(!screen.pane().loadingFor().has_value());
+    }
+
+    // --- the history --------------------------------------------------------------------------------
+
+    void messagesGroupByNeighbouringDays_data()
+    {
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("groups");
+        const QDate today(2026, 3, 1);
+        QTest::newRow("A, B, A: three groups")
+            << QStringList{localIso(today.addDays(-5), QTime(10, 0)), localIso(today.addDays(-4), QTime(10, 0)),
+                           localIso(today.addDays(-5), QTime(11, 0))}
+            << QStringList{"24 февраля", "25 февраля", "24 февраля"};
+        QTest::newRow("yesterday 23:50 and today 00:10: two groups")
+            << QStringList{localIso(today.addDays(-1), QTime(23, 50)), localIso(today, QTime(0, 10))}
+            << QStringList{"Вчера", "Сегодня"};
+        QTest::newRow("one day: one group")
+            << QStringList{localIso(today, QTime(9, 0)), localIso(today, QTime(12, 0))} << QStringList{"Сегодня"};
+        QTest::newRow("unreadable time: a group of its own, empty label")
+            << QStringList{localIso(today, QTime(9, 0)), "вчера вечером", localIso(today, QTime(10, 0))}
+            << QStringList{"Сегодня", "", "Сегодня"};
+    }
+    void messagesGroupByNeighbouringDays()
+    {
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, groups);
+        AppState state = fiveDialogs();
+        QList<Message> messages;
+        for (int i = 0; i < times.size(); ++i)
+            messages.append(message(i + 1, times.at(i)));
+        state.messages.insert("101", messages);
+        Screen screen(state);
+
+        QStringList labels;
+        for (const MessageGroup& group : MessageGroup::group(messages))
+            labels.append(group.day);
+        QCOMPARE(labels, groups);
+        // The list shows a chip per group with a label, and every message once.
+        QStringList chips = groups;
+        chips.removeAll(QString());
+        const MessageListModel* model = screen.pane().messages()->messageModel();
+        QCOMPARE(model->dayChips(), chips);
+        QCOMPARE(model->rowCount(), 2 + chips.size() + times.size());
+    }
+
+    void messagesAreBubblesOrNotices()
+    {
+        AppState state = fiveDialogs();
+        state.messages.insert("101", {message(1, "2026-03-01T10:00:00Z", false, "order"),
+                                      message(2, "2026-03-01T10:01:00Z", false, "system"),
+                                      message(3, "2026-03-01T10:02:00Z", true), message(4, "nonsense", false)});
+        Screen screen(state);
+        const MessageListModel* model = screen.pane().messages()->messageModel();
+        using Kind = MessageListModel::Kind;
+        QList<Kind> kinds;
+        for (int row = 0; row < model->rowCount(); ++row)
+            kinds.append(model->rowAt(row).kind);
+        QCOMPARE(kinds, (QList<Kind>{Kind::TopInset, Kind::DayChip, Kind::Notice, Kind::Notice, Kind::Bubble,
+                                     Kind::Bubble, Kind::BottomMarker}));
+        // Own bubbles sit at the right, the buyer's at the left after the avatar.
+        MessageListView* list = screen.pane().messages();
+        const QRect viewport = list->viewport()->rect();
+        const QModelIndex own = model->index(4);
+        const QModelIndex theirs = model->index(5);
+        const QRectF ownBubble = list->messageDelegate()->bubbleRect(list->visualRect(own), own);
+        const QRectF theirBubble = list->messageDelegate()->bubbleRect(list->visualRect(theirs), theirs);
+        QVERIFY(qAbs(ownBubble.right() - (viewport.right() - 20)) <= 1.5);
+        QVERIFY(qAbs(theirBubble.left() - (viewport.left() + 20 + 26 + 8)) <= 1.5);
+    }
+
+    void theListOpensAtItsEndAndFollowsNewMessages()
+    {
+        AppState state = fiveDialogs();
+        QList<Message> many;
+        for (int i = 1; i <= 80; ++i)
+            many.append(message(i, "2026-03-01T10:00:00Z", i % 2 == 0));
+        state.messages.insert("101", many);
+        state.messages.insert("104", many.mid(0, 60));
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(list->isAtEnd());
+
+        // Another change of the store leaves the reader where they are.
+        list->verticalScrollBar()->setValue(100);
+        screen.store.setSearch(QStringLiteral("Алиса"));
+        screen.triggerMenu("togglePinAction");
+        QCOMPARE(list->verticalScrollBar()->value(), 100);
+
+        // Sending adds a message: the list glides to the end.
+        screen.composer().edit()->setFocus();
+        typeText(screen.composer().edit(), QStringLiteral("Готово"));
+        QTest::mouseClick(screen.composer().sendButton(), Qt::LeftButton);
+        QCOMPARE(list->messageModel()->messageCount(), 81);
+        QCOMPARE(list->scrollAnimation()->state(), QAbstractAnimation::Running);
+        QCOMPARE(list->scrollAnimation()->endValue().toInt(), list->verticalScrollBar()->maximum());
+        QTRY_VERIFY(list->isAtEnd());
+
+        // Another dialog opens at its end too.
+        screen.store.setSearch(QString());
+        screen.clickRow("104");
+        QTRY_VERIFY(list->isAtEnd());
+        QCOMPARE(list->messageModel()->messageCount(), 60);
+    }
+
+    // --- templates and composer ---------------------------------------------------------------------
+
+    void chipsAreOrderedByHotkey()
+    {
+        Screen screen;
+        QStringList titles;
+        for (StyledButton* chip : screen.pane().templateBar()->chips())
+            titles.append(chip->text());
+        QCOMPARE(titles, (QStringList{"Первый", "Второй"}));
+        QCOMPARE(TemplateBar::keyLabel(templ("x", "")), QStringLiteral("Alt+"));
+
+        QTest::mouseClick(screen.pane().templateBar()->chips().at(1), Qt::LeftButton);
+        QCOMPARE(screen.store.composer(), QStringLiteral("текст t2"));
+        QCOMPARE(screen.composer().edit()->toPlainText(), QStringLiteral("текст t2"));
+        QTest::mouseClick(screen.pane().templateBar()->chips().at(0), Qt::LeftButton);
+        QCOMPARE(screen.store.composer(), QStringLiteral("текст t2 текст t1"));
+    }
+
+    void newTemplateButtonOpensAnEmptyEditor()
+    {
+        Screen screen;
+        QTest::mouseClick(screen.pane().templateBar()->addButton(), Qt::LeftButton);
+        QVERIFY(screen.store.showTemplateEditor());
+        QVERIFY(!screen.store.editingTemplate().has_value());
+    }
+
+    void sendButtonNeedsMoreThanWhiteSpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("spaces and line breaks") << QStringLiteral("  \n \t\n ") << false;
+        QTest::newRow("a word") << QStringLiteral("да") << true;
+        QTest::newRow("a word inside white space") << QStringLiteral("\n  да \n") << true;
+    }
+    void sendButtonNeedsMoreThanWhiteSpace()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        Screen screen;
+        screen.composer().edit()->setPlainText(text);
+        QCOMPARE(screen.store.composer(), text);
+        QCOMPARE(screen.composer().sendButton()->isEnabled(), enabled);
+
+        // Ctrl+Return from anywhere on the screen sends exactly when the button could.
+        const qsizetype before = screen.store.activeMessages().size();
+        screen.list().searchField()->edit()->setFocus();
+        QTest::keyClick(screen.list().searchField()->edit(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(screen.store.activeMessages().size(), before + (enabled ? 1 : 0));
+        QCOMPARE(screen.store.composer(), enabled ? QString() : text);
+        QCOMPARE(screen.composer().edit()->hasFocus(), enabled);
+        if (enabled)
+            QCOMPARE(screen.store.activeMessages().constLast().text, text.trimmed());
+    }
+
+    void ctrlReturnInTheComposerSendsAndKeepsFocus()
+    {
+        Screen screen;
+        ComposerEdit* edit = screen.composer().edit();
+        edit->setFocus();
+        typeText(edit, QStringLiteral("Привет"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+
+        QCOMPARE(screen.store.activeMessages().constLast().text, QStringLiteral("Привет"));
+        QVERIFY(screen.store.activeMessages().constLast().own);
+        QCOMPARE(edit->toPlainText(), QString());
+        QVERIFY(edit->hasFocus());
+        QVERIFY(!screen.composer().sendButton()->isEnabled());
+        QCOMPARE(screen.store.activeChat()->lastMessage, QStringLiteral("Привет"));
+    }
+
+    void typingKeepsTheCursorAndGrowsTheField()
+    {
+        Screen screen;
+        ComposerEdit* edit = screen.composer().edit();
+        edit->setFocus();
+        const int oneLine = edit->height();
+        typeText(edit, QStringLiteral("раз"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        typeText(edit, QStringLiteral("два"));
+        QCOMPARE(screen.store.composer(), QStringLiteral("раз\nдва"));
+        QCOMPARE(edit->textCursor().position(), 7);
+        QVERIFY(edit->height() > oneLine);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->visualLines(), 12);
+        const int six = edit->height();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->height(), six);  // never taller than six lines
+    }
+
+    void altDigitsInsertTemplatesThatExist_data()
+    {
+        QTest::addColumn<int>("templates");
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("two templates, Alt+1: the first by hotkey") << 2 << 1 << "текст t01";
+        QTest::newRow("two templates, Alt+2") << 2 << 2 << "текст t02";
+        QTest::newRow("two templates, Alt+3: nothing") << 2 << 3 << "";
+        QTest::newRow("ten templates, Alt+8: the eighth") << 10 << 8 << "текст t08";
+        QTest::newRow("ten templates, Alt+9: nothing") << 10 << 9 << "";
+    }
+    void altDigitsInsertTemplatesThatExist()
+    {
+        QFETCH(int, templates);
+        QFETCH(int, digit);
+        QFETCH(QString, inserted);
+        AppState state = fiveDialogs();
+        state.templates.clear();
+        // Stored in reverse: the shortcuts follow the hotkey order, not the stored one.
+        for (int i = templates; i >= 1; --i)
+            state.templates.append(templ(QStringLiteral("t%1").arg(i, 2, 10, QChar(u'0')),
+                                         QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'))));
+        Screen screen(state);
+        QCOMPARE(screen.composer().templateShortcuts().size(), std::min(templates, 8));
+
+        ComposerEdit* edit = screen.composer().edit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
+        QCOMPARE(screen.store.composer(), inserted);
+        QCOMPARE(edit->toPlainText(), inserted);
+    }
+
+    void shortcutsRestWhileASheetIsOpen()
+    {
+        Screen screen;
+        ComposerEdit* edit = screen.composer().edit();
+        edit->setPlainText(QStringLiteral("черновик"));
+        screen.store.openTemplateEditor(std::nullopt);
+        QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(screen.store.composer(), QStringLiteral("черновик"));
+        screen.store.closeTemplateEditor();
+        QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(screen.store.composer(), QStringLiteral("черновик текст t1"));
+    }
+
+    void buttonsThatOnlyExplain_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("new dialog") << "newDialogButton" << "Новый диалог появится после первого сообщения покупателя"
+                                    << "square.and.pencil";
+        QTest::newRow("attachment") << "attachButton" << "Вложения появятся в следующем обновлении" << "paperclip";
+    }
+    void buttonsThatOnlyExplain()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, toast);
+        QFETCH(QString, icon);
+        Screen screen;
+        const qsizetype chats = screen.store.state().chats.size();
+        QTest::mouseClick(screen.view.findChild<StyledButton*>(button), Qt::LeftButton);
+        QCOMPARE(screen.store.toast(), std::optional<QString>(toast));
+        QCOMPARE(screen.store.toastIcon(), icon);
+        QCOMPARE(screen.store.toastTint(), QStringLiteral("blue"));
+        QCOMPARE(screen.store.state().chats.size(), chats);
+    }
+
+    // --- live mode ----------------------------------------------------------------------------------
+
+    void openingADialogLoadsItsHistoryInLiveMode()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        ChatsView view(live.store);
+        view.resize(1100, 760);
+        view.show();
+        ChatListPane* pane = view.listPane();
+        const QString maria = QStringLiteral("90377420");
+        AppState state = live.store.state();
+        state.messages.remove(maria);
+        live.store.replaceState(state);
+        const int before = live.requestCount("/chat/history");
+
+        const QModelIndex index = pane->model()->index(pane->model()->rowOf(maria));
+        QTest::mouseClick(pane->list()->viewport(), Qt::LeftButton, {}, pane->list()->visualRect(index).center());
+
+        QCOMPARE(view.chatPane()->loadingFor(), std::optional<QString>(maria));
+        QVERIFY(StoreTestLive::spinUntil([&] { return !live.store.state().messages.value(maria).isEmpty(); }));
+        QCOMPARE(live.requestCount("/chat/history") - before, 1);
+        QVERIFY(view.chatPane()->messages()->messageModel()->messageCount() > 0);
+        QVERIFY(!view.chatPane()->header()->liveBadge()->isHidden());
+
+        // Opened again with its messages in place: not asked again.
+        live.store.setSelectedChat(live.store.state().chats.constFirst().node);
+        live.store.setSelectedChat(maria);
+        QCOMPARE(live.requestCount("/chat/history") - before, 1);
+    }
+};
+
+QTEST_MAIN(TestChatsView)
+#include "TestChatsView.moc"
