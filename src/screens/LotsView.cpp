@@ -20,6 +20,13 @@ LotsView::LotsView(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     connect(&store, &AppStore::stateChanged, this, &LotsView::onStateChanged);
 }
 
+LotsView::~LotsView()
+{
+    // An open price editor commits as it goes down with the list, and the store then announces the
+    // change: this screen is already half gone by then and must not hear it.
+    disconnect(&m_store, nullptr, this, nullptr);
+}
+
 void LotsView::onStateChanged(StateParts parts)
 {
     if (parts & (StatePart::Lots | StatePart::Orders | StatePart::Settings))

@@ -17,6 +17,7 @@ class LotsView : public QWidget {
 
 public:
     explicit LotsView(AppStore& store, QWidget* parent = nullptr);
+    ~LotsView() override;
 
     LotsList* list() const { return m_list; }
     LotsModel* model() const { return m_model; }
