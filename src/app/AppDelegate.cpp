@@ -2,8 +2,10 @@
 
 #include "app/CommandLine.h"
 #include "common/Clock.h"
-#include "marketplace/FunPayError.h"
+#include "marketplace/CheckKey.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/ModeOutput.h"
+#include "marketplace/SelfTest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,6 +50,14 @@ QString keyFromArgument(const QString& argument)
     if (key.endsWith(u'\r'))
         key.chop(1);
     return key;
+}
+
+// Prints the mode's lines and ends the process with its status.
+[[noreturn]] void finish(const ModeOutput& output)
+{
+    for (const QString& line : output.lines)
+        printLine(line);
+    endProcess(output.exitStatus);
 }
 
 } // namespace
@@ -117,23 +127,18 @@ void AppDelegate::capture(const QString& path)
 
 QCoro::Task<> AppDelegate::runCheckKey(QString key)
 {
+    ModeOutput output;
     try {
-        const Account account = co_await FunPayLiveAPI::shared().signIn(key);
-        printLine(QStringLiteral("KEY_OK id=") + QString::number(account.id) + QStringLiteral(" name=")
-                  + account.username + QStringLiteral(" balance=") + CommandLine::decimal(account.balance));
-        endProcess(0);
-    } catch (const FunPayError& error) {
-        printLine(QStringLiteral("KEY_ERR ") + error.description());
+        output = co_await checkKey(key);
     } catch (const std::exception& error) {
-        printLine(QStringLiteral("KEY_ERR ") + QString::fromUtf8(error.what()));
+        // Anything but the marketplace's own failure still ends as one KEY_ERR line.
+        output = ModeOutput{{QStringLiteral("KEY_ERR ") + QString::fromUtf8(error.what())}, 1};
     }
-    endProcess(1);
+    finish(output);
 }
 
 QCoro::Task<> AppDelegate::runSelfTest(QString folder)
 {
-    // TODO(shell): hand over to the marketplace's SelfTest once it lands.
-    Q_UNUSED(folder);
-    endProcess(1);
+    finish(SelfTest::run(folder, FunPayLiveAPI::shared()));
     co_return;
 }

@@ -22,8 +22,4 @@ struct Request {
 // The one mode to run: "--selftest" before "--check-key" before "--shot", each only with a value.
 Request request(const QStringList& arguments);
 
-// "KEY_OK"'s number form: the shortest decimal text that reads back to the same double, always
-// with a fractional part ("1500.0", "99.5").
-QString decimal(double value);
-
 } // namespace CommandLine

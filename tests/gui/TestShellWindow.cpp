@@ -1,0 +1,282 @@
+// The main window: its size rules, the menus, the theme taken from the state, the screen shown
+// for each section, and the picture written for "--shot".
+
+#include "ManualClock.h"
+#include "StateFixtures.h"
+#include "StoreTestHarness.h"
+
+#include "app/AppDelegate.h"
+#include "storage/Storage.h"
+#include "app/MainWindow.h"
+#include "app/PlaceholderScreen.h"
+#include "app/Rail.h"
+#include "app/RailItem.h"
+#include "app/RootView.h"
+#include "app/TarvelloApp.h"
+#include "app/ToastPresenter.h"
+#include "theme/Palette.h"
+#include "theme/ToastView.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(AppSection)
+
+namespace {
+
+struct WindowFixture {
+    explicit WindowFixture(AppState state = AppState::empty()) : store(std::move(state))
+    {
+        window = std::make_unique<MainWindow>(store);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    RootView& root() const { return *window->rootView(); }
+
+    TemporaryDataHome home;
+    StoreTestHarness store;
+    std::unique_ptr<MainWindow> window;
+};
+
+QStringList menuTitles(const QMenuBar* bar)
+{
+    QStringList titles;
+    for (const QAction* action : bar->actions())
+        titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+class TestShellWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        Palette::setAppearance(Appearance::Light);
+        Palette::setAccentId(QStringLiteral("funpay"));
+    }
+
+    void opensAt1440By900OfContent()
+    {
+        WindowFixture f;
+        QCOMPARE(f.root().size(), QSize(1440, 900));
+    }
+
+    void contentNeverBelowItsMinimum()
+    {
+        WindowFixture f;
+        f.window->resize(800, 500);
+        QCOMPARE(f.root().width(), RootView::kMinimumWidth);
+        QCOMPARE(f.root().height(), RootView::kMinimumHeight);
+        QVERIFY(f.window->minimumSizeHint().width() >= 1180);
+        QVERIFY(f.window->minimumSizeHint().height() >= 740);
+    }
+
+    void layoutOfRailAndScreen()
+    {
+        WindowFixture f;
+        Rail* rail = f.root().rail();
+        QCOMPARE(rail->geometry(), QRect(0, 0, 78, 900));
+        // The hairline takes one point between the rail and the screen.
+        QCOMPARE(f.root().screen()->mapTo(&f.root(), QPoint(0, 0)).x(), 79);
+        QCOMPARE(f.root().screen()->width(), 1440 - 79);
+    }
+
+    void menus()
+    {
+        WindowFixture f;
+        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Справка"}));
+        // No command opens a second window, and the window defines no shortcuts of its own.
+        const QList<QAction*> actions = f.window->findChildren<QAction*>();
+        for (const QAction* action : actions) {
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+            QVERIFY(!action->text().contains(QStringLiteral("окно"), Qt::CaseInsensitive)
+                    || action->text() == QStringLiteral("Выйти"));
+        }
+        const QMenu* help = f.window->menuBar()->actions().at(1)->menu();
+        QCOMPARE(help->actions().size(), 1);
+        QCOMPARE(help->actions().first(), f.window->whatsNewAction());
+        QCOMPARE(f.window->whatsNewAction()->text(), QStringLiteral("Что нового"));
+    }
+
+    void whatsNewShowsItsToast()
+    {
+        ManualClock clock;
+        WindowFixture f;
+        f.window->whatsNewAction()->trigger();
+        QCOMPARE(f.store.toast(), std::optional(QStringLiteral("Tarvello 0.1 — нативный клиент FunPay")));
+        QCOMPARE(f.store.toastIcon(), QStringLiteral("sparkles"));
+        QCOMPARE(f.store.toastTint(), QStringLiteral("blue"));
+        ToastView* toast = f.root().toast()->view();
+        QVERIFY(toast->isVisible());
+        QCOMPARE(toast->tint().color(), Palette::blue());
+        clock.advance(2600ms);
+        QVERIFY(!f.root().toast()->isPresented());
+    }
+
+    void themeFromTheLaunchArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("dark");
+
+        QTest::newRow("no theme") << QStringList{} << false;
+        QTest::newRow("dark") << QStringList{"--theme", "dark"} << true;
+        QTest::newRow("Dark") << QStringList{"--theme", "Dark"} << false;
+        QTest::newRow("system") << QStringList{"--theme", "system"} << false;
+        QTest::newRow("light") << QStringList{"--theme", "light"} << false;
+        QTest::newRow("theme without a value") << QStringList{"--theme"} << false;
+    }
+
+    void themeFromTheLaunchArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, dark);
+        TemporaryDataHome home;
+        Storage::save(AppState::empty());
+        TarvelloApp app(QStringList{"tarvello"} + arguments);
+        RootView& root = *app.window().rootView();
+        QCOMPARE(Palette::isDark(), dark);
+        QCOMPARE(Palette::bg(), dark ? QColor(0x0A, 0x14, 0x20) : QColor(0xFF, 0xFF, 0xFF));
+        // The rail's background, below its items.
+        root.resize(1440, 900);
+        const QColor rail = dark ? QColor(0x0D, 0x19, 0x28) : QColor(0xF7, 0xF8, 0xFA);
+        QCOMPARE(root.grab(QRect(8, 600, 4, 4)).toImage().pixelColor(1, 1), rail);
+    }
+
+    void themeAndAccentSwitchWithoutRestart()
+    {
+        WindowFixture f;
+        QVERIFY(!Palette::isDark());
+        const QPoint onRail(10, 600);
+        QCOMPARE(f.root().grab().toImage().pixelColor(onRail), QColor(0xF7, 0xF8, 0xFA));
+        f.store.editSettings([](Settings& settings) {
+            settings.theme = QStringLiteral("dark");
+            settings.accent = QStringLiteral("lime");
+        });
+        QVERIFY(Palette::isDark());
+        QCOMPARE(Palette::accountAccent(), QColor(0x7E, 0xD3, 0x20));
+        QCOMPARE(f.root().grab().toImage().pixelColor(onRail), QColor(0x0D, 0x19, 0x28));
+        QCOMPARE(Palette::bg(), QColor(0x0A, 0x14, 0x20));
+        f.store.editSettings([](Settings& settings) { settings.theme = QStringLiteral("light"); });
+        QVERIFY(!Palette::isDark());
+        QCOMPARE(f.root().grab().toImage().pixelColor(onRail), QColor(0xF7, 0xF8, 0xFA));
+    }
+
+    void placeholderForEverySection_data()
+    {
+        QTest::addColumn<AppSection>("section");
+        for (const AppSection section : kAllSections)
+            QTest::newRow(qPrintable(rawText(section))) << section;
+    }
+
+    // Until a screen is built its section shows its title; once built, the screen itself.
+    void placeholderForEverySection()
+    {
+        QFETCH(AppSection, section);
+        WindowFixture f;
+        f.store.select(section);
+        QWidget* screen = f.root().screen();
+        QVERIFY(screen != nullptr);
+        QVERIFY(screen->isVisible());
+        if (auto* placeholder = qobject_cast<PlaceholderScreen*>(screen))
+            QCOMPARE(placeholder->title(), RailItem::tooltipFor(section));
+    }
+
+    void screenIsBuiltAfreshForEachVisit()
+    {
+        WindowFixture f;
+        QPointer<QWidget> first = f.root().screen();
+        f.store.select(AppSection::Stats);
+        QPointer<QWidget> stats = f.root().screen();
+        QVERIFY(stats != first);
+        f.store.select(AppSection::Chats);
+        QVERIFY(f.root().screen() != first);
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(stats.isNull());
+    }
+
+    void sectionFromTheLaunchArguments()
+    {
+        TemporaryDataHome home;
+        Storage::save(AppState::empty());
+        TarvelloApp app(QStringList{"tarvello", "--section", "orders"});
+        QVERIFY(app.window().rootView()->rail()->item(AppSection::Orders)->isCurrent());
+        QVERIFY(!app.window().rootView()->rail()->item(AppSection::Chats)->isCurrent());
+    }
+
+    void pictureOfTheWindow()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        QVERIFY(AppDelegate::writeWindowPicture(path));
+        const QImage picture(path);
+        QCOMPARE(picture.size(), QSize(1440, 900));
+        QCOMPARE(picture.pixelColor(10, 600), QColor(0xF7, 0xF8, 0xFA));  // the rail
+        QCOMPARE(picture.pixelColor(78, 600), QColor(0xE6, 0xE8, 0xEC));  // the hairline beside it
+    }
+
+    void pictureReplacesAnExistingFile()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("not a picture");
+        }
+        QVERIFY(AppDelegate::writeWindowPicture(path));
+        QCOMPARE(QImage(path).size(), QSize(1440, 900));
+    }
+
+    void pictureIntoAnUnwritablePlaceWritesNothing()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/folder/shot.png"));
+        QVERIFY(!AppDelegate::writeWindowPicture(path));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void noVisibleWindowNoPicture()
+    {
+        WindowFixture f;
+        f.window->hide();
+        QTemporaryDir dir;
+        QVERIFY(!AppDelegate::writeWindowPicture(dir.filePath(QStringLiteral("shot.png"))));
+    }
+
+    // The picture is due 2.2 seconds after launch, by the program's clock; then the program quits.
+    void shotIsScheduledThroughTheClock()
+    {
+        ManualClock clock;
+        TemporaryDataHome home;
+        Storage::save(AppState::empty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("later.png"));
+        TarvelloApp app(QStringList{"tarvello", "--shot", path});
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        app.launch();
+        QVERIFY(QTest::qWaitForWindowExposed(&app.window()));
+        clock.advance(2199ms);
+        QVERIFY(!QFile::exists(path));
+        clock.advance(1ms);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QImage(path).size(), QSize(1440, 900));
+    }
+};
+
+QTEST_MAIN(TestShellWindow)
+#include "TestShellWindow.moc"
