@@ -14,7 +14,7 @@
 namespace {
 
 // 12:00 in Moscow on 12 May 2024.
-const QDateTime kNow(QDate(2024, 5, 12), QTime(9, 0), QTimeZone::utc());
+const QDateTime kNow(QDate(2024, 5, 12), QTime(9, 0), Qt::UTC);
 
 QString page(const QString& name)
 {
