@@ -45,8 +45,8 @@ std::optional<qint64> decimalNode(const QString& node)
 
 void AppStore::markRead(const QString& node)
 {
-    const auto it = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),
-                                 [&](const Chat& chat) { return chat.node == node; });
+    const auto it =
+        std::find_if(m_state.chats.cbegin(), m_state.chats.cend(), [&](const Chat& chat) { return chat.node == node; });
     if (it == m_state.chats.cend() || it->unread == 0)
         return;
     modifyState(StatePart::Chats, [&](AppState& state) { findChat(state, node)->unread = 0; });
@@ -106,8 +106,8 @@ void AppStore::simulateIncoming()
 {
     if (m_state.chats.isEmpty())
         return;
-    const auto unread = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),
-                                     [](const Chat& chat) { return chat.unread > 0; });
+    const auto unread =
+        std::find_if(m_state.chats.cbegin(), m_state.chats.cend(), [](const Chat& chat) { return chat.unread > 0; });
     const Chat chosen = unread != m_state.chats.cend() ? *unread : m_state.chats.constFirst();
     const QString text = QStringLiteral("Подскажите, когда сможете выдать?");
     const QString now = Fmt::nowIso();

@@ -13,8 +13,7 @@ QString newIdentifier(const QString& prefix, qsizetype count)
     return prefix + QString::number(count + 1) + u'-' + QString::number(Random::current().between(100, 999));
 }
 
-template<typename Record>
-void insertOrReplace(QList<Record>& list, const Record& record, const QString& prefix)
+template <typename Record> void insertOrReplace(QList<Record>& list, const Record& record, const QString& prefix)
 {
     for (Record& existing : list) {
         if (existing.id == record.id) {
@@ -31,8 +30,7 @@ void insertOrReplace(QList<Record>& list, const Record& record, const QString& p
 
 void AppStore::saveRule(const Rule& rule)
 {
-    modifyState(StatePart::Rules,
-                [&](AppState& state) { insertOrReplace(state.rules, rule, QStringLiteral("r")); });
+    modifyState(StatePart::Rules, [&](AppState& state) { insertOrReplace(state.rules, rule, QStringLiteral("r")); });
     notify(QStringLiteral("Правило автоответчика сохранено"), QStringLiteral("wand.and.stars"), accountAccent());
     persist();
 }

@@ -96,10 +96,9 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
                           state.orders = orders;
                           state.stats.series = series;
                       });
-    const bool keepSelection =
-        self->m_selectedChat && std::any_of(chats.cbegin(), chats.cend(), [&](const Chat& chat) {
-            return chat.node == *self->m_selectedChat;
-        });
+    const bool keepSelection = self->m_selectedChat && std::any_of(chats.cbegin(), chats.cend(), [&](const Chat& chat) {
+                                   return chat.node == *self->m_selectedChat;
+                               });
     if (!keepSelection)
         self->setSelectedChat(firstNode(chats));
 

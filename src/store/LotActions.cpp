@@ -167,7 +167,8 @@ void AppStore::raise(const QString& game)
         state.autoLog.prepend(LogEntry{now, QStringLiteral("raise"),
                                        QStringLiteral("Поднято %1 лотов в разделе %2").arg(raised).arg(game)});
     });
-    notify(game + QStringLiteral(": поднято %1 лотов").arg(raised), QStringLiteral("arrow.up.circle.fill"), Tint::green);
+    notify(game + QStringLiteral(": поднято %1 лотов").arg(raised), QStringLiteral("arrow.up.circle.fill"),
+           Tint::green);
     persist();
 }
 

@@ -39,19 +39,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("intervalMin");
         QTest::addColumn<qint64>("jitterSec");
-        QTest::addColumn<qint64>("drawMs");     // what the random source answers, before clamping
-        QTest::addColumn<qint64>("quietAt");    // seconds after connecting: no raise yet
-        QTest::addColumn<qint64>("raiseAt");    // seconds after connecting: the raise
-        QTest::newRow("just after connecting nothing") << qint64(30) << qint64(0) << qint64(0) << qint64(5)
-                                                       << qint64(1800);
-        QTest::newRow("interval 5 counts as 30") << qint64(5) << qint64(0) << qint64(0) << qint64(1795)
-                                                 << qint64(1800);
-        QTest::newRow("negative jitter counts as none") << qint64(30) << qint64(-10) << qint64(5000) << qint64(1795)
-                                                        << qint64(1800);
-        QTest::newRow("the draw is added") << qint64(30) << qint64(60) << qint64(30000) << qint64(1825)
-                                           << qint64(1830);
-        QTest::newRow("the draw cannot pass the jitter") << qint64(30) << qint64(10) << qint64(60000) << qint64(1805)
-                                                         << qint64(1810);
+        QTest::addColumn<qint64>("drawMs");   // what the random source answers, before clamping
+        QTest::addColumn<qint64>("quietAt");  // seconds after connecting: no raise yet
+        QTest::addColumn<qint64>("raiseAt");  // seconds after connecting: the raise
+        QTest::newRow("just after connecting nothing")
+            << qint64(30) << qint64(0) << qint64(0) << qint64(5) << qint64(1800);
+        QTest::newRow("interval 5 counts as 30") << qint64(5) << qint64(0) << qint64(0) << qint64(1795) << qint64(1800);
+        QTest::newRow("negative jitter counts as none")
+            << qint64(30) << qint64(-10) << qint64(5000) << qint64(1795) << qint64(1800);
+        QTest::newRow("the draw is added") << qint64(30) << qint64(60) << qint64(30000) << qint64(1825) << qint64(1830);
+        QTest::newRow("the draw cannot pass the jitter")
+            << qint64(30) << qint64(10) << qint64(60000) << qint64(1805) << qint64(1810);
         QTest::newRow("long interval") << qint64(240) << qint64(0) << qint64(0) << qint64(14395) << qint64(14400);
     }
     void raisesWhenTheIntervalAndTheDrawHavePassed()
@@ -72,7 +70,8 @@ private Q_SLOTS:
 
         const QString at = Fmt::isoString(after(raiseAt));
         const AppState& state = live.store.state();
-        QCOMPARE(state.autoLog.constFirst(), (LogEntry{at, QStringLiteral("raise"), QStringLiteral("Предложения подняты.")}));
+        QCOMPARE(state.autoLog.constFirst(),
+                 (LogEntry{at, QStringLiteral("raise"), QStringLiteral("Предложения подняты.")}));
         QCOMPARE(state.settings.autobump.lastRunAt, std::optional<QString>(at));
         for (const Lot& lot : state.lots)
             QCOMPARE(lot.raisedAt == at, lot.active);

@@ -98,8 +98,9 @@ private Q_SLOTS:
         live.advance(800ms);
 
         QVERIFY(StoreTestLive::spinUntil([&] { return live.store.toast().has_value(); }));
-        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral(
-                                         "Цена не сохранилась: Не удалось разобрать ответ FunPay: Цена слишком низкая")));
+        QCOMPARE(live.store.toast(),
+                 std::optional<QString>(
+                     QStringLiteral("Цена не сохранилась: Не удалось разобрать ответ FunPay: Цена слишком низкая")));
         QCOMPARE(live.store.toastIcon(), kWarning);
         QCOMPARE(live.store.toastTint(), QStringLiteral("red"));
         QCOMPARE(lotOf(live.store.state(), kAccount)->price, 2.0);
@@ -121,7 +122,8 @@ private Q_SLOTS:
 
         live.store.toggleLot(kAccount);
         QVERIFY(!lotOf(live.store.state(), kAccount)->active);  // at once, before the marketplace answers
-        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("AR 58, 12 пятизвёздочных, Фурина C2: выключен")));
+        QCOMPARE(live.store.toast(),
+                 std::optional<QString>(QStringLiteral("AR 58, 12 пятизвёздочных, Фурина C2: выключен")));
 
         QVERIFY(StoreTestLive::spinUntil([&] { return live.requestCount("/lots/offerSave") == 1; }));
         QCOMPARE(live.server.requestsTo("/lots/offerSave").constFirst().formValue("active"), QString());
@@ -177,9 +179,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");  // 0 the seller's own, 1 empty, 2 failure
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("tint");
-        QTest::newRow("first message of the marketplace") << 0 << "Предложения подняты." << "green";
-        QTest::newRow("no message: the local toast stays") << 1 << "Поднято лотов: 3" << "green";
-        QTest::newRow("failure") << 2 << "Поднятие: FunPay ответил HTTP 500" << "amber";
+        QTest::newRow("first message of the marketplace") << 0 << "Предложения подняты."
+                                                          << "green";
+        QTest::newRow("no message: the local toast stays") << 1 << "Поднято лотов: 3"
+                                                           << "green";
+        QTest::newRow("failure") << 2 << "Поднятие: FunPay ответил HTTP 500"
+                                 << "amber";
     }
     void raiseAll()
     {
@@ -217,11 +222,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("endpoint");  // empty: nothing sent
         QTest::addColumn<QString>("failure");   // empty: no failure toast
-        QTest::newRow("confirm") << "KD7QX2M4" << "completed" << "/orders/complete" << "";
-        QTest::newRow("refund") << "KD7QX2M4" << "refunded" << "/orders/refund" << "";
-        QTest::newRow("refused: reported, kept") << "PL3N8VZ1" << "refunded" << "/orders/refund"
+        QTest::newRow("confirm") << "KD7QX2M4"
+                                 << "completed"
+                                 << "/orders/complete"
+                                 << "";
+        QTest::newRow("refund") << "KD7QX2M4"
+                                << "refunded"
+                                << "/orders/refund"
+                                << "";
+        QTest::newRow("refused: reported, kept") << "PL3N8VZ1"
+                                                 << "refunded"
+                                                 << "/orders/refund"
                                                  << "Не удалось разобрать ответ FunPay: Заказ уже закрыт.";
-        QTest::newRow("other status stays local") << "KD7QX2M4" << "dispute" << "" << "";
+        QTest::newRow("other status stays local") << "KD7QX2M4"
+                                                  << "dispute"
+                                                  << ""
+                                                  << "";
     }
     void updateOrder()
     {

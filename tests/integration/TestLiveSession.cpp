@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("openBefore");  // empty: none
         QTest::addColumn<bool>("emptySeller");
-        QTest::addColumn<QString>("openAfter");   // empty: none
+        QTest::addColumn<QString>("openAfter");  // empty: none
         QTest::newRow("open live dialog stays open") << kMaria << false << kMaria;
         QTest::newRow("demo dialog gives way to the first live one") << "n1" << false << kKirill;
         QTest::newRow("nothing open: the first live one") << "" << false << kKirill;
@@ -330,7 +330,10 @@ private Q_SLOTS:
         live.seller.dialogs[1].timeText = QStringLiteral("14:59");
         live.seller.dialogs[0].messages.append(buyerMessage(5002, QStringLiteral("Ау?")));
         live.seller.dialogs.removeLast();
-        live.seller.dialogs.append({QStringLiteral("90500000"), QStringLiteral("new_buyer"), 8000001, 0,
+        live.seller.dialogs.append({QStringLiteral("90500000"),
+                                    QStringLiteral("new_buyer"),
+                                    8000001,
+                                    0,
                                     QStringLiteral("14:58"),
                                     {{5003, 8000001, QStringLiteral("new_buyer"), QStringLiteral("Привет"),
                                       QStringLiteral("01.03.2026 14:58:00")}},
@@ -379,9 +382,11 @@ private Q_SLOTS:
         // An answer out of order is stored in id order.
         live.server.setRoute("GET", "/chat/history", [&](const FakeRequest&) {
             const QJsonArray list{
-                QJsonObject{{"id", 3311}, {"author", 7401337},
+                QJsonObject{{"id", 3311},
+                            {"author", 7401337},
                             {"html", FakeMarketplaceSeller::messageHtml(live.seller.dialogs[1].messages[1])}},
-                QJsonObject{{"id", 3300}, {"author", 6120345},
+                QJsonObject{{"id", 3300},
+                            {"author", 6120345},
                             {"html", FakeMarketplaceSeller::messageHtml(live.seller.dialogs[1].messages[0])}}};
             return FakeResponse::json(QJsonDocument(QJsonObject{{"chat", QJsonObject{{"messages", list}}}}));
         });

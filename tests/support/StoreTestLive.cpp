@@ -10,8 +10,7 @@
 using namespace std::chrono_literals;
 
 StoreTestLive::StoreTestLive(AppState initial, bool emptySeller)
-    : seller(server, emptySeller),
-      storePointer(std::make_unique<StoreTestHarness>(std::move(initial))),
+    : seller(server, emptySeller), storePointer(std::make_unique<StoreTestHarness>(std::move(initial))),
       store(*storePointer)
 {
     FunPayLiveAPI::shared().setOrigin(server.origin());
@@ -30,7 +29,8 @@ AppState StoreTestLive::localState()
     state.settings.autobump.enabled = true;
     state.settings.autobump.intervalMin = 240;
     state.settings.autobump.jitterSec = 0;
-    state.autoLog.append(LogEntry{QStringLiteral("2026-02-28T10:00:00Z"), QStringLiteral("error"), QStringLiteral("old")});
+    state.autoLog.append(
+        LogEntry{QStringLiteral("2026-02-28T10:00:00Z"), QStringLiteral("error"), QStringLiteral("old")});
     return state;
 }
 

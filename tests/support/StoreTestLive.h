@@ -27,7 +27,8 @@ public:
     static AppState localState();
 
     // Turns the event loop until `done` holds; false after `limit` of real time.
-    static bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    static bool spinUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(15));
     // Runs a store coroutine to its end, passing the pauses between raised games in virtual time.
     bool run(QCoro::Task<> task);
     // Connects with the seller's key; true when the store ended up live.

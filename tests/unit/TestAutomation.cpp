@@ -38,16 +38,19 @@ class TestAutomation : public QObject {
 private Q_SLOTS:
     void botToken_data()
     {
-        QTest::addColumn<QString>("carried");     // in the loaded state
-        QTest::addColumn<QString>("stored");      // already in the credential store; empty: none
+        QTest::addColumn<QString>("carried");  // in the loaded state
+        QTest::addColumn<QString>("stored");   // already in the credential store; empty: none
         QTest::addColumn<bool>("storeWorks");
-        QTest::addColumn<QString>("answer");      // empty: none
+        QTest::addColumn<QString>("answer");  // empty: none
         QTest::addColumn<QString>("leftInState");
-        QTest::newRow("carried token moves to the credential store")
-            << kCarried << "" << true << kCarried << "";
+        QTest::newRow("carried token moves to the credential store") << kCarried << "" << true << kCarried << "";
         QTest::newRow("carried token replaces an older stored one") << kCarried << "old" << true << kCarried << "";
-        QTest::newRow("nothing carried: the stored one") << "" << "stored-token" << true << "stored-token" << "";
-        QTest::newRow("nothing anywhere") << "" << "" << true << "" << "";
+        QTest::newRow("nothing carried: the stored one") << ""
+                                                         << "stored-token" << true << "stored-token"
+                                                         << "";
+        QTest::newRow("nothing anywhere") << ""
+                                          << "" << true << ""
+                                          << "";
         QTest::newRow("store not working: the token stays in the state")
             << kCarried << "" << false << kCarried << kCarried;
     }

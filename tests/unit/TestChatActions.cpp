@@ -182,10 +182,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("composer");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty composer: no leading space") << "" << "Спасибо!";
-        QTest::newRow("text: one space between") << "Привет," << "Привет, Спасибо!";
-        QTest::newRow("trailing space is kept: two spaces") << "Привет " << "Привет  Спасибо!";
-        QTest::newRow("only a space is not empty") << " " << "  Спасибо!";
+        QTest::newRow("empty composer: no leading space") << ""
+                                                          << "Спасибо!";
+        QTest::newRow("text: one space between") << "Привет,"
+                                                 << "Привет, Спасибо!";
+        QTest::newRow("trailing space is kept: two spaces") << "Привет "
+                                                            << "Привет  Спасибо!";
+        QTest::newRow("only a space is not empty") << " "
+                                                   << "  Спасибо!";
     }
     void insertTemplate()
     {
@@ -238,14 +242,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<qint64>("authorId");
-        QTest::newRow("support dialog") << "12345" << "support" << qint64(0);
-        QTest::newRow("decimal node") << "12345" << "buyer" << qint64(12345);
-        QTest::newRow("signed node") << "+42" << "buyer" << qint64(42);
-        QTest::newRow("negative node") << "-7" << "buyer" << qint64(-7);
-        QTest::newRow("letters") << "n1" << "buyer" << qint64(1);
-        QTest::newRow("blank around digits") << " 12" << "buyer" << qint64(1);
-        QTest::newRow("empty node") << "" << "buyer" << qint64(1);
-        QTest::newRow("beyond 64 bits") << "99999999999999999999" << "buyer" << qint64(1);
+        QTest::newRow("support dialog") << "12345"
+                                        << "support" << qint64(0);
+        QTest::newRow("decimal node") << "12345"
+                                      << "buyer" << qint64(12345);
+        QTest::newRow("signed node") << "+42"
+                                     << "buyer" << qint64(42);
+        QTest::newRow("negative node") << "-7"
+                                       << "buyer" << qint64(-7);
+        QTest::newRow("letters") << "n1"
+                                 << "buyer" << qint64(1);
+        QTest::newRow("blank around digits") << " 12"
+                                             << "buyer" << qint64(1);
+        QTest::newRow("empty node") << ""
+                                    << "buyer" << qint64(1);
+        QTest::newRow("beyond 64 bits") << "99999999999999999999"
+                                        << "buyer" << qint64(1);
     }
     void simulateIncomingAuthor()
     {
@@ -267,13 +279,16 @@ private Q_SLOTS:
 
     void simulateIncomingTarget_data()
     {
-        QTest::addColumn<QString>("selected");   // empty: none
+        QTest::addColumn<QString>("selected");  // empty: none
         QTest::addColumn<QString>("target");
         QTest::addColumn<qint64>("unreadAfter");
         // baseState: "100" read, "200" with 3 unread; the first unread dialog is chosen.
-        QTest::newRow("other dialog open: +1") << "100" << "200" << qint64(4);
-        QTest::newRow("target open: unread stays") << "200" << "200" << qint64(3);
-        QTest::newRow("nothing open: +1") << "" << "200" << qint64(4);
+        QTest::newRow("other dialog open: +1") << "100"
+                                               << "200" << qint64(4);
+        QTest::newRow("target open: unread stays") << "200"
+                                                   << "200" << qint64(3);
+        QTest::newRow("nothing open: +1") << ""
+                                          << "200" << qint64(4);
     }
     void simulateIncomingTarget()
     {

@@ -58,8 +58,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("tint");
-        QTest::newRow("switch off") << "a" << false << "Лот a: выключен" << "pause.circle.fill" << "textSecondary";
-        QTest::newRow("switch on") << "b" << true << "Лот b: включён" << "checkmark.circle.fill" << "green";
+        QTest::newRow("switch off") << "a" << false << "Лот a: выключен"
+                                    << "pause.circle.fill"
+                                    << "textSecondary";
+        QTest::newRow("switch on") << "b" << true << "Лот b: включён"
+                                   << "checkmark.circle.fill"
+                                   << "green";
     }
     void toggleLot()
     {
@@ -175,16 +179,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("percent");
         QTest::addColumn<QList<double>>("prices");  // a, b (inactive), c, d
         QTest::addColumn<QString>("toast");
-        QTest::newRow("+10: 104.5 rounds up") << 10.0 << QList<double>{105, 200, 11, 1100}
-                                              << "Цены активных лотов изменены на 10%";
-        QTest::newRow("-100: one rouble each") << -100.0 << QList<double>{1, 200, 1, 1}
-                                               << "Цены активных лотов изменены на -100%";
-        QTest::newRow("fraction dropped toward zero") << 7.9 << QList<double>{103, 200, 11, 1079}
-                                                      << "Цены активных лотов изменены на 7%";
-        QTest::newRow("negative fraction toward zero") << -7.9 << QList<double>{87, 200, 9, 921}
-                                                       << "Цены активных лотов изменены на -7%";
-        QTest::newRow("small negative shows 0, not -0") << -0.5 << QList<double>{95, 200, 10, 995}
-                                                        << "Цены активных лотов изменены на 0%";
+        QTest::newRow("+10: 104.5 rounds up")
+            << 10.0 << QList<double>{105, 200, 11, 1100} << "Цены активных лотов изменены на 10%";
+        QTest::newRow("-100: one rouble each")
+            << -100.0 << QList<double>{1, 200, 1, 1} << "Цены активных лотов изменены на -100%";
+        QTest::newRow("fraction dropped toward zero")
+            << 7.9 << QList<double>{103, 200, 11, 1079} << "Цены активных лотов изменены на 7%";
+        QTest::newRow("negative fraction toward zero")
+            << -7.9 << QList<double>{87, 200, 9, 921} << "Цены активных лотов изменены на -7%";
+        QTest::newRow("small negative shows 0, not -0")
+            << -0.5 << QList<double>{95, 200, 10, 995} << "Цены активных лотов изменены на 0%";
     }
     void bulkPrice()
     {
@@ -277,8 +281,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("added");
-        QTest::newRow("windows line ends and blank lines")
-            << "AAA-1\r\n\r\nBBB-2\r\n  \r\nCCC-3\r\n" << QStringList{"AAA-1", "BBB-2", "CCC-3"};
+        QTest::newRow("windows line ends and blank lines") << "AAA-1\r\n\r\nBBB-2\r\n  \r\nCCC-3\r\n"
+                                                           << QStringList{"AAA-1", "BBB-2", "CCC-3"};
         QTest::newRow("old mac line ends") << "k1\rk2" << QStringList{"k1", "k2"};
         QTest::newRow("unicode separators")
             << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << QStringList{"a", "b", "c", "d", "e", "f"};

@@ -43,9 +43,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("confirm") << "completed" << "Заказ #AB12CD34: Завершён";
-        QTest::newRow("refund") << "refunded" << "Заказ #AB12CD34: Возврат";
-        QTest::newRow("any other status text, shown as it is") << "lost" << "Заказ #AB12CD34: lost";
+        QTest::newRow("confirm") << "completed"
+                                 << "Заказ #AB12CD34: Завершён";
+        QTest::newRow("refund") << "refunded"
+                                << "Заказ #AB12CD34: Возврат";
+        QTest::newRow("any other status text, shown as it is") << "lost"
+                                                               << "Заказ #AB12CD34: lost";
     }
     void updateOrder()
     {
