@@ -34,7 +34,7 @@ void LogoMark::paintEvent(QPaintEvent*)
     const QRectF tile = tileRect();
     const QPainterPath shape = Shapes::roundedRect(tile, kRadius);
 
-    Shapes::paintSoftShadow(painter, shape, Palette::withOpacity(accent, 0.35), 5.0, QPointF(0, 3));
+    Shapes::paintSoftShadow(painter, shape, Palette::withOpacity(accent, 0.35), 6.0, QPointF(0, 2));
     QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
     gradient.setColorAt(0.0, accent);
     gradient.setColorAt(1.0, Palette::withOpacity(accent, 0.55));

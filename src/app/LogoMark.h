@@ -15,7 +15,7 @@ public:
 
     static constexpr qreal kSide = 38.0;
     static constexpr qreal kRadius = 11.0;
-    static constexpr qreal kShadowRoom = 8.0;
+    static constexpr qreal kShadowRoom = 11.0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,12 @@
 #include "theme/Shapes.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Shapes {
 
@@ -79,25 +82,70 @@ void fillAndStroke(QPainter& painter, const QRectF& rect, qreal radius, const QC
     painter.restore();
 }
 
+namespace {
+
+// One pass of a box blur over the alpha of `image` (premultiplied ARGB), along rows or columns.
+void boxBlurPass(QImage& image, int radius, bool horizontal)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<int> source(static_cast<std::size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < length; ++i) {
+            const int x = horizontal ? i : line;
+            const int y = horizontal ? line : i;
+            source[std::size_t(i)] = qAlpha(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]);
+        }
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? source[std::size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            const int x = horizontal ? i : line;
+            const int y = horizontal ? line : i;
+            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(0, 0, 0, sum / window);
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            sum -= (out >= 0) ? source[std::size_t(out)] : 0;
+            sum += (in < length) ? source[std::size_t(in)] : 0;
+        }
+    }
+}
+
+} // namespace
+
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal blur, QPointF offset)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const int steps = std::max(1, int(blur));
-    QColor layer = color;
-    layer.setAlphaF(float(color.alphaF() / steps));
-    for (int i = steps; i >= 1; --i) {
-        const qreal grow = blur * i / steps;
-        const QRectF box = shape.boundingRect();
-        const qreal sx = (box.width() + 2 * grow) / std::max<qreal>(box.width(), 1.0);
-        const qreal sy = (box.height() + 2 * grow) / std::max<qreal>(box.height(), 1.0);
-        QTransform t;
-        t.translate(box.center().x() + offset.x(), box.center().y() + offset.y());
-        t.scale(sx, sy);
-        t.translate(-box.center().x(), -box.center().y());
-        painter.fillPath(t.map(shape), layer);
+    // The shape's silhouette, blurred three times with a box (close to a Gaussian of `blur`
+    // points), then tinted and laid under the shape.
+    const int radius = std::max(1, int(std::round(blur / 2.0)));
+    const int margin = 3 * radius + 2;
+    const QRectF box = shape.boundingRect();
+    const QSize size(int(std::ceil(box.width())) + 2 * margin, int(std::ceil(box.height())) + 2 * margin);
+    if (size.width() > 4096 || size.height() > 4096)
+        return;
+    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(margin - box.left(), margin - box.top());
+        p.fillPath(shape, Qt::black);
     }
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(mask, radius, true);
+        boxBlurPass(mask, radius, false);
+    }
+    {
+        QPainter p(&mask);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(mask.rect(), QColor(color.red(), color.green(), color.blue()));
+    }
+    painter.save();
+    painter.setOpacity(painter.opacity() * color.alphaF());
+    painter.drawImage(QPointF(box.left() - margin + offset.x(), box.top() - margin + offset.y()), mask);
     painter.restore();
 }
 

@@ -19,8 +19,8 @@ QPainterPath capsule(const QRectF& rect);
 // the outline is never clipped by the widget). An invalid colour skips that part.
 void fillAndStroke(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& stroke);
 
-// A soft shadow painted as concentric translucent copies of the shape, for small elements where a
-// graphics effect would be too heavy (switch knobs).
+// A soft shadow of `shape`: its silhouette blurred by about `blur` points, in `color` (whose alpha
+// is the shadow's strength), moved by `offset`. Reaches about 1.5 × blur beyond the shape.
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal blur,
                      QPointF offset);
 

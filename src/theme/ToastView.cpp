@@ -62,7 +62,8 @@ void ToastView::setOpacity(qreal opacity)
 
 QMargins ToastView::shadowMargins()
 {
-    const int side = int(kShadowBlur);
+    // The blurred shadow reaches about one and a half times its blur beyond the bubble.
+    const int side = int(kShadowBlur * 1.5);
     return QMargins(side, side, side, side + int(kShadowDrop));
 }
 
@@ -89,7 +90,7 @@ void ToastView::paintEvent(QPaintEvent*)
     painter.setOpacity(m_opacity);
 
     const QRectF bubble = bubbleRect();
-    Shapes::paintSoftShadow(painter, Shapes::roundedRect(bubble, kRadius), QColor(0, 0, 0, 102), kShadowBlur / 2.0,
+    Shapes::paintSoftShadow(painter, Shapes::roundedRect(bubble, kRadius), QColor(0, 0, 0, 102), kShadowBlur,
                             QPointF(0, kShadowDrop));
     Shapes::fillAndStroke(painter, bubble, kRadius, Palette::panelHi(), Palette::strokeHi());
 
