@@ -71,10 +71,20 @@ LotsModel::Change LotsModel::sync()
         next.size() == m_entries.size() && std::equal(next.cbegin(), next.cend(), m_entries.cbegin(),
                                                       [](const Entry& a, const Entry& b) { return a.key == b.key; });
     if (sameRows) {
-        if (next == m_entries)
+        QList<int> changed;
+        for (int row = 0; row < next.size(); ++row)
+            if (!(next.at(row) == m_entries.at(row)))
+                changed.append(row);
+        if (changed.isEmpty())
             return Change::None;
         m_entries = std::move(next);
-        Q_EMIT dataChanged(index(1), index(int(m_entries.size()) - 1));
+        // One toggled lot repaints its row and its group header, not the whole screen.
+        if (changed.size() <= kRowwiseChanges) {
+            for (const int row : std::as_const(changed))
+                Q_EMIT dataChanged(index(row), index(row));
+        } else {
+            Q_EMIT dataChanged(index(changed.constFirst()), index(changed.constLast()));
+        }
         return Change::Data;
     }
 

@@ -46,6 +46,8 @@ public:
 
     static constexpr qreal kGroupGap = 16;
     static constexpr qreal kBottomMargin = 22;
+    // Up to this many changed rows are announced one by one; more as one range.
+    static constexpr int kRowwiseChanges = 16;
 
     explicit LotsModel(AppStore& store, QObject* parent = nullptr);
 

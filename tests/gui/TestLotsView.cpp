@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "StoreTestLive.h"
 
 #include "model/Fmt.h"
 #include "screens/BulkPriceBar.h"
@@ -745,6 +746,51 @@ private Q_SLOTS:
         lot.createdAt = QStringLiteral("2026-03-01T09:00:00Z");
         lot.sold = 0;
         QCOMPARE(LotRow::detail(lot), QStringLiteral("ID 123456 · продано 0 · создан 3 ч назад"));
+    }
+
+    // --- live mode ------------------------------------------------------------------------------
+
+    void liveSessionThroughTheScreen()
+    {
+        StoreTestLive live;
+        LotsView view(live.store);
+        view.resize(1200, 900);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        // Connecting replaces the shop under the open screen.
+        QVERIFY(live.connect());
+        live.advance(3s);
+        const QString account = live.seller.lots.at(0).id;
+        const int row = view.model()->rowOf(account);
+        QVERIFY(row > 0);
+        QCOMPARE(view.overview()->header()->subtitle(), LotsOverview::subtitle(live.store.state().lots));
+        const auto click = [&](LotPart part) {
+            const int at = view.model()->rowOf(account);
+            view.list()->scrollTo(view.model()->index(at));
+            QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->partRect(at, part).center());
+        };
+
+        click(LotPart::Price);
+        auto* field = view.list()->findChild<LotPriceField*>();
+        QVERIFY(field != nullptr);
+        QTest::keyClicks(field, "1234");
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(view.list()->findChild<LotPriceField*>() == nullptr);
+        live.advance(800ms);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.seller.lots.at(0).price == 1234; }));
+        QVERIFY(StoreTestLive::spinUntil(
+            [&] { return live.store.toast() == std::optional<QString>(QStringLiteral("Цена сохранена на FunPay")); }));
+
+        const qint64 amount = live.seller.lots.at(0).amount;
+        click(LotPart::Plus);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.seller.lots.at(0).amount == amount + 1; }));
+
+        QVERIFY(live.seller.lots.at(0).active);
+        click(LotPart::Toggle);
+        QVERIFY(StoreTestLive::spinUntil([&] { return !live.seller.lots.at(0).active; }));
+        QVERIFY(!view.model()->entry(view.model()->rowOf(account)).lot.active);
     }
 
     void priceText_data()
