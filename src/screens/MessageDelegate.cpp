@@ -1,7 +1,7 @@
 #include "screens/MessageDelegate.h"
 
-#include "model/Fmt.h"
 #include "screens/MessageListModel.h"
+#include "screens/MessageTime.h"
 #include "theme/Avatar.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
@@ -75,6 +75,13 @@ struct WrappedText {
 
     QSizeF size() const
     {
+        // Most messages are one short line: measuring the advance is enough and much cheaper.
+        if (!text.contains(u'\n')) {
+            const QFontMetricsF metrics(font);
+            const qreal advance = metrics.horizontalAdvance(text);
+            if (advance <= maxWidth)
+                return QSizeF(std::ceil(advance), std::ceil(metrics.height()));
+        }
         QTextLayout textLayout;
         QSizeF result;
         layout(textLayout, &result);
@@ -90,13 +97,6 @@ struct WrappedText {
     }
 };
 
-// "HH:mm" in local time, or nothing for a time that cannot be read.
-QString clockTime(const QString& at)
-{
-    const auto instant = Fmt::parse(at);
-    return instant ? instant->toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
-}
-
 Kind kindOf(const QModelIndex& index)
 {
     return Kind(index.data(MessageListModel::KindRole).toInt());
@@ -106,41 +106,32 @@ Kind kindOf(const QModelIndex& index)
 
 MessageDelegate::MessageDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-void MessageDelegate::attach(QAbstractItemModel* model)
-{
-    const auto forget = [this] { m_heights.clear(); };
-    connect(model, &QAbstractItemModel::modelReset, this, forget);
-    connect(model, &QAbstractItemModel::layoutChanged, this, forget);
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        if (first <= int(m_heights.size()))
-            m_heights.insert(m_heights.begin() + first, std::size_t(last - first + 1), -1);
-        else
-            m_heights.clear();
-    });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        for (int row = from.row(); row <= to.row() && row < int(m_heights.size()); ++row)
-            m_heights[std::size_t(row)] = -1;
-    });
-}
-
 void MessageDelegate::setWidth(int width)
 {
-    if (width == m_width)
-        return;
     m_width = width;
-    m_heights.clear();
 }
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const std::size_t row = std::size_t(index.row());
-    const int rows = index.model()->rowCount();
-    if (m_heights.size() != std::size_t(rows))
-        m_heights.assign(std::size_t(rows), -1);
-    if (m_heights[row] < 0)
-        m_heights[row] = int(std::ceil(measure(index)));
-    return QSize(m_width, m_heights[row]);
+    const auto* model = qobject_cast<const MessageListModel*>(index.model());
+    if (model == nullptr)
+        return QSize(m_width, 0);
+    const MessageListModel::Row& row = model->rowAt(index.row());
+    // Keyed by what decides the height, so a dialog opened again or a reset list is not measured anew.
+    const HeightKey key{row.kind == Kind::DayChip ? row.day : row.message.text, int(row.kind), row.message.own,
+                        row.kind == Kind::Bubble && !MessageTime::clock(row.message.at).isEmpty()};
+    // One table per width: the scroll bar coming and going switches between two widths, and
+    // neither should cost a new measurement of the whole history.
+    if (!m_heights.contains(m_width) && m_heights.size() >= 4)
+        m_heights.clear();
+    QHash<HeightKey, int>& heights = m_heights[m_width];
+    auto found = heights.constFind(key);
+    if (found == heights.constEnd()) {
+        if (heights.size() > 200000)
+            heights.clear();
+        found = heights.insert(key, int(std::ceil(measure(index))));
+    }
+    return QSize(m_width, found.value());
 }
 
 qreal MessageDelegate::measure(const QModelIndex& index) const
@@ -196,7 +187,7 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
         if (!own)
             g.avatar = QRectF(left, g.bubble.bottom() - kAvatar, kAvatar, kAvatar);
         g.height = bubble.height();
-        if (!clockTime(index.data(MessageListModel::AtRole).toString()).isEmpty()) {
+        if (!MessageTime::clock(index.data(MessageListModel::AtRole).toString()).isEmpty()) {
             const qreal timeHeight = QFontMetricsF(f.time).height();
             g.time = QRectF(g.bubble.left(), g.bubble.bottom() + kTimeGap, g.bubble.width(), timeHeight);
             g.height += kTimeGap + timeHeight;
@@ -272,7 +263,7 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             p.setFont(f.time);
             p.setPen(Palette::textMuted());
             p.drawText(g.time, (own ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-                       clockTime(row.message.at));
+                       MessageTime::clock(row.message.at));
         }
         break;
     }

@@ -3,13 +3,13 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
-#include <vector>
+#include <QHash>
 
 class QAbstractItemModel;
 
 // Paints the rows of the message list: day chips, chat bubbles (own at the right in the accent,
 // the buyer's at the left with a small avatar) and the centred order and system notices. Row
-// heights depend on the text and the list's width; they are measured once per width and kept.
+// heights depend on the text and the list's width; each text is measured once per width and kept.
 // Over the bubble under the pointer the view opens a selectable copy of its text (createEditor),
 // so a message can be selected and copied like any text.
 class MessageDelegate : public QStyledItemDelegate {
@@ -18,9 +18,7 @@ class MessageDelegate : public QStyledItemDelegate {
 public:
     explicit MessageDelegate(QObject* parent = nullptr);
 
-    // Follows the model's resets and insertions so the kept heights stay in step with the rows.
-    void attach(QAbstractItemModel* model);
-    // The width of the list's viewport; a change forgets every measured height.
+    // The width of the list's viewport; heights are kept per width.
     void setWidth(int width);
     int width() const { return m_width; }
 
@@ -67,6 +65,17 @@ private:
     qreal measure(const QModelIndex& index) const;
 
     int m_width = 600;
-    mutable std::vector<int> m_heights;  // -1: not measured yet
+    struct HeightKey {
+        QString text;
+        int kind = 0;
+        bool own = false;
+        bool timed = false;
+        bool operator==(const HeightKey&) const = default;
+        friend size_t qHash(const HeightKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.kind, key.own, key.timed);
+        }
+    };
+    mutable QHash<int, QHash<HeightKey, int>> m_heights;  // by width
     QPersistentModelIndex m_editing;
 };

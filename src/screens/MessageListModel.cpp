@@ -66,15 +66,20 @@ QList<MessageListModel::Row> MessageListModel::rowsFor(const QList<Message>& mes
     QList<Row> rows;
     rows.reserve(messages.size() + 8);
     rows.append(Row{Kind::TopInset, {}, {}});
-    for (const MessageGroup& group : MessageGroup::group(messages)) {
+    appendRows(rows, MessageGroup::group(messages));
+    rows.append(Row{Kind::BottomMarker, {}, {}});
+    return rows;
+}
+
+void MessageListModel::appendRows(QList<Row>& rows, const QList<MessageGroup>& groups)
+{
+    for (const MessageGroup& group : groups) {
         // An unreadable time still makes a group of its own, but an empty chip would only be noise.
-        if (!group.day.isEmpty())
+        if (!group.day.isEmpty() && !group.continued)
             rows.append(Row{Kind::DayChip, group.day, {}});
         for (const Message& message : group.messages)
             rows.append(Row{isNotice(message) ? Kind::Notice : Kind::Bubble, group.day, message});
     }
-    rows.append(Row{Kind::BottomMarker, {}, {}});
-    return rows;
 }
 
 void MessageListModel::refresh()
@@ -93,21 +98,27 @@ void MessageListModel::refresh()
         return;
     }
 
-    QList<Row> rows = rowsFor(messages);
     const qsizetype oldCount = m_messages.size();
     m_chat = newChat;
-    if (sameDialog && rows.size() > m_rows.size() &&
-        std::equal(m_rows.cbegin(), m_rows.cend() - 1, rows.cbegin())) {
-        // Messages appended at the end: insert them before the marker, leaving the rows above alone.
+    const bool appended = sameDialog && messages.size() > oldCount &&
+                          std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin());
+    if (appended) {
+        // New messages at the end (a send, a poll): only they are grouped, going on with the last
+        // day on show, and inserted before the marker; the rows above stay as they are.
+        std::optional<QString> lastDay;
+        if (m_rows.size() > 2)
+            lastDay = m_rows.at(m_rows.size() - 2).day;
+        QList<Row> added;
+        appendRows(added, MessageGroup::group(messages.mid(oldCount), lastDay));
         const int first = int(m_rows.size()) - 1;
-        const int last = int(rows.size()) - 2;
-        beginInsertRows({}, first, last);
-        m_rows = std::move(rows);
+        beginInsertRows({}, first, first + int(added.size()) - 1);
+        for (qsizetype i = 0; i < added.size(); ++i)
+            m_rows.insert(first + i, added.at(i));
         m_messages = std::move(messages);
         endInsertRows();
     } else {
         beginResetModel();
-        m_rows = std::move(rows);
+        m_rows = rowsFor(messages);
         m_messages = std::move(messages);
         m_node = node;
         endResetModel();

@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 
+struct MessageGroup;
+
 class AppStore;
 
 // The open dialog's history as rows for a painted list: a top inset, then per day group its chip
@@ -38,6 +40,7 @@ public:
     void refresh();
 
     static QList<Row> rowsFor(const QList<Message>& messages);
+    static void appendRows(QList<Row>& rows, const QList<MessageGroup>& groups);
 
 Q_SIGNALS:
     // The dialog on show is another one (or the first one); the list starts over at its end.

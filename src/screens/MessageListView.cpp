@@ -8,21 +8,42 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
+
+namespace {
+
+// The history's scroll bar floats over the list's side inset instead of taking width from it: a
+// bar that comes and goes would otherwise change the width every bubble is measured at.
+class FloatingScrollBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ScrollBar_Transient)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 MessageListView::MessageListView(AppStore& store, QWidget* parent)
     : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
       m_scroll(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("messageList"));
-    m_delegate->attach(m_model);
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollStyle = new FloatingScrollBarStyle;
+    m_scrollStyle->setParent(this);
+    setStyle(m_scrollStyle);
+    verticalScrollBar()->setStyle(m_scrollStyle);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(24);
     setSelectionMode(QAbstractItemView::NoSelection);

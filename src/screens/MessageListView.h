@@ -6,6 +6,7 @@
 class AppStore;
 class MessageDelegate;
 class MessageListModel;
+class QProxyStyle;
 class QVariantAnimation;
 
 // The history of the open dialog. It opens at its end; when the number of messages changes it
@@ -39,5 +40,6 @@ private:
     MessageListModel* m_model;
     MessageDelegate* m_delegate;
     QVariantAnimation* m_scroll;
+    QProxyStyle* m_scrollStyle;
     QPersistentModelIndex m_selectable;
 };

@@ -53,6 +53,7 @@ TemplateBar::TemplateBar(AppStore& store, QWidget* parent) : QWidget(parent), m_
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // the bar paints its own background under the row
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);

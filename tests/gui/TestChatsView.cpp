@@ -432,6 +432,19 @@ private Q_SLOTS:
         const MessageListModel* model = screen.pane().messages()->messageModel();
         QCOMPARE(model->dayChips(), chips);
         QCOMPARE(model->rowCount(), 2 + chips.size() + times.size());
+
+        // Arriving one by one (sends, polls), the same messages end in the same rows.
+        AppState growing = screen.store.state();
+        growing.messages["101"] = messages.mid(0, 1);
+        screen.store.replaceState(growing);
+        for (qsizetype i = 1; i < messages.size(); ++i) {
+            growing.messages["101"].append(messages.at(i));
+            screen.store.replaceState(growing);
+        }
+        const QList<MessageListModel::Row> expected = MessageListModel::rowsFor(messages);
+        QCOMPARE(model->rowCount(), expected.size());
+        for (int row = 0; row < model->rowCount(); ++row)
+            QVERIFY2(model->rowAt(row) == expected.at(row), qPrintable(QString::number(row)));
     }
 
     void messagesAreBubblesOrNotices()
