@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,26 @@ void RailItem::setCurrent(bool current)
     if (m_current == current)
         return;
     m_current = current;
-    update();
+    const qreal target = current ? 1.0 : 0.0;
+    if (!isVisible()) {
+        m_currentProgress = target;
+        update();
+        return;
+    }
+    // The selection moves with a short spring: the old tile fades as the new one appears.
+    if (m_selection == nullptr) {
+        m_selection = new QVariantAnimation(this);
+        m_selection->setDuration(200);
+        m_selection->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_selection, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_currentProgress = value.toReal();
+            update();
+        });
+    }
+    m_selection->stop();
+    m_selection->setStartValue(m_currentProgress);
+    m_selection->setEndValue(target);
+    m_selection->start();
 }
 
 void RailItem::setHovered(bool hovered)
@@ -148,21 +168,23 @@ void RailItem::paintEvent(QPaintEvent*)
 
     const QColor accent = Palette::accountAccent();
     const QRectF tile = tileRect();
-    QColor fill;
-    QColor outline;
-    if (m_current) {
-        fill = Palette::withOpacity(accent, 0.18);
-        outline = Palette::withOpacity(accent, 0.35);
-    } else if (m_hovered) {
-        fill = Palette::fillStrong();
-    }
-    if (isDown() && !m_current)
-        fill = Palette::withOpacity(Palette::fillStrong(), 1.6);
-    Shapes::fillAndStroke(painter, tile, kTileRadius, fill, outline);
+    const qreal selected = m_currentProgress;
+    // Hover shows only on items that are not current.
+    if (!m_current && (m_hovered || isDown()))
+        Shapes::fillAndStroke(painter, tile, kTileRadius,
+                              isDown() ? Palette::withOpacity(Palette::fillStrong(), 1.6) : Palette::fillStrong(),
+                              QColor());
+    if (selected > 0.0)
+        Shapes::fillAndStroke(painter, tile, kTileRadius, Palette::withOpacity(accent, 0.18 * selected),
+                              Palette::withOpacity(accent, 0.35 * selected));
     if (hasFocus() && m_keyboardFocus)
         Shapes::fillAndStroke(painter, tile.adjusted(-1, -1, 1, 1), kTileRadius + 1, QColor(),
                               Palette::withOpacity(accent, 0.6));
-    Icons::paint(painter, tile, m_symbol, m_current ? accent : Palette::textSecondary(), kSymbolSize);
+    const QColor idle = Palette::textSecondary();
+    const auto mix = [selected](float a, float b) { return float(a + (b - a) * selected); };
+    const QColor symbolColor = QColor::fromRgbF(mix(idle.redF(), accent.redF()), mix(idle.greenF(), accent.greenF()),
+                                                mix(idle.blueF(), accent.blueF()));
+    Icons::paint(painter, tile, m_symbol, symbolColor, kSymbolSize);
 
     // The label keeps one line, shrinking down to 80 % of its size before it would be cut.
     const QRectF labelRect(0, tile.bottom() + kLabelGap, width(), height() - tile.bottom() - kLabelGap);

@@ -56,6 +56,10 @@ protected:
 private:
     QRectF tileRect() const;
 
+    // 1 when current, 0 when not; between them while the selection glides over.
+    qreal m_currentProgress = 0.0;
+    class QVariantAnimation* m_selection = nullptr;
+
     AppSection m_section;
     QString m_symbol;
     QString m_label;
