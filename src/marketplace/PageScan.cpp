@@ -13,6 +13,23 @@ namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
+// PCRE2 checks a subject's UTF-16 on every single match call: on a page searched at hundreds of
+// offsets that check alone is quadratic. Checked here once instead, so the calls may skip it.
+bool validUtf16(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c.isMark() || c == u'_';
@@ -247,6 +264,8 @@ QList<Section> sections(const QString& text)
     Finder h3s(bounded, u"<h3", CI);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     Finder anchors(bounded, u"<a", CI);
+    const QRegularExpression::MatchOptions linkOptions = QRegularExpression::AnchorAtOffsetMatchOption
+        | (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
 
     // The first heading link at or after x, remembered for growing x.
     struct Link {
@@ -262,7 +281,7 @@ QList<Section> sections(const QString& text)
         memo.reset();
         for (qsizetype k = anchors.next(x); k >= 0; k = anchors.next(k + 1)) {
             const QRegularExpressionMatch m =
-                link.match(bounded, k, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                link.match(bounded, k, QRegularExpression::NormalMatch, linkOptions);
             if (m.hasMatch()) {
                 memo = Link{k, m.capturedEnd(0), m.captured(1), m.captured(2)};
                 break;
