@@ -1,10 +1,12 @@
 #include "app/TarvelloApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "store/AppStore.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
@@ -14,6 +16,10 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_delegate(new AppDelegate(this))
 {
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
+        return QFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
+                                            QStringLiteral("JSON (*.json)"));
+    });
 }
 
 // The window goes before the store it reads.
@@ -28,5 +34,10 @@ void TarvelloApp::launch()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    // A bot token left in an older state file moves to the secret service at once, so it does not
+    // sit in the file until the automation screen is opened. The command-line modes stay offline.
+    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None &&
+        !m_store->state().settings.notifications_channel.telegram.isEmpty())
+        m_store->takeOverBotToken();
     m_delegate->applicationDidFinishLaunching(m_arguments);
 }

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -122,6 +124,17 @@ void AppStore::editSettings(const std::function<void(Settings&)>& edit, bool sav
     modifyState(StatePart::Settings, [&](AppState& state) { edit(state.settings); });
     if (save)
         persist();
+}
+
+bool AppStore::editChat(const QString& node, const std::function<void(Chat&)>& edit)
+{
+    const auto at = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),
+                                 [&](const Chat& chat) { return chat.node == node; }) - m_state.chats.cbegin();
+    if (at == m_state.chats.size())
+        return false;
+    modifyState(StatePart::Chats, [&](AppState& state) { edit(state.chats[at]); });
+    persist();
+    return true;
 }
 
 void AppStore::modifyState(StateParts parts, const std::function<void(AppState&)>& edit)

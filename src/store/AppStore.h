@@ -60,6 +60,9 @@ public:
 
     // Screens that edit settings in place go through here; `save` calls persist() afterwards.
     void editSettings(const std::function<void(Settings&)>& edit, bool save = true);
+    // The chats screen's header menu edits a dialog in place (unread mark, pin). False, and no
+    // change, when no dialog has that node.
+    bool editChat(const QString& node, const std::function<void(Chat&)>& edit);
 
     // --- derived views (computed on every read) -------------------------------------------------
     QList<Chat> chats() const;
