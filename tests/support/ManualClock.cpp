@@ -4,16 +4,16 @@
 
 struct ManualClock::Awaiter {
     ManualClock* clock;
-    QDateTime due;
+    qint64 dueMs;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        clock->m_sleepers.push_back({due, clock->m_nextOrder++, handle});
+        clock->m_sleepers.push_back({dueMs, clock->m_nextOrder++, handle});
     }
     void await_resume() const noexcept {}
 };
 
-ManualClock::ManualClock(QDateTime start) : m_now(std::move(start))
+ManualClock::ManualClock(const QDateTime& start) : m_nowMs(start.toMSecsSinceEpoch())
 {
     Clock::setCurrent(this);
 }
@@ -25,22 +25,22 @@ ManualClock::~ManualClock()
 
 QCoro::Task<> ManualClock::sleep(std::chrono::milliseconds duration)
 {
-    co_await Awaiter{this, m_now.addMSecs(duration.count())};
+    co_await Awaiter{this, m_nowMs + duration.count()};
 }
 
 void ManualClock::advance(std::chrono::milliseconds duration)
 {
-    const QDateTime target = m_now.addMSecs(duration.count());
+    const qint64 target = m_nowMs + duration.count();
     for (;;) {
-        auto next = std::min_element(m_sleepers.begin(), m_sleepers.end(), [](const Sleeper& a, const Sleeper& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        const auto next = std::min_element(m_sleepers.begin(), m_sleepers.end(), [](const Sleeper& a, const Sleeper& b) {
+            return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.order < b.order;
         });
-        if (next == m_sleepers.end() || next->due > target)
+        if (next == m_sleepers.end() || next->dueMs > target)
             break;
         const Sleeper sleeper = *next;
         m_sleepers.erase(next);
-        m_now = std::max(m_now, sleeper.due);
+        m_nowMs = std::max(m_nowMs, sleeper.dueMs);
         sleeper.handle.resume();
     }
-    m_now = std::max(m_now, target);
+    m_nowMs = std::max(m_nowMs, target);
 }

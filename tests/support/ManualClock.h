@@ -9,25 +9,27 @@
 // advance() wakes the due sleepers in time order, each seeing its own due time as "now".
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
+    explicit ManualClock(const QDateTime& start = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     ~ManualClock() override;
 
-    QDateTime now() const override { return m_now; }
+    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(m_nowMs, Qt::UTC); }
     QCoro::Task<> sleep(std::chrono::milliseconds duration) override;
 
     void advance(std::chrono::milliseconds duration);
-    void setNow(const QDateTime& now) { m_now = now; }
+    void setNow(const QDateTime& now) { m_nowMs = now.toMSecsSinceEpoch(); }
     int pendingSleepers() const { return int(m_sleepers.size()); }
 
 private:
+    // Times are kept as plain milliseconds: a QDateTime copied out of a sleeper that has since
+    // been resumed and freed must never be what "now" refers to.
     struct Sleeper {
-        QDateTime due;
+        qint64 dueMs;
         quint64 order;
         std::coroutine_handle<> handle;
     };
     struct Awaiter;
 
-    QDateTime m_now;
+    qint64 m_nowMs;
     quint64 m_nextOrder = 0;
     std::vector<Sleeper> m_sleepers;
 };
