@@ -19,12 +19,12 @@
 
 namespace {
 
-struct PillSpec {
+struct PillEntry {
     ChatFilter filter;
     const char* label;
 };
 
-const PillSpec kPills[] = {
+const PillEntry kPills[] = {
     {ChatFilter::All, "Все"},
     {ChatFilter::Unread, "Непрочитанные"},
     {ChatFilter::Pinned, "Закреплённые"},
@@ -65,10 +65,10 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
 
     auto* pills = new QHBoxLayout;
     pills->setSpacing(4);
-    for (const PillSpec& spec : kPills) {
-        auto* pill = new StyledButton(ChatFilterPillStyle(false), QString::fromUtf8(spec.label), QString(), this);
-        pill->setObjectName(QStringLiteral("chatFilter_") + rawText(spec.filter));
-        const ChatFilter filter = spec.filter;
+    for (const PillEntry& entry : kPills) {
+        auto* pill = new StyledButton(ChatFilterPillStyle(false), QString::fromUtf8(entry.label), QString(), this);
+        pill->setObjectName(QStringLiteral("chatFilter_") + rawText(entry.filter));
+        const ChatFilter filter = entry.filter;
         connect(pill, &QAbstractButton::clicked, this, [this, filter] { m_store.setChatFilter(filter); });
         m_pills.insert(filter, pill);
         pills->addWidget(pill);

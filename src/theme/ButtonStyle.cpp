@@ -8,6 +8,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+QSize ButtonStyle::paddedLabelSize(const QString& text, const QString& icon, const QFont& font, qreal iconSize,
+                                   const QSizeF& inset)
+{
+    const qreal lineHeight = std::max(QFontMetricsF(font).height(), icon.isEmpty() ? 0.0 : iconSize * 1.2);
+    return QSize(int(std::ceil(labelWidth(text, icon, font, iconSize) + 2 * inset.width())),
+                 int(std::ceil(lineHeight + 2 * inset.height())));
+}
+
 qreal ButtonStyle::labelWidth(const QString& text, const QString& icon, const QFont& font, qreal iconSize)
 {
     qreal width = 0;

@@ -9,6 +9,7 @@
 class QColor;
 class QFont;
 class QPainter;
+class QSizeF;
 
 // What a button look needs to know about the button at paint time.
 struct ButtonState {
@@ -36,6 +37,9 @@ public:
 
     // Width of an optional symbol followed by an optional text, as paintLabel() draws them.
     static qreal labelWidth(const QString& text, const QString& icon, const QFont& font, qreal iconSize);
+    // The size of a label padded by `inset` on each side, at least as tall as the symbol.
+    static QSize paddedLabelSize(const QString& text, const QString& icon, const QFont& font, qreal iconSize,
+                                 const QSizeF& inset);
     // Draws the symbol and the text side by side, centred in `rect`.
     static void paintLabel(QPainter& painter, const QRectF& rect, const QString& text, const QString& icon,
                            const QFont& font, qreal iconSize, const QColor& color);

@@ -25,12 +25,7 @@ QSizeF inset(bool compact)
 
 QSize PrimaryButtonStyle::sizeHint(const QString& text, const QString& icon) const
 {
-    const QFont font = labelFont(compact);
-    const qreal size = compact ? 12 : 13;
-    const qreal lineHeight = std::max(QFontMetricsF(font).height(), icon.isEmpty() ? 0.0 : size * 1.2);
-    const QSizeF pad = inset(compact);
-    return QSize(int(std::ceil(labelWidth(text, icon, font, size) + 2 * pad.width())),
-                 int(std::ceil(lineHeight + 2 * pad.height())));
+    return paddedLabelSize(text, icon, labelFont(compact), compact ? 12 : 13, inset(compact));
 }
 
 void PrimaryButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
