@@ -6,13 +6,12 @@
 #include <QMouseEvent>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
 
 MiniSwitch::MiniSwitch(bool isOn, ThemeColor tint, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), m_on(isOn), m_tint(tint), m_action(std::move(action)), m_progress(isOn ? 1.0 : 0.0)
+    : QWidget(parent), m_on(isOn), m_tint(tint), m_action(std::move(action)), m_spring(this, isOn, 220)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
@@ -25,27 +24,7 @@ void MiniSwitch::setOn(bool on)
     if (on == m_on)
         return;
     m_on = on;
-    const qreal target = on ? 1.0 : 0.0;
-    if (!isVisible()) {
-        m_progress = target;
-        update();
-        return;
-    }
-    if (m_animation == nullptr) {
-        m_animation = new QVariantAnimation(this);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_progress = v.toReal();
-            update();
-        });
-    }
-    m_animation->stop();
-    m_animation->setDuration(220);
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(0.6);
-    m_animation->setEasingCurve(curve);
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->start();
+    m_spring.moveTo(on);
 }
 
 void MiniSwitch::setTint(ThemeColor tint)
@@ -64,7 +43,7 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, (height() - kHeight) / 2.0, kWidth, kHeight);
-    const qreal t = std::clamp(m_progress, 0.0, 1.0);
+    const qreal t = std::clamp(m_spring.progress(), 0.0, 1.0);
     const QColor off = Palette::strokeHi();
     const QColor on = m_tint.color(0.92);
     const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
@@ -78,7 +57,7 @@ void MiniSwitch::paintEvent(QPaintEvent*)
 
     // The knob may overshoot a little with the spring; it stays inside the track.
     const qreal travel = kWidth - 2 * kKnobInset - kKnob;
-    const qreal x = std::clamp(kKnobInset + travel * m_progress, 1.0, kWidth - kKnob - 1.0);
+    const qreal x = std::clamp(kKnobInset + travel * m_spring.progress(), 1.0, kWidth - kKnob - 1.0);
     QPainterPath knob;
     knob.addEllipse(QRectF(track.left() + x, track.center().y() - kKnob / 2.0, kKnob, kKnob));
     Shapes::paintSoftShadow(painter, knob, QColor(0, 0, 0, 56), 1.5, QPointF(0, 0.5));

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "theme/ToggleSpring.h"
+
 #include "theme/ThemeColor.h"
 
 #include <QWidget>
 
 #include <functional>
 
-class QVariantAnimation;
 
 // A small on/off switch that only reports taps: the owner decides the new value and sets isOn,
 // and the knob then glides there.
@@ -21,7 +22,7 @@ public:
     void setOn(bool on);
     void setTint(ThemeColor tint);
     void setAction(std::function<void()> action) { m_action = std::move(action); }
-    qreal knobProgress() const { return m_progress; }
+    qreal knobProgress() const { return m_spring.progress(); }
 
     QSize sizeHint() const override;
 
@@ -47,9 +48,8 @@ private:
     bool m_on;
     ThemeColor m_tint;
     std::function<void()> m_action;
-    qreal m_progress;
+    ToggleSpring m_spring;
     bool m_pressed = false;
-    QVariantAnimation* m_animation = nullptr;
     // Focus rings only for focus that came from the keyboard, not from a click or window activation.
     bool m_keyboardFocus = false;
 };

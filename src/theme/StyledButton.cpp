@@ -5,7 +5,6 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 StyledButton::StyledButton(const ButtonStyle& look, const QString& text, const QString& icon, QWidget* parent)
     : QAbstractButton(parent), m_look(look.clone()), m_symbol(icon)
@@ -69,7 +68,7 @@ void StyledButton::paintEvent(QPaintEvent*)
     state.enabled = isEnabled();
     state.focused = (hasFocus() && m_keyboardFocus);
     state.on = isChecked();
-    state.onProgress = isCheckable() ? m_progress : 0.0;
+    state.onProgress = isCheckable() ? m_spring.progress() : 0.0;
     m_look->paint(painter, QRectF(rect()), state, text(), m_symbol);
 }
 
@@ -96,27 +95,7 @@ void StyledButton::changeEvent(QEvent* event)
 
 void StyledButton::animateTo(bool on)
 {
-    const qreal target = on ? 1.0 : 0.0;
-    if (!isVisible()) {
-        m_progress = target;  // nothing to watch: jump, so a hidden toggle never lags its value
-        return;
-    }
-    if (m_animation == nullptr) {
-        m_animation = new QVariantAnimation(this);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_progress = value.toReal();
-            update();
-        });
-    }
-    m_animation->stop();
-    // A lightly damped spring settles in about this long; OutBack gives its small overshoot.
-    m_animation->setDuration(240);
-    QEasingCurve curve(QEasingCurve::OutBack);
-    curve.setOvershoot(0.6);
-    m_animation->setEasingCurve(curve);
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->start();
+    m_spring.moveTo(on);
 }
 
 void StyledButton::focusInEvent(QFocusEvent* event)

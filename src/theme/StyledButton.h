@@ -1,12 +1,13 @@
 #pragma once
 
+#include "theme/ToggleSpring.h"
+
 #include "theme/ButtonStyle.h"
 
 #include <QAbstractButton>
 
 #include <memory>
 
-class QVariantAnimation;
 
 // A button drawn by a ButtonStyle, with hover, pressed, disabled and keyboard-focus states. A
 // toggle look makes it checkable; its knob then glides to the new side when the value changes.
@@ -27,7 +28,7 @@ public:
 
     bool isHovered() const { return m_hovered; }
     // The toggle knob's position between off (0) and on (1); 1 or 0 once an animation ends.
-    qreal onProgress() const { return m_progress; }
+    qreal onProgress() const { return m_spring.progress(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -46,8 +47,7 @@ private:
     std::unique_ptr<ButtonStyle> m_look;
     QString m_symbol;
     bool m_hovered = false;
-    qreal m_progress = 0.0;
-    QVariantAnimation* m_animation = nullptr;
+    ToggleSpring m_spring{this, false, 240};
     // Focus rings only for focus that came from the keyboard, not from a click or window activation.
     bool m_keyboardFocus = false;
 };
