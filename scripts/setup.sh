@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libsecret-1-0 gnome-keyring dbus-daemon xvfb xauth
     fontconfig fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji
-    tzdata clang
+    tzdata clang ccache
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // self-test's lines and status over saved pages, the key check against the fake marketplace, and
 // the window picture. The children run offscreen, with no secret service and a private data folder.
 
+#include "TestPaths.h"
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
 

@@ -2,6 +2,7 @@
 // it holds what every screen needs, its records point at each other correctly, and every time in
 // it lies in the month before the build, so the statistics and the relative ages mean something.
 
+#include "TestPaths.h"
 #include "model/AppState.h"
 #include "model/Fmt.h"
 

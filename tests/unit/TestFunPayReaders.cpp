@@ -1,5 +1,6 @@
 // The page readers over saved pages written as the marketplace serves them, their fallbacks, and
 // hostile pages that must neither crash nor stall them.
+#include "TestPaths.h"
 #include "ManualClock.h"
 #include "marketplace/ColorFor.h"
 #include "marketplace/FunPayLiveAPI.h"

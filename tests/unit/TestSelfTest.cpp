@@ -1,4 +1,5 @@
 // The "--selftest" and "--check-key" modes as functions: their lines and exit statuses.
+#include "TestPaths.h"
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
 #include "FakeMarketplaceTasks.h"
