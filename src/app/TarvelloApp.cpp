@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "store/AppStore.h"
 
@@ -13,7 +14,8 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_arguments(arguments),
       m_store(std::make_unique<AppStore>(arguments)),
       m_window(std::make_unique<MainWindow>(*m_store)),
-      m_delegate(new AppDelegate(this))
+      m_delegate(new AppDelegate(this)),
+      m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window))
 {
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
@@ -25,6 +27,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
 // The window goes before the store it reads.
 TarvelloApp::~TarvelloApp()
 {
+    m_notifier.reset();
     m_window.reset();
     m_store.reset();
 }

@@ -7,6 +7,7 @@
 
 class AppDelegate;
 class AppStore;
+class DesktopNotifier;
 class MainWindow;
 
 // The application object: the one store, the one window bound to it, and the delegate that runs
@@ -30,4 +31,5 @@ private:
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
+    std::unique_ptr<DesktopNotifier> m_notifier;
 };

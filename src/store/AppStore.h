@@ -151,6 +151,9 @@ Q_SIGNALS:
     void sheetsChanged();
     void loginStateChanged();
     void liveModeChanged();
+    // The live poll found messages the seller has not seen (never the seller's own): new ones of
+    // the open dialog, or the newest line of a listed dialog that has new unread messages.
+    void incomingMessages(const QString& node, const QList<Message>& messages);
 
 protected:
     // Applies `edit` to the state and announces the parts it touched. Every action goes through it.

@@ -175,6 +175,7 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
     if (!self || !self->m_liveMode.isLive() || fresh.isEmpty())
         co_return;
 
+    QList<Message> arrived;
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message> merged = state.messages.value(node);
         QSet<qint64> known;
@@ -184,6 +185,8 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
             if (!known.contains(message.id)) {
                 known.insert(message.id);
                 merged.append(message);
+                if (!message.own)
+                    arrived.append(message);
             }
         }
         sortById(merged);
@@ -195,6 +198,8 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
         }
     });
     self->persist();
+    if (!arrived.isEmpty())
+        Q_EMIT self->incomingMessages(node, arrived);
 }
 
 QCoro::Task<> AppStore::refreshChatList()
@@ -216,9 +221,14 @@ QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
         co_return;
 
     const std::optional<QString> selected = self->m_selectedChat;
+    QList<Chat> unseen;  // dialogs other than the open one with a new unread line
     self->modifyState(StatePart::Chats, [&](AppState& state) {
         for (const Chat& incoming : fresh) {
-            if (Chat* known = findChat(state, incoming.node)) {
+            Chat* known = findChat(state, incoming.node);
+            if (incoming.unread > 0 && selected != incoming.node &&
+                (!known || known->lastAt != incoming.lastAt || known->lastMessage != incoming.lastMessage))
+                unseen.append(incoming);
+            if (known) {
                 known->lastMessage = incoming.lastMessage;
                 known->lastAt = incoming.lastAt;
                 known->unread = selected == incoming.node ? 0 : incoming.unread;
@@ -229,6 +239,8 @@ QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
         }
     });
     self->persist();
+    for (const Chat& chat : unseen)
+        Q_EMIT self->incomingMessages(chat.node, {Message{0, 0, chat.name, chat.lastMessage, chat.lastAt, false}});
 }
 
 // --- messages -----------------------------------------------------------------------------------

@@ -1,0 +1,180 @@
+#include "app/DesktopNotifier.h"
+
+#include "app/NotificationService.h"
+#include "app/WindowActivation.h"
+#include "store/AppStore.h"
+
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <QWidget>
+
+namespace {
+
+const QString kDefaultAction = QStringLiteral("default");
+
+QString cutToGraphemes(const QString& text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++count == limit) {
+            const qsizetype end = finder.position();
+            return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
+        }
+    }
+    return text;
+}
+
+QString orderCodeIn(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral(R"(#([A-Z0-9]{8})(?![A-Z0-9]))"));
+    const QRegularExpressionMatch match = code.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+DesktopNotifier::DesktopNotifier(AppStore& store, QWidget& window, QObject* parent)
+    : QObject(parent), m_store(store), m_window(window)
+{
+    connect(&m_store, &AppStore::incomingMessages, this, &DesktopNotifier::onIncoming);
+}
+
+NotificationService* DesktopNotifier::service()
+{
+    // The bus is reached only once there is something to say, so a run that never gets a message
+    // never touches it.
+    if (!m_service) {
+        m_service = new NotificationService(QDBusConnection::sessionBus(), this);
+        connect(m_service, &NotificationService::ActionInvoked, this, &DesktopNotifier::onAction);
+        connect(m_service, &NotificationService::NotificationClosed, this,
+                [this](uint id, uint) { onClosed(id); });
+    }
+    return m_service;
+}
+
+void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& messages)
+{
+    if (!m_store.state().settings.notifications || m_window.isActiveWindow())
+        return;
+    QString buyer;
+    QStringList texts;
+    for (const Message& message : messages) {
+        if (message.own)
+            continue;
+        if (message.kind == u"order") {
+            const QString code = orderCodeIn(message.text);
+            post({QStringLiteral("order:") + (code.isEmpty() ? node : code),
+                  code.isEmpty() ? QStringLiteral("Заказ") : QStringLiteral("Заказ #") + code, message.text,
+                  QString(), {node, code}});
+        } else if (message.kind == u"text") {
+            buyer = message.author;
+            texts << message.text;
+        }
+    }
+    if (texts.isEmpty())
+        return;
+    if (buyer.isEmpty()) {
+        for (const Chat& chat : m_store.state().chats) {
+            if (chat.node == node) {
+                buyer = chat.name;
+                break;
+            }
+        }
+    }
+    post({QStringLiteral("chat:") + node, buyer.isEmpty() ? QStringLiteral("Новое сообщение") : buyer,
+          texts.join(u'\n'), QStringLiteral("im.received"), {node, QString()}});
+}
+
+void DesktopNotifier::post(Notice notice)
+{
+    notice.body = cutToGraphemes(notice.body, kBodyGraphemes);
+    if (m_markup) {
+        send(notice);
+        return;
+    }
+    m_waiting.append(std::move(notice));
+    if (m_askingCapabilities)
+        return;
+    m_askingCapabilities = true;
+    auto* call = new QDBusPendingCallWatcher(service()->capabilities(), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopNotifier::onCapabilities);
+}
+
+void DesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call)
+{
+    call->deleteLater();
+    m_askingCapabilities = false;
+    const QDBusPendingReply<QStringList> reply = *call;
+    const QList<Notice> waiting = std::exchange(m_waiting, {});
+    if (reply.isError())
+        return;  // no service: the notices are dropped, and the next one asks again
+    m_markup = reply.value().contains(QStringLiteral("body-markup"));
+    for (const Notice& notice : waiting)
+        send(notice);
+}
+
+void DesktopNotifier::send(const Notice& notice)
+{
+    // Buyers write what they like; with a markup-reading service their text must stay text.
+    const QString body = *m_markup ? notice.body.toHtmlEscaped() : notice.body;
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(kAppId)}};
+    if (!notice.category.isEmpty())
+        hints.insert(QStringLiteral("category"), notice.category);
+    auto* call = new QDBusPendingCallWatcher(
+        service()->notify(QStringLiteral("Tarvello"), m_idByKey.value(notice.key), QString::fromLatin1(kAppId),
+                          notice.summary, body, {kDefaultAction, QStringLiteral("Открыть")}, hints, -1),
+        this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, notice](QDBusPendingCallWatcher* finished) { onShown(finished, notice); });
+}
+
+void DesktopNotifier::onShown(QDBusPendingCallWatcher* call, const Notice& notice)
+{
+    call->deleteLater();
+    const QDBusPendingReply<uint> reply = *call;
+    if (reply.isError())
+        return;
+    const uint id = reply.value();
+    m_shown.insert(id, notice.target);
+    m_idByKey.insert(notice.key, id);
+}
+
+void DesktopNotifier::onAction(uint id, const QString& actionKey)
+{
+    // Another program's notifications share the signal: only ids this one was given count.
+    const auto shown = m_shown.constFind(id);
+    if (shown == m_shown.cend() || actionKey != kDefaultAction)
+        return;
+    open(*shown);
+}
+
+void DesktopNotifier::onClosed(uint id)
+{
+    m_shown.remove(id);
+    for (auto it = m_idByKey.begin(); it != m_idByKey.end();) {
+        if (it.value() == id)
+            it = m_idByKey.erase(it);
+        else
+            ++it;
+    }
+}
+
+void DesktopNotifier::open(const Target& target)
+{
+    WindowActivation::bringToFront(m_window);
+    if (!target.orderCode.isEmpty()) {
+        for (const Order& order : m_store.state().orders) {
+            if (order.id == target.orderCode) {
+                m_store.select(AppSection::Orders);
+                m_store.setShowOrder(order);
+                return;
+            }
+        }
+    }
+    m_store.select(AppSection::Chats);
+    m_store.setSelectedChat(target.node);
+}

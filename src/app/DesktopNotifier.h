@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class AppStore;
+class NotificationService;
+class QDBusPendingCallWatcher;
+class QWidget;
+
+// Tells the seller about a new buyer message or order that the live poll found while the window
+// was in the background, through the desktop's notification service. Clicking a notification
+// brings the window forward on that dialog or order. Without a notification service (or a session
+// bus) nothing is shown and nothing fails.
+class DesktopNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    DesktopNotifier(AppStore& store, QWidget& window, QObject* parent = nullptr);
+
+    static constexpr auto kAppId = "tools.tarvello.Tarvello";
+    // Longer texts are cut: a notification is a glimpse, the dialog has the rest.
+    static constexpr int kBodyGraphemes = 240;
+
+private:
+    struct Target {
+        QString node;
+        QString orderCode;  // empty for a message
+    };
+    struct Notice {
+        QString key;  // one notification per dialog or order: the next replaces it
+        QString summary;
+        QString body;
+        QString category;
+        Target target;
+    };
+
+    void onIncoming(const QString& node, const QList<Message>& messages);
+    void post(Notice notice);
+    void send(const Notice& notice);
+    void onShown(QDBusPendingCallWatcher* call, const Notice& notice);
+    void onCapabilities(QDBusPendingCallWatcher* call);
+    void onAction(uint id, const QString& actionKey);
+    void onClosed(uint id);
+    void open(const Target& target);
+    NotificationService* service();
+
+    AppStore& m_store;
+    QWidget& m_window;
+    NotificationService* m_service = nullptr;
+    // Whether the service reads markup in the body, so a buyer's "<" must be escaped. Unknown
+    // until the service answers; notices wait for that answer.
+    std::optional<bool> m_markup;
+    bool m_askingCapabilities = false;
+    QList<Notice> m_waiting;
+    QHash<uint, Target> m_shown;
+    QHash<QString, uint> m_idByKey;
+};

@@ -1,0 +1,323 @@
+// Desktop notifications of the live poll, on a private session bus with a stand-in for the
+// desktop's notification service: what is shown for a buyer's message and for an order, when
+// nothing is shown, and what clicking one opens. Runs under with-session-bus.sh.
+
+#include "StoreTestLive.h"
+
+#include "app/DesktopNotifier.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QTest>
+#include <QWidget>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kKirill = QStringLiteral("90211873");
+const QString kMaria = QStringLiteral("90377420");
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
+{
+    return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
+}
+
+}  // namespace
+
+// The desktop's notification service as far as Tarvello uses it, on a bus connection of its own
+// so it is a separate peer from the program, as the real one would be.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown {
+        uint id = 0;
+        QString appName;
+        uint replacesId = 0;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+
+    explicit FakeNotifications(bool markup = false)
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications"))),
+          m_markup(markup)
+    {
+        m_registered = m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
+                       m_bus.registerService(kService);
+    }
+    ~FakeNotifications() override
+    {
+        m_bus.unregisterService(kService);
+        m_bus.unregisterObject(kPath);
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
+    }
+
+    bool registered() const { return m_registered; }
+
+    // What the service sends when the user clicks a notification.
+    void click(uint id) { emitFrom(m_bus, id); }
+    // The same signal, sent by a peer that does not own the service's name.
+    static void emitFrom(const QDBusConnection& bus, uint id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        QDBusConnection(bus).send(signal);
+    }
+
+    QList<Shown> shown;
+
+public Q_SLOTS:
+    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
+    {
+        const uint id = replacesId != 0 ? replacesId : ++m_lastId;
+        shown.append({id, appName, replacesId, icon, summary, body, actions, hints});
+        return id;
+    }
+    QStringList GetCapabilities()
+    {
+        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+        if (m_markup)
+            capabilities << QStringLiteral("body-markup");
+        return capabilities;
+    }
+    void CloseNotification(uint) {}
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        vendor = QStringLiteral("tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_markup = false;
+    bool m_registered = false;
+    uint m_lastId = 40;
+};
+
+namespace {
+
+// A live store connected to the fake marketplace, with notifications on, and a window that is not
+// the active one unless a test makes it so.
+struct Fixture {
+    Fixture()
+    {
+        connected = live.connect();
+        live.store.editSettings([](Settings& settings) { settings.notifications = true; });
+    }
+
+    // Lets one poll find `text` from the buyer in the open dialog.
+    bool buyerWrites(qint64 id, const QString& text)
+    {
+        live.seller.dialogs[0].messages.append(buyerMessage(id, text));
+        return live.nextPass();
+    }
+
+    bool waitForShown(const FakeNotifications& service, int count)
+    {
+        return StoreTestLive::spinUntil([&] { return service.shown.size() >= count; });
+    }
+
+    StoreTestLive live;
+    bool connected = false;
+    QWidget window;
+    DesktopNotifier notifier{live.store, window};
+};
+
+}  // namespace
+
+class TestDesktopNotifications : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run me through with-session-bus.sh");
+    }
+
+    void polledBuyerMessageShowsOneNotification()
+    {
+        FakeNotifications service;
+        QVERIFY(service.registered());
+        Fixture f;
+        QVERIFY(f.connected);
+
+        QVERIFY(f.buyerWrites(5000, QStringLiteral("Есть в наличии?")));
+        QVERIFY(f.waitForShown(service, 1));
+        const FakeNotifications::Shown shown = service.shown.constFirst();
+        QCOMPARE(shown.summary, QStringLiteral("Kirill_PRO"));
+        QCOMPARE(shown.body, QStringLiteral("Есть в наличии?"));
+        QCOMPARE(shown.appName, QStringLiteral("Tarvello"));
+        QCOMPARE(shown.icon, QStringLiteral("tools.tarvello.Tarvello"));
+        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tools.tarvello.Tarvello"));
+        QVERIFY(shown.actions.contains(QStringLiteral("default")));
+
+        // A pass with nothing new says nothing; the next message of the dialog replaces the first.
+        QVERIFY(f.live.nextPass());
+        QVERIFY(f.buyerWrites(5001, QStringLiteral("Ау?")));
+        QVERIFY(f.waitForShown(service, 2));
+        QCOMPARE(service.shown.size(), 2);
+        QCOMPARE(service.shown.at(1).body, QStringLiteral("Ау?"));
+        QCOMPARE(service.shown.at(1).replacesId, shown.id);
+    }
+
+    void nothingWhenSwitchedOffOrInFront_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("switch off") << false << false;
+        QTest::newRow("window in front") << true << true;
+    }
+
+    void nothingWhenSwitchedOffOrInFront()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(bool, active);
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        f.live.store.editSettings([&](Settings& settings) { settings.notifications = switchOn; });
+        if (active) {
+            f.window.show();
+            f.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        }
+        QVERIFY(f.buyerWrites(5000, QStringLiteral("первое")));
+
+        // Then the window goes to the background with the switch on: the next message is the
+        // first one shown, so the one before was never sent.
+        f.window.hide();
+        QVERIFY(!f.window.isActiveWindow());
+        f.live.store.editSettings([](Settings& settings) { settings.notifications = true; });
+        QVERIFY(f.buyerWrites(5001, QStringLiteral("второе")));
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(service.shown.size(), 1);
+        QCOMPARE(service.shown.constFirst().body, QStringLiteral("второе"));
+    }
+
+    // A buyer's text is text: a service that reads markup gets it escaped.
+    void buyerTextNeverBecomesMarkup_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain-text service") << false << QStringLiteral("<a href=\"x\">Скидка</a> & бонус");
+        QTest::newRow("markup service") << true
+                                        << QStringLiteral("&lt;a href=&quot;x&quot;&gt;Скидка&lt;/a&gt; &amp; бонус");
+    }
+
+    void buyerTextNeverBecomesMarkup()
+    {
+        QFETCH(bool, markup);
+        QFETCH(QString, body);
+        FakeNotifications service(markup);
+        Fixture f;
+        QVERIFY(f.connected);
+        QVERIFY(f.buyerWrites(5000, QStringLiteral("<a href=\"x\">Скидка</a> & бонус")));
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(service.shown.constFirst().body, body);
+    }
+
+    void longTextIsCut()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        QVERIFY(f.buyerWrites(5000, QString(1000, u'я')));
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(service.shown.constFirst().body, QString(DesktopNotifier::kBodyGraphemes, u'я') + u'…');
+    }
+
+    // A message in a dialog that is not open arrives with the list, every third pass. Clicking
+    // its notification opens that dialog; the same signal from another peer opens nothing.
+    void clickOpensTheDialog()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        QCOMPARE(f.live.store.selectedChat(), kKirill);
+        f.live.store.select(AppSection::Lots);
+        f.live.seller.dialogs[1].messages.append(
+            {5001, 6120345, QStringLiteral("мария смирнова"), QStringLiteral("Оформила заказ"),
+             QStringLiteral("01.03.2026 14:59:00")});
+        f.live.seller.dialogs[1].timeText = QStringLiteral("14:59");
+        for (int pass = 0; pass < 3; ++pass)
+            QVERIFY(f.live.nextPass());
+        QVERIFY(f.waitForShown(service, 1));
+        const FakeNotifications::Shown shown = service.shown.constFirst();
+        QCOMPARE(shown.summary, QStringLiteral("мария смирнова"));
+        QCOMPARE(shown.body, QStringLiteral("Оформила заказ"));
+
+        FakeNotifications::emitFrom(QDBusConnection::sessionBus(), shown.id);
+        // A round trip through the bus: anything routed to the program before it has arrived.
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.live.store.selectedChat(), kKirill);
+        QCOMPARE(f.live.store.section(), AppSection::Lots);
+
+        service.click(shown.id + 1000);  // not one of ours
+        service.click(shown.id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.selectedChat() == kMaria; }));
+        QCOMPARE(f.live.store.section(), AppSection::Chats);
+        QVERIFY(f.window.isVisible());
+    }
+
+    // An order event in the open dialog is announced as the order; clicking opens the order.
+    void newOrderShowsAndOpensTheOrder()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        const QString code = QStringLiteral("KD7QX2M4");
+        QVERIFY(std::any_of(f.live.store.state().orders.cbegin(), f.live.store.state().orders.cend(),
+                            [&](const Order& order) { return order.id == code; }));
+        f.live.seller.dialogs[0].messages.append({5000, 0, QString(),
+                                                  QStringLiteral("Покупатель Kirill_PRO оплатил заказ #") + code +
+                                                      QStringLiteral(". Genshin Impact, Аккаунты"),
+                                                  QStringLiteral("01.03.2026 15:00:03")});
+        QVERIFY(f.live.nextPass());
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(service.shown.constFirst().summary, QStringLiteral("Заказ #") + code);
+        QVERIFY(service.shown.constFirst().body.startsWith(QStringLiteral("Покупатель Kirill_PRO оплатил")));
+
+        service.click(service.shown.constFirst().id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.showOrder().has_value(); }));
+        QCOMPARE(f.live.store.showOrder()->id, code);
+        QCOMPARE(f.live.store.section(), AppSection::Orders);
+    }
+
+    // Without a notification service the poll goes on as before; once one appears, the next
+    // message is shown.
+    void withoutAServiceNothingFails()
+    {
+        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
+        Fixture f;
+        QVERIFY(f.connected);
+        QVERIFY(f.buyerWrites(5000, QStringLiteral("в пустоту")));
+        QVERIFY(f.live.nextPass());
+        QCOMPARE(f.live.store.state().messages.value(kKirill).constLast().text, QStringLiteral("в пустоту"));
+
+        FakeNotifications service;
+        QVERIFY(service.registered());
+        QVERIFY(f.buyerWrites(5001, QStringLiteral("услышано")));
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(service.shown.size(), 1);
+        QCOMPARE(service.shown.constFirst().body, QStringLiteral("услышано"));
+        // Clicks are heard from the service that came later too.
+        f.live.store.select(AppSection::Lots);
+        service.click(service.shown.constFirst().id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.section() == AppSection::Chats; }));
+    }
+};
+
+QTEST_MAIN(TestDesktopNotifications)
+#include "TestDesktopNotifications.moc"
