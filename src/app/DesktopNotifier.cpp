@@ -50,8 +50,7 @@ NotificationService* DesktopNotifier::service()
     if (!m_service) {
         m_service = new NotificationService(QDBusConnection::sessionBus(), this);
         connect(m_service, &NotificationService::ActionInvoked, this, &DesktopNotifier::onAction);
-        connect(m_service, &NotificationService::NotificationClosed, this,
-                [this](uint id, uint) { onClosed(id); });
+        connect(m_service, &NotificationService::NotificationClosed, this, [this](uint id, uint) { onClosed(id); });
     }
     return m_service;
 }
@@ -68,8 +67,10 @@ void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& mess
         if (message.kind == u"order") {
             const QString code = orderCodeIn(message.text);
             post({QStringLiteral("order:") + (code.isEmpty() ? node : code),
-                  code.isEmpty() ? QStringLiteral("Заказ") : QStringLiteral("Заказ #") + code, message.text,
-                  QString(), {node, code}});
+                  code.isEmpty() ? QStringLiteral("Заказ") : QStringLiteral("Заказ #") + code,
+                  message.text,
+                  QString(),
+                  {node, code}});
         } else if (message.kind == u"text") {
             buyer = message.author;
             texts << message.text;
@@ -85,8 +86,11 @@ void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& mess
             }
         }
     }
-    post({QStringLiteral("chat:") + node, buyer.isEmpty() ? QStringLiteral("Новое сообщение") : buyer,
-          texts.join(u'\n'), QStringLiteral("im.received"), {node, QString()}});
+    post({QStringLiteral("chat:") + node,
+          buyer.isEmpty() ? QStringLiteral("Новое сообщение") : buyer,
+          texts.join(u'\n'),
+          QStringLiteral("im.received"),
+          {node, QString()}});
 }
 
 void DesktopNotifier::post(Notice notice)
@@ -124,10 +128,10 @@ void DesktopNotifier::send(const Notice& notice)
     QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(kAppId)}};
     if (!notice.category.isEmpty())
         hints.insert(QStringLiteral("category"), notice.category);
-    auto* call = new QDBusPendingCallWatcher(
-        service()->notify(QStringLiteral("Tarvello"), m_idByKey.value(notice.key), QString::fromLatin1(kAppId),
-                          notice.summary, body, {kDefaultAction, QStringLiteral("Открыть")}, hints, -1),
-        this);
+    auto* call = new QDBusPendingCallWatcher(service()->notify(QStringLiteral("Tarvello"), m_idByKey.value(notice.key),
+                                                               QString::fromLatin1(kAppId), notice.summary, body,
+                                                               {kDefaultAction, QStringLiteral("Открыть")}, hints, -1),
+                                             this);
     connect(call, &QDBusPendingCallWatcher::finished, this,
             [this, notice](QDBusPendingCallWatcher* finished) { onShown(finished, notice); });
 }

@@ -9,8 +9,7 @@ QDBusPendingCall NotificationService::notify(const QString& appName, uint replac
                                              const QString& summary, const QString& body, const QStringList& actions,
                                              const QVariantMap& hints, int expireTimeout)
 {
-    return asyncCall(QStringLiteral("Notify"), appName, replacesId, icon, summary, body, actions, hints,
-                     expireTimeout);
+    return asyncCall(QStringLiteral("Notify"), appName, replacesId, icon, summary, body, actions, hints, expireTimeout);
 }
 
 QDBusPendingCall NotificationService::capabilities()

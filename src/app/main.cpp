@@ -22,17 +22,17 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("tools.tarvello.Tarvello"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tools.tarvello.Tarvello.svg")));
 
-    // Only an interactive start takes part in the one-window rule: the command-line modes run
-    // beside an open window and never save over it.
+    // Only an interactive start takes part in the one-window rule: the command-line modes are
+    // checks and pictures that run beside an open window.
     const QStringList arguments = QApplication::arguments();
     const bool interactive = CommandLine::request(arguments).mode == CommandLine::Mode::None;
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultRuntimeFolder(), Storage::stateFilePath());
-        switch (instance->claim()) {
-        case SingleInstance::Claim::Primary: break;
-        case SingleInstance::Claim::Forwarded: return 0;
-        case SingleInstance::Claim::Unanswered:
+        const SingleInstance::Claim claim = instance->claim();
+        if (claim == SingleInstance::Claim::Forwarded)
+            return 0;  // the running window has come forward
+        if (claim == SingleInstance::Claim::Unanswered) {
             std::fputs("Tarvello уже запущен, но не отвечает.\n", stderr);
             return 1;
         }

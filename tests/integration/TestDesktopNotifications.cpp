@@ -50,8 +50,8 @@ public:
         : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications"))),
           m_markup(markup)
     {
-        m_registered = m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
-                       m_bus.registerService(kService);
+        m_registered =
+            m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
     }
     ~FakeNotifications() override
     {
@@ -140,10 +140,7 @@ class TestDesktopNotifications : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run me through with-session-bus.sh");
-    }
+    void initTestCase() { QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run me through with-session-bus.sh"); }
 
     void polledBuyerMessageShowsOneNotification()
     {
@@ -159,7 +156,8 @@ private Q_SLOTS:
         QCOMPARE(shown.body, QStringLiteral("Есть в наличии?"));
         QCOMPARE(shown.appName, QStringLiteral("Tarvello"));
         QCOMPARE(shown.icon, QStringLiteral("tools.tarvello.Tarvello"));
-        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("tools.tarvello.Tarvello"));
+        QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(),
+                 QStringLiteral("tools.tarvello.Tarvello"));
         QVERIFY(shown.actions.contains(QStringLiteral("default")));
 
         // A pass with nothing new says nothing; the next message of the dialog replaces the first.
@@ -244,11 +242,11 @@ private Q_SLOTS:
         FakeNotifications service;
         Fixture f;
         QVERIFY(f.connected);
-        QCOMPARE(f.live.store.selectedChat(), kKirill);
+        QCOMPARE(f.live.store.selectedChat(), std::optional<QString>(kKirill));
         f.live.store.select(AppSection::Lots);
-        f.live.seller.dialogs[1].messages.append(
-            {5001, 6120345, QStringLiteral("мария смирнова"), QStringLiteral("Оформила заказ"),
-             QStringLiteral("01.03.2026 14:59:00")});
+        f.live.seller.dialogs[1].messages.append({5001, 6120345, QStringLiteral("мария смирнова"),
+                                                  QStringLiteral("Оформила заказ"),
+                                                  QStringLiteral("01.03.2026 14:59:00")});
         f.live.seller.dialogs[1].timeText = QStringLiteral("14:59");
         for (int pass = 0; pass < 3; ++pass)
             QVERIFY(f.live.nextPass());
@@ -261,7 +259,7 @@ private Q_SLOTS:
         // A round trip through the bus: anything routed to the program before it has arrived.
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
         QCoreApplication::processEvents();
-        QCOMPARE(f.live.store.selectedChat(), kKirill);
+        QCOMPARE(f.live.store.selectedChat(), std::optional<QString>(kKirill));
         QCOMPARE(f.live.store.section(), AppSection::Lots);
 
         service.click(shown.id + 1000);  // not one of ours

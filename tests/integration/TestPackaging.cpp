@@ -108,8 +108,8 @@ void checkInstalledTree(const QString& bin, const QString& share, const QString&
     const QString icon = share + QStringLiteral("/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg");
     QVERIFY2(QSvgRenderer(icon).isValid(), qPrintable(icon));
 
-    const Result selftest = run(program, {QStringLiteral("--selftest"), QStringLiteral(TEST_DATA_DIR "/selftest")},
-                                workingDir);
+    const Result selftest =
+        run(program, {QStringLiteral("--selftest"), QStringLiteral(TEST_DATA_DIR "/selftest")}, workingDir);
     QVERIFY2(selftest.finished, qPrintable(selftest.output));
     QCOMPARE(selftest.exitCode, 0);
     QVERIFY2(selftest.output.contains(QStringLiteral("SELFTEST lots=")), qPrintable(selftest.output));
@@ -180,14 +180,13 @@ private Q_SLOTS:
         const QString deb = work.filePath(QStringLiteral("out/") + debs.constFirst());
 
         // Libraries from the binary, and what it loads without linking.
-        const Result fields = run(dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Package"),
-                                            QStringLiteral("Depends")},
-                                  work.path());
+        const Result fields = run(
+            dpkgDeb, {QStringLiteral("-f"), deb, QStringLiteral("Package"), QStringLiteral("Depends")}, work.path());
         QVERIFY2(fields.finished && fields.exitCode == 0, qPrintable(fields.output));
         QVERIFY2(fields.output.contains(QStringLiteral("Package: tarvello")), qPrintable(fields.output));
-        for (const char* dependency : {"libqt6widgets6", "libqt6dbus6", "libqt6svg6", "libqt6keychain1",
-                                       "qt6-qpa-plugins", "libsecret-1-0", "gnome-keyring", "tzdata",
-                                       "fonts-noto-color-emoji"}) {
+        for (const char* dependency :
+             {"libqt6widgets6", "libqt6dbus6", "libqt6svg6", "libqt6keychain1", "qt6-qpa-plugins", "libsecret-1-0",
+              "gnome-keyring", "tzdata", "fonts-noto-color-emoji"}) {
             QVERIFY2(fields.output.contains(QString::fromLatin1(dependency)),
                      qPrintable(QStringLiteral("%1 missing in: %2").arg(dependency, fields.output)));
         }

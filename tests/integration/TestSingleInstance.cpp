@@ -126,8 +126,8 @@ private Q_SLOTS:
         const QString socketPath = folders.instance()->socketPath();
         QTRY_VERIFY_WITH_TIMEOUT(answers(socketPath), kChildMs);
 
-        const Finished second = runToEnd(folders, {QStringLiteral("--demo"), QStringLiteral("--section"),
-                                                   QStringLiteral("lots")});
+        const Finished second =
+            runToEnd(folders, {QStringLiteral("--demo"), QStringLiteral("--section"), QStringLiteral("lots")});
         QVERIFY(second.done);
         QCOMPARE(second.status, QProcess::NormalExit);
         QCOMPARE(second.exitCode, 0);
@@ -233,7 +233,8 @@ private Q_SLOTS:
     void unusableRuntimeFolderStartsAlone()
     {
         QTemporaryDir root;
-        SingleInstance lonely(root.filePath(QStringLiteral("missing/runtime")), root.filePath(QStringLiteral("state.json")));
+        SingleInstance lonely(root.filePath(QStringLiteral("missing/runtime")),
+                              root.filePath(QStringLiteral("state.json")));
         QCOMPARE(lonely.claim(), SingleInstance::Claim::Primary);
         SingleInstance none(QString(), root.filePath(QStringLiteral("state.json")));
         QCOMPARE(none.claim(), SingleInstance::Claim::Primary);

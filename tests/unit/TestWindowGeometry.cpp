@@ -30,23 +30,21 @@ private Q_SLOTS:
 
         const QList<QRect> two{kLeft, kRight};
         QTest::newRow("where it was") << QRect(100, 80, 1440, 900) << two << QRect(100, 80, 1440, 900);
-        QTest::newRow("on the second screen") << QRect(2000, 100, 1600, 1000) << two
-                                              << QRect(2000, 100, 1600, 1000);
+        QTest::newRow("on the second screen") << QRect(2000, 100, 1600, 1000) << two << QRect(2000, 100, 1600, 1000);
         QTest::newRow("grown to the minimum") << QRect(40, 30, 600, 400) << two << QRect(40, 30, 1180, 770);
         QTest::newRow("partly off the right edge, pulled in")
             << QRect(4000, 100, 1440, 900) << two << QRect(3040, 100, 1440, 900);
-        QTest::newRow("second screen unplugged") << QRect(2000, 100, 1600, 1000) << QList<QRect>{kLeft}
-                                                 << QRect(320, 80, 1600, 1000);
-        QTest::newRow("far away, to the first screen") << QRect(-9000, -9000, 1440, 900) << two
-                                                       << QRect(0, 0, 1440, 900);
+        QTest::newRow("second screen unplugged")
+            << QRect(2000, 100, 1600, 1000) << QList<QRect>{kLeft} << QRect(320, 80, 1600, 1000);
+        QTest::newRow("far away, to the first screen")
+            << QRect(-9000, -9000, 1440, 900) << two << QRect(0, 0, 1440, 900);
         QTest::newRow("above the top edge") << QRect(200, -500, 1440, 900) << two << QRect(200, 0, 1440, 900);
-        QTest::newRow("larger than the screen: the screen") << QRect(0, 0, 3000, 2000) << two
-                                                            << QRect(0, 0, 1920, 1080);
+        QTest::newRow("larger than the screen: the screen")
+            << QRect(0, 0, 3000, 2000) << two << QRect(0, 0, 1920, 1080);
         // A screen below the minimum: the minimum wins, at the screen's corner.
-        QTest::newRow("small screen") << QRect(50, 50, 1440, 900) << QList<QRect>{kLaptop}
-                                      << QRect(0, 0, 1366, 770);
-        QTest::newRow("screen with a panel") << QRect(0, 0, 1440, 900) << QList<QRect>{QRect(0, 32, 1920, 1048)}
-                                             << QRect(0, 32, 1440, 900);
+        QTest::newRow("small screen") << QRect(50, 50, 1440, 900) << QList<QRect>{kLaptop} << QRect(0, 0, 1366, 770);
+        QTest::newRow("screen with a panel")
+            << QRect(0, 0, 1440, 900) << QList<QRect>{QRect(0, 32, 1920, 1048)} << QRect(0, 32, 1440, 900);
         QTest::newRow("no screens known") << QRect(-50, 10, 600, 400) << QList<QRect>{} << QRect(-50, 10, 1180, 770);
         QTest::newRow("nothing saved") << QRect() << two << QRect();
     }
