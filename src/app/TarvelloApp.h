@@ -8,6 +8,7 @@
 class AppDelegate;
 class AppStore;
 class MainWindow;
+class QuitSignals;
 
 // The application object: the one store, the one window bound to it, and the delegate that runs
 // the command-line modes once launching has finished.
@@ -30,4 +31,5 @@ private:
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
+    QuitSignals* m_quitSignals;
 };
