@@ -14,7 +14,8 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_arguments(arguments),
       m_store(std::make_unique<AppStore>(arguments)),
       m_window(std::make_unique<MainWindow>(*m_store)),
-      m_delegate(new AppDelegate(this)), m_quitSignals(new QuitSignals(this))
+      m_delegate(new AppDelegate(this)),
+      m_quitSignals(new QuitSignals(this))
 {
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a

@@ -1,5 +1,6 @@
 // Whole-state actions: back to the demo data, and the backup copy.
 
+#include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -143,6 +147,53 @@ private Q_SLOTS:
         QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Резервная копия сохранена")));
         QCOMPARE(store.toastIcon(), QStringLiteral("square.and.arrow.up"));
         QCOMPARE(store.toastTint(), QStringLiteral("blue"));
+        // It holds buyer chats and the keys being sold: the owner's only.
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+    }
+
+    void failedExportKeepsTheEarlierBackupAndSaysSo_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("folder that does not exist") << 0;
+        QTest::newRow("a directory in place of the file") << 1;
+        QTest::newRow("folder refusing changes, earlier backup there") << 2;
+    }
+    void failedExportKeepsTheEarlierBackupAndSaysSo()
+    {
+        QFETCH(int, how);
+        ManualClock clock;
+        TemporaryDataHome home;
+        QTemporaryDir target;
+        const QString earlier = target.filePath(QStringLiteral("tarvello-backup.json"));
+        const QByteArray earlierBytes = AppState::empty().encode();
+        QString path = target.filePath("missing/backup.json");
+        if (how == 1)
+            path = target.path();
+        std::unique_ptr<LockedFolder> lock;
+        if (how == 2) {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierBytes);
+            file.close();
+            path = earlier;
+            lock = std::make_unique<LockedFolder>(target.path());
+            if (!lock->locked())
+                QSKIP("this file system lets the test user change any folder");
+        }
+        StoreTestHarness store(sampleState());
+        store.setSavePathChooser([&](const QString&) { return path; });
+
+        store.exportState();
+
+        QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Резервная копия не сохранена")));
+        QCOMPARE(store.toastTint(), QStringLiteral("red"));
+        lock.reset();
+        const QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, how == 2 ? QStringList{"tarvello-backup.json"} : QStringList());
+        if (how == 2)
+            QCOMPARE(readFile(earlier), earlierBytes);
     }
 
     void exportWithoutWriting_data()
@@ -150,8 +201,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("how");
         QTest::newRow("no chooser set") << 0;
         QTest::newRow("user cancelled") << 1;
-        QTest::newRow("folder that does not exist") << 2;
-        QTest::newRow("a directory in place of the file") << 3;
     }
     void exportWithoutWriting()
     {
@@ -162,10 +211,6 @@ private Q_SLOTS:
         StoreTestHarness store(sampleState());
         if (how == 1)
             store.setSavePathChooser([](const QString&) { return QString(); });
-        if (how == 2)
-            store.setSavePathChooser([&](const QString&) { return target.filePath("missing/backup.json"); });
-        if (how == 3)
-            store.setSavePathChooser([&](const QString&) { return target.path(); });
 
         store.exportState();
 
