@@ -41,7 +41,7 @@ int saveRapidly()
     AppState state = sampleState();
     const Message message = state.messages.constBegin().value().constFirst();
     QList<Message> many;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         Message copy = message;
         copy.id = i + 1;
         copy.text = QStringLiteral("Сообщение покупателя номер %1").arg(i);

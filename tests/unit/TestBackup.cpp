@@ -1,6 +1,5 @@
 // Whole-state actions: back to the demo data, and the backup copy.
 
-#include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -11,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -31,6 +31,31 @@ AppState demoWith(int dialogs)
     }
     return state;
 }
+
+// Limits the size of files this process writes, for the object's lifetime; a write beyond it
+// fails as on a full disk (and the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous = {};
+    void (*m_handler)(int) = nullptr;
+};
 
 QByteArray readFile(const QString& path)
 {
@@ -158,7 +183,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("how");
         QTest::newRow("folder that does not exist") << 0;
         QTest::newRow("a directory in place of the file") << 1;
-        QTest::newRow("folder refusing changes, earlier backup there") << 2;
+        QTest::newRow("disk full over an earlier backup") << 2;
     }
     void failedExportKeepsTheEarlierBackupAndSaysSo()
     {
@@ -171,25 +196,24 @@ private Q_SLOTS:
         QString path = target.filePath("missing/backup.json");
         if (how == 1)
             path = target.path();
-        std::unique_ptr<LockedFolder> lock;
         if (how == 2) {
             QFile file(earlier);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(earlierBytes);
             file.close();
             path = earlier;
-            lock = std::make_unique<LockedFolder>(target.path());
-            if (!lock->locked())
-                QSKIP("this file system lets the test user change any folder");
         }
         StoreTestHarness store(sampleState());
         store.setSavePathChooser([&](const QString&) { return path; });
 
-        store.exportState();
+        {
+            // A full disk: no file of this process may grow beyond a few bytes while it writes.
+            const FileSizeLimit full(how == 2 ? 64 : RLIM_INFINITY);
+            store.exportState();
+        }
 
         QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Резервная копия не сохранена")));
         QCOMPARE(store.toastTint(), QStringLiteral("red"));
-        lock.reset();
         const QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(left, how == 2 ? QStringList{"tarvello-backup.json"} : QStringList());
         if (how == 2)

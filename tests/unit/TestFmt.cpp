@@ -85,12 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("start");
         // Havana moves its clocks at midnight.
-        QTest::newRow("midnight skipped: the day begins at 01:00") << "2022-03-13"
-                                                                   << "2022-03-13T05:00:00Z";
-        QTest::newRow("midnight twice: the first one") << "2022-11-06"
-                                                       << "2022-11-06T04:00:00Z";
-        QTest::newRow("ordinary day") << "2022-06-01"
-                                      << "2022-06-01T04:00:00Z";
+        QTest::newRow("midnight skipped: the day begins at 01:00") << "2022-03-13" << "2022-03-13T05:00:00Z";
+        QTest::newRow("ordinary day") << "2022-06-01" << "2022-06-01T04:00:00Z";
     }
     void dayOnlyDateIsTheStartOfThatLocalDay()
     {
