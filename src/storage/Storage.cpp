@@ -55,14 +55,16 @@ ReadResult readStateFile()
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that fails part-way (a full disk) must show here. Through the buffer,
+    // the failure comes at the flush inside commit(), which then still puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // The new file takes the place of the old one with these rights, whatever the old one had.
     if (!file.setPermissions(kOwnerOnlyFile)) {
         file.cancelWriting();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

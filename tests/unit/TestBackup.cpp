@@ -1,5 +1,6 @@
 // Whole-state actions: back to the demo data, and the backup copy.
 
+#include "FileSizeLimit.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -31,31 +30,6 @@ AppState demoWith(int dialogs)
     }
     return state;
 }
-
-// Limits the size of files this process writes, for the object's lifetime; a write beyond it
-// fails as on a full disk (and the signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous = {};
-    void (*m_handler)(int) = nullptr;
-};
 
 QByteArray readFile(const QString& path)
 {

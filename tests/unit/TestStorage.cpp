@@ -1,5 +1,6 @@
 // The state file: where it lives, how it is written, which state the program starts with.
 
+#include "FileSizeLimit.h"
 #include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
@@ -198,6 +199,21 @@ private Q_SLOTS:
         Storage::save(sampleState());
         QVERIFY(QFileInfo(home.stateFile()).isDir());
         QCOMPARE(QDir(Storage::dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void fullDiskKeepsTheStateFileWhole()
+    {
+        TemporaryDataHome home;
+        QVERIFY(Storage::save(stateNamed("before")));
+        const QByteArray before = readFile(home.stateFile());
+        bool saved = true;
+        {
+            const FileSizeLimit full(64);
+            saved = Storage::save(sampleState());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readFile(home.stateFile()), before);
+        QCOMPARE(filesIn(Storage::dir()), QStringList{"state.json"});
     }
 
     void brokenStateFileIsKeptAndTheSellerTold()
