@@ -57,6 +57,10 @@ void QuitSignals::readPending()
 {
     char bytes[16];
     const ssize_t count = ::read(m_readEnd, bytes, sizeof bytes);
+    // A second signal, should the orderly end hang, ends the program at once.
+    if (count > 0)
+        for (int number : kSignals)
+            ::signal(number, SIG_DFL);
     for (ssize_t i = 0; i < count; ++i)
         Q_EMIT received(int(bytes[i]));
 }
