@@ -4,6 +4,7 @@
 #include "store/AppStore.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QMainWindow(parent), m_store(store)
@@ -29,6 +30,20 @@ MainWindow::MainWindow(AppStore& store, QWidget* parent) : QMainWindow(parent), 
 
     // The content keeps its size; the menu bar adds to the window's height.
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::saveBeforeLeaving()
+{
+    // Editors commit when they lose focus; closing alone would take the typed text with them.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    m_store.flushPendingSave();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveBeforeLeaving();
+    QMainWindow::closeEvent(event);
 }
 
 QString MainWindow::whatsNewText()

@@ -21,6 +21,13 @@ public:
 
     static QString whatsNewText();
 
+    // Commits an editor still open (a price being typed) the way leaving the field does, and writes
+    // the latest state at once. Closing the window and quitting come through here.
+    void saveBeforeLeaving();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     AppStore& m_store;
     RootView* m_root;

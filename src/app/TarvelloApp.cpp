@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
+#include "app/QuitSignals.h"
 #include "store/AppStore.h"
 
 #include <QApplication>
@@ -15,9 +16,17 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_store(std::make_unique<AppStore>(arguments)),
       m_window(std::make_unique<MainWindow>(*m_store)),
       m_delegate(new AppDelegate(this)),
-      m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window))
+      m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window)),
+      m_quitSignals(new QuitSignals(this))
 {
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a
+    // command-line mode that is done), an open editor is committed and the latest state written.
+    connect(m_quitSignals, &QuitSignals::received, this, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
         return QFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
                                             QStringLiteral("JSON (*.json)"));

@@ -9,6 +9,7 @@ class AppDelegate;
 class AppStore;
 class DesktopNotifier;
 class MainWindow;
+class QuitSignals;
 
 // The application object: the one store, the one window bound to it, and the delegate that runs
 // the command-line modes once launching has finished.
@@ -32,4 +33,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;
+    QuitSignals* m_quitSignals;
 };

@@ -123,7 +123,7 @@ std::optional<qint64> parseMSecs(const QString& text)
     if (const auto instant = parseInternetDateTime(text))
         return instant;
     if (const auto day = parseDay(text))
-        return QDateTime(*day, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+        return day->startOfDay().toMSecsSinceEpoch();  // where midnight is skipped, the day begins later
     return std::nullopt;
 }
 

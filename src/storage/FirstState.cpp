@@ -9,6 +9,7 @@ FirstState FirstState::choose(const QStringList& arguments, const QStringList& d
         Storage::ReadResult file = Storage::readStateFile();
         if (file.state) {
             first.state = std::move(*file.state);
+            first.loadedStateFile = true;
             return first;
         }
         first.stateFileBroken = file.outcome == Storage::ReadOutcome::Broken;

@@ -4,8 +4,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void ensureFolder(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkdir(path, kOwnerOnlyFolder);
+}
+
+}  // namespace
 
 namespace Storage {
 
@@ -13,7 +30,7 @@ QString dir()
 {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                          QStringLiteral("/Tarvello");
-    QDir().mkpath(path);
+    ensureFolder(path);
     return path;
 }
 
@@ -38,33 +55,49 @@ ReadResult readStateFile()
 bool writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that fails part-way (a full disk) must show here. Through the buffer,
+    // the failure comes at the flush inside commit(), which then still puts the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // The new file takes the place of the old one with these rights, whatever the old one had.
+    if (!file.setPermissions(kOwnerOnlyFile)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
-void save(const AppState& state)
+bool save(const AppState& state)
+{
+    return save(state, stateFilePath());
+}
+
+bool save(const AppState& state, const QString& path)
 {
     const QByteArray bytes = state.encode();
     if (bytes.isEmpty())
-        return;
-    writeAtomically(stateFilePath(), bytes);
+        return false;
+    // The folder may have been removed while the program ran.
+    ensureFolder(QFileInfo(path).absolutePath());
+    return writeAtomically(path, bytes);
 }
 
-QString moveBrokenStateFileAside()
+AsideResult keepAside(const QString& path, const QString& label)
 {
-    const QString source = stateFilePath();
-    if (!QFile::exists(source))
-        return {};
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {AsideOutcome::NothingThere, {}};
     const QString stamp = Clock::current().now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString target = source + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFile::exists(target); ++n)
-        target = source + QStringLiteral(".broken-") + stamp + u'-' + QString::number(n);
-    return QFile::rename(source, target) ? target : QString();
+    const QString base = path + u'.' + label + u'-' + stamp;
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = base + u'-' + QString::number(n);
+    if (!QFile::rename(path, target))
+        return {AsideOutcome::Failed, {}};
+    return {AsideOutcome::Moved, target};
 }
 
 }  // namespace Storage

@@ -6,11 +6,11 @@
 
 #include <optional>
 
-// The state file in the user's data folder. Saving never reports failure: a file error
-// leaves the in-memory state as it is and the next save tries again.
+// The state file in the user's data folder. The folder and the files hold buyer chats and the keys
+// being sold, so they are readable by their owner only.
 namespace Storage {
 
-// The data folder, created (with its parents) on every call; returned even if creation fails.
+// The data folder, created owner-only (with its parents) on every call; returned even if creation fails.
 QString dir();
 QString stateFilePath();
 
@@ -21,12 +21,20 @@ struct ReadResult {
 };
 ReadResult readStateFile();
 
-void save(const AppState& state);
-// Writes `bytes` to `path` whole or not at all. False on failure.
+// Encodes `state` and replaces the file at `path` (the state file by default) whole. False when
+// nothing was written; the caller decides whether to tell the seller and when to try again.
+bool save(const AppState& state);
+bool save(const AppState& state, const QString& path);
+// Writes `bytes` to `path` whole or not at all, readable by the owner only. False on failure.
 bool writeAtomically(const QString& path, const QByteArray& bytes);
 
-// Renames a state file that could not be read to "state.json.broken-<UTC time>" beside it, so the
-// next save does not destroy the only copy of the seller's data. Returns the new path, or empty.
-QString moveBrokenStateFileAside();
+// Keeps the file at `path` beside it as "<name>.<label>-<UTC time>" (e.g. "state.json.broken-…",
+// "state.json.before-demo-…"), so the next save cannot destroy the only copy of the seller's data.
+enum class AsideOutcome { NothingThere, Moved, Failed };
+struct AsideResult {
+    AsideOutcome outcome = AsideOutcome::NothingThere;
+    QString path;  // the new place, when moved
+};
+AsideResult keepAside(const QString& path, const QString& label);
 
 }  // namespace Storage

@@ -112,6 +112,10 @@ QList<LotGroup> AppStore::lotsByGame() const
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.game != b.game)
             return codePointLess(a.game, b.game);
+        // Two spellings of one name (composed and decomposed) form two groups; each stays whole
+        // instead of the titles interleaving them.
+        if (a.lot->game != b.lot->game)
+            return codePointLess(a.lot->game, b.lot->game);
         return codePointLess(a.title, b.title);
     });
     QList<LotGroup> groups;

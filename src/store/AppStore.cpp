@@ -30,9 +30,13 @@ QStringList AppStore::defaultArguments()
 
 AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(parent)
 {
+    // The file this run reads and writes is fixed at start, so every save of the session lands
+    // in one place.
+    m_stateFile = Storage::stateFilePath();
     FirstState first = FirstState::choose(arguments);
     m_state = std::move(first.state);
-    m_brokenStateFilePending = first.stateFileBroken;
+    if (!first.loadedStateFile)
+        m_keepAsideLabel = first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo");
 
     if (const auto raw = argumentAfter(arguments, QStringLiteral("--section")))
         if (const auto section = appSectionFromRaw(*raw))
@@ -41,9 +45,18 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
         m_selectedChat = m_state.chats.constFirst().node;
     if (const auto theme = argumentAfter(arguments, QStringLiteral("--theme")))
         m_state.settings.theme = *theme;
+
+    // The demo shop must not pass for the seller's own data: the broken file is kept at once
+    // and the seller is told where.
+    if (first.stateFileBroken)
+        keepBrokenStateFile();
 }
 
-AppStore::~AppStore() = default;
+AppStore::~AppStore()
+{
+    // Whatever is still waiting for its save, or was never asked to be saved, reaches the file.
+    writeLatest(false);
+}
 
 void AppStore::setSelectedChat(std::optional<QString> node)
 {
@@ -140,12 +153,14 @@ bool AppStore::editChat(const QString& node, const std::function<void(Chat&)>& e
 void AppStore::modifyState(StateParts parts, const std::function<void(AppState&)>& edit)
 {
     edit(m_state);
+    ++m_revision;
     Q_EMIT stateChanged(parts);
 }
 
 void AppStore::replaceState(AppState state)
 {
     m_state = std::move(state);
+    ++m_revision;
     Q_EMIT stateChanged(StatePart::Everything);
 }
 
@@ -171,29 +186,6 @@ void AppStore::select(AppSection section)
         return;
     m_section = section;
     Q_EMIT sectionChanged();
-}
-
-void AppStore::persist()
-{
-    // Qt's containers share their data, so this copy is cheap; later changes never reach it.
-    saveLater(this, m_state, ++m_saveGeneration);
-}
-
-QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint64 generation)
-{
-    co_await Clock::current().sleep(150ms);
-    if (!self || self->m_saveGeneration != generation)
-        co_return;
-    self->writeState(copy);
-}
-
-void AppStore::writeState(const AppState& state)
-{
-    if (m_brokenStateFilePending) {
-        Storage::moveBrokenStateFileAside();
-        m_brokenStateFilePending = false;
-    }
-    Storage::save(state);
 }
 
 void AppStore::notify(const QString& text, const QString& icon, const QString& tint)

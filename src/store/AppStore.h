@@ -82,6 +82,12 @@ public:
     void select(AppSection section);
     // Saves a copy of the state as it is now, 150 ms after the last call.
     void persist();
+    // Writes the latest state at once if it differs from what was last written: the window's close
+    // and the program's end come through here, so nothing changed just before quitting is lost.
+    // False when the file could not be written.
+    bool flushPendingSave();
+    // Live calls started by actions (and pending price saves) that have not finished yet.
+    int liveActionsInFlight() const { return m_liveActionsInFlight; }
     void notify(const QString& text, const QString& icon, const QString& tint);
 
     // Chats.
@@ -163,7 +169,8 @@ protected:
     void setLiveMode(LiveMode mode);
 
 private:
-    static QCoro::Task<> saveLater(QPointer<AppStore> self, AppState copy, quint64 generation);
+    static QCoro::Task<> saveLater(QPointer<AppStore> self, AppState copy, quint64 revision, quint64 generation);
+    static QCoro::Task<> retryLater(QPointer<AppStore> self, quint64 generation);
     static QCoro::Task<> hideToastLater(QPointer<AppStore> self, quint64 generation);
 
     // The live halves of the actions. Each holds the store weakly, since a reply may arrive after
@@ -183,7 +190,27 @@ private:
     static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
     std::optional<AppState> loadDemoState() const;
-    void writeState(const AppState& state);
+    bool writeLatest(bool report);
+    bool writeState(const AppState& state, quint64 revision, bool report);
+    bool keepOldStateFile();
+    void keepBrokenStateFile();
+    // Whether a live task started in session `session` may still change the data: the connection
+    // is live and neither a disconnect, a demo reset nor a new connection has come in between.
+    bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }
+    // Counts a live action task for liveActionsInFlight() from its start to its end.
+    class LiveActionScope {
+    public:
+        explicit LiveActionScope(AppStore* store) : m_store(store) { ++store->m_liveActionsInFlight; }
+        ~LiveActionScope()
+        {
+            if (m_store)
+                --m_store->m_liveActionsInFlight;
+        }
+        Q_DISABLE_COPY_MOVE(LiveActionScope)
+
+    private:
+        QPointer<AppStore> m_store;
+    };
 
     AppState m_state;
     AppSection m_section = AppSection::Chats;
@@ -210,8 +237,19 @@ private:
     quint64 m_liveGeneration = 0;
     QHash<QString, quint64> m_priceGeneration;
     std::optional<QDateTime> m_lastAutoRaiseAt;
-    // A state file that could not be read at start is moved aside before the first save replaces it.
-    bool m_brokenStateFilePending = false;
+    // Which data live results belong to: moved on by a new connection, a disconnect and a demo reset.
+    quint64 m_sessionGeneration = 0;
+    int m_liveActionsInFlight = 0;
+
+    // Every change moves the revision on; the file holds m_writtenRevision.
+    quint64 m_revision = 0;
+    quint64 m_writtenRevision = 0;
+    quint64 m_retryGeneration = 0;
+    bool m_saveFailing = false;
+    QString m_stateFile;
+    // A file standing where this session's first save goes, which this session did not load, is
+    // kept aside under this label first ("broken", "before-demo"); empty once that is settled.
+    QString m_keepAsideLabel;
     SavePathChooser m_savePathChooser;
     DemoSource m_demoSource;
 };

@@ -43,6 +43,7 @@ QCoro::Task<> AppStore::autobumpTask(QPointer<AppStore> self)
 
     // Marked before the call, so a failed raise waits a whole interval like a successful one.
     self->m_lastAutoRaiseAt = now;
+    const quint64 session = self->m_sessionGeneration;
     const QString at = Fmt::isoString(now);
 
     QStringList messages;
@@ -52,7 +53,8 @@ QCoro::Task<> AppStore::autobumpTask(QPointer<AppStore> self)
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self)
+    // A raise that ends after a disconnect or a demo reset belongs to data that is gone.
+    if (!self || !self->sameSession(session))
         co_return;
 
     if (failure) {

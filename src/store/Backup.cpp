@@ -3,8 +3,7 @@
 #include "store/AppStore.h"
 
 #include "storage/DemoLoader.h"
-
-#include <QFile>
+#include "storage/Storage.h"
 
 void AppStore::setDemoSource(DemoSource source)
 {
@@ -24,7 +23,9 @@ void AppStore::resetDemo()
     std::optional<AppState> demo = loadDemoState();
     if (!demo)
         return;
-    // The live connection, if any, keeps running: only the data is replaced.
+    // The live connection, if any, keeps running: only the data is replaced, and results of live
+    // calls still on their way no longer belong to it.
+    ++m_sessionGeneration;
     replaceState(std::move(*demo));
     setSelectedChat(m_state.chats.isEmpty() ? std::nullopt : std::optional<QString>(m_state.chats.constFirst().node));
     notify(QStringLiteral("Демо-данные сброшены"), QStringLiteral("arrow.counterclockwise"), Tint::blue);
@@ -44,15 +45,11 @@ void AppStore::exportState()
     const QByteArray bytes = copy.encode();
     if (bytes.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and moved over, so a failed write leaves an earlier backup at that place whole.
+    if (!Storage::writeAtomically(path, bytes)) {
+        notify(QStringLiteral("Резервная копия не сохранена"), QStringLiteral("exclamationmark.triangle.fill"),
+               Tint::red);
         return;
-    if (file.write(bytes) != bytes.size())
-        return;
-    if (!file.flush())
-        return;
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return;
+    }
     notify(QStringLiteral("Резервная копия сохранена"), QStringLiteral("square.and.arrow.up"), Tint::blue);
 }

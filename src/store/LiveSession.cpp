@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -34,6 +35,46 @@ void sortById(QList<Message>& messages)
 std::optional<QString> firstNode(const QList<Chat>& chats)
 {
     return chats.isEmpty() ? std::nullopt : std::optional<QString>(chats.constFirst().node);
+}
+
+// How far before one of the seller's messages the marketplace's copy of it may be dated: the two
+// clocks differ, and the marketplace may write its times to the minute.
+constexpr qint64 kCopyToleranceMs = 10 * 60 * 1000;
+
+// The marketplace's history of a dialog, sorted, with what the seller has just written and the
+// history does not show yet: a second message whose send is still on its way, or one the
+// marketplace refused. Those are the seller's own messages dated no earlier than the history's
+// last one that have no copy in it (same text, own, dated no earlier than the tolerance before).
+// They go after the history with fresh numbers, since a local number means nothing there.
+QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>& local)
+{
+    sortById(history);
+    const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
+    QList<const Message*> copies;
+    for (const Message& message : history)
+        if (message.own)
+            copies.append(&message);
+    QList<Message> kept;
+    for (const Message& message : local) {
+        const qint64 at = Fmt::sortKey(message.at);
+        if (!message.own || at < lastAt)
+            continue;
+        const QString text = message.text.simplified();
+        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Message* candidate) {
+            return candidate->text.simplified() == text && Fmt::sortKey(candidate->at) >= at - kCopyToleranceMs;
+        });
+        if (copy != copies.end()) {
+            copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
+            continue;
+        }
+        kept.append(message);
+    }
+    qint64 nextId = history.isEmpty() ? 0 : history.constLast().id;
+    for (Message& message : kept) {
+        message.id = ++nextId;
+        history.append(message);
+    }
+    return history;
 }
 
 }  // namespace
@@ -86,6 +127,8 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
         co_return;
 
     const QList<StatPoint> series = AppStore::series(orders);
+    // A new session: results of live calls from an earlier one no longer apply.
+    ++self->m_sessionGeneration;
     self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
                           StatePart::Stats,
                       [&](AppState& state) {
@@ -161,6 +204,7 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
 {
     if (!self || !self->m_liveMode.isLive() || !self->m_selectedChat)
         co_return;
+    const quint64 session = self->m_sessionGeneration;
     const QString node = *self->m_selectedChat;
     qint64 lastId = 0;
     for (const Message& message : self->m_state.messages.value(node))
@@ -172,7 +216,7 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
     } catch (const FunPayError&) {
         co_return;  // the next pass tries again
     }
-    if (!self || !self->m_liveMode.isLive() || fresh.isEmpty())
+    if (!self || !self->sameSession(session) || fresh.isEmpty())
         co_return;
 
     QList<Message> arrived;
@@ -211,13 +255,14 @@ QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
 {
     if (!self || !self->m_liveMode.isLive())
         co_return;
+    const quint64 session = self->m_sessionGeneration;
     QList<Chat> fresh;
     try {
         fresh = LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
     } catch (const FunPayError&) {
         co_return;
     }
-    if (!self || !self->m_liveMode.isLive())
+    if (!self || !self->sameSession(session))
         co_return;
 
     const std::optional<QString> selected = self->m_selectedChat;
@@ -256,6 +301,7 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
         co_return;
     if (!force && !self->m_state.messages.value(node).isEmpty())
         co_return;
+    const quint64 session = self->m_sessionGeneration;
 
     QList<Message> list;
     std::optional<FunPayError> failure;
@@ -270,11 +316,11 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
         self->notify(QStringLiteral("История: ") + failure->description(), kWarningIcon, Tint::amber);
         co_return;
     }
-    if (!self->m_liveMode.isLive())
+    if (!self->sameSession(session))
         co_return;
 
-    sortById(list);
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        list = historyWithLocalTail(list, state.messages.value(node));
         state.messages.insert(node, list);
         if (Chat* chat = findChat(state, node)) {
             if (!list.isEmpty()) {
@@ -294,13 +340,15 @@ QCoro::Task<> AppStore::transmitMessage(QString node, QString text)
 
 QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QString text)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::send(node, text);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self)
+    if (!self || !self->sameSession(session))
         co_return;
     if (failure) {
         self->notify(QStringLiteral("Не отправлено: ") + failure->description(), kWarningIcon, Tint::red);
@@ -313,11 +361,11 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QStr
     } catch (const FunPayError&) {
         co_return;  // sent; the local copy stands in until the next reading
     }
-    if (!self || !self->m_liveMode.isLive())
+    if (!self || !self->sameSession(session))
         co_return;
 
-    sortById(list);
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        list = historyWithLocalTail(list, state.messages.value(node));
         state.messages.insert(node, list);
         if (Chat* chat = findChat(state, node)) {
             if (list.isEmpty()) {
@@ -336,6 +384,10 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QStr
 void AppStore::disconnectLive()
 {
     ++m_liveGeneration;
+    ++m_sessionGeneration;
+    // Price saves still waiting are for the marketplace that is left now.
+    for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
+        ++it.value();
     setLiveMode(LiveMode::demo());
     if (std::optional<AppState> demo = loadDemoState()) {
         // The seller's own work survives the switch; the marketplace's data does not.

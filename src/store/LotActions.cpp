@@ -58,19 +58,21 @@ void AppStore::toggleLot(const QString& id)
 
 QCoro::Task<> AppStore::sendActive(QPointer<AppStore> self, QString id, bool active)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::setActive(id, active);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self || !failure)
+    if (!self || !failure || !self->sameSession(session))
         co_return;
-    if (findLot(self->m_state, id)) {
-        self->modifyState(StatePart::Lots, [&](AppState& state) {
-            Lot* lot = findLot(state, id);
-            lot->active = !lot->active;
-        });
+    // Only the value that was sent is taken back: a later toggle of the same lot has its own call,
+    // and inverting whatever stands now would leave the lot here opposite to the marketplace.
+    const Lot* lot = findLot(self->m_state, id);
+    if (lot && lot->active == active) {
+        self->modifyState(StatePart::Lots, [&](AppState& state) { findLot(state, id)->active = !active; });
         self->persist();
     }
     self->notify(failure->description(), kWarningIcon, Tint::red);
@@ -91,8 +93,11 @@ void AppStore::setPrice(const QString& id, double price)
 
 QCoro::Task<> AppStore::savePriceLater(QPointer<AppStore> self, QString id, double price, quint64 generation)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     co_await Clock::current().sleep(800ms);
-    if (!self || self->m_priceGeneration.value(id) != generation)
+    // A newer price of the lot, a disconnect or a demo reset cancels the save while it waits.
+    if (!self || self->m_priceGeneration.value(id) != generation || !self->sameSession(session))
         co_return;
     std::optional<FunPayError> failure;
     try {
@@ -100,7 +105,7 @@ QCoro::Task<> AppStore::savePriceLater(QPointer<AppStore> self, QString id, doub
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self)
+    if (!self || !self->sameSession(session))
         co_return;
     if (failure)
         self->notify(QStringLiteral("Цена не сохранилась: ") + failure->description(), kWarningIcon, Tint::red);
@@ -122,13 +127,15 @@ void AppStore::setAmount(const QString& id, qint64 amount)
 
 QCoro::Task<> AppStore::sendAmount(QPointer<AppStore> self, QString id, qint64 amount)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::updateOffer(id, std::nullopt, amount);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (self && failure)
+    if (self && failure && self->sameSession(session))
         self->notify(QStringLiteral("Количество не сохранилось: ") + failure->description(), kWarningIcon, Tint::red);
 }
 
@@ -196,6 +203,8 @@ void AppStore::raiseAll()
 
 QCoro::Task<> AppStore::sendRaiseAll(QPointer<AppStore> self)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     QStringList messages;
     std::optional<FunPayError> failure;
     try {
@@ -203,7 +212,7 @@ QCoro::Task<> AppStore::sendRaiseAll(QPointer<AppStore> self)
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self)
+    if (!self || !self->sameSession(session))
         co_return;
     if (failure)
         self->notify(QStringLiteral("Поднятие: ") + failure->description(), kWarningIcon, Tint::amber);

@@ -41,13 +41,15 @@ void AppStore::updateOrder(const QString& id, const QString& status)
 
 QCoro::Task<> AppStore::sendOrderAction(QPointer<AppStore> self, QString id, QString action)
 {
+    const LiveActionScope scope(self);
+    const quint64 session = self->m_sessionGeneration;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::orderAction(id, action);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (self && failure)
+    if (self && failure && self->sameSession(session))
         self->notify(failure->description(), QStringLiteral("exclamationmark.triangle.fill"), Tint::red);
 }
 

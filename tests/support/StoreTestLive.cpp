@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -57,10 +58,46 @@ bool StoreTestLive::run(QCoro::Task<> task)
 {
     FakeMarketplaceTasks::Done done;
     QCoro::Task<> wrapper = FakeMarketplaceTasks::collectVoid(std::move(task), &done);
-    return spinUntil([&] {
+    const bool finished = spinUntil([&] {
         passRaisePauses();
         return done.finished;
     });
+    if (!finished) {
+        QTest::qFail("the store's task did not finish", __FILE__, __LINE__);
+        return false;
+    }
+    if (done.exception) {
+        // Actions report their failures as toasts; anything that escapes one is a fault.
+        QString what = QStringLiteral("an exception escaped the store's task");
+        try {
+            std::rethrow_exception(done.exception);
+        } catch (const FunPayError& error) {
+            what += QStringLiteral(": ") + error.description();
+        } catch (const std::exception& error) {
+            what += QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+        } catch (...) {
+        }
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool StoreTestLive::settle()
+{
+    // Price saves wait 0.8 s and raises pause 1.2 s between games, both in virtual time; five
+    // seconds would wake the polling, so only what the actions started is let through.
+    const bool finished = spinUntil([&] {
+        passRaisePauses();
+        if (clock.started(800ms) > m_priceWaitsPassed) {
+            m_priceWaitsPassed = clock.started(800ms);
+            manual.advance(800ms);  // every price save begun by now is due within this
+        }
+        return store.liveActionsInFlight() == 0;
+    });
+    if (!finished)
+        QTest::qFail("live actions did not finish", __FILE__, __LINE__);
+    return finished;
 }
 
 bool StoreTestLive::connect()

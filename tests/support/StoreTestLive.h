@@ -30,7 +30,11 @@ public:
     static bool spinUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds limit = std::chrono::seconds(15));
     // Runs a store coroutine to its end, passing the pauses between raised games in virtual time.
+    // Fails the test when it does not end or an exception escapes it.
     bool run(QCoro::Task<> task);
+    // Lets every live call that actions started finish (price saves and raise pauses pass in
+    // virtual time), without waking the polling. Fails the test when they do not.
+    bool settle();
     // Connects with the seller's key; true when the store ended up live.
     bool connect();
 
@@ -60,4 +64,5 @@ public:
 
 private:
     int m_raisePausesPassed = 0;
+    int m_priceWaitsPassed = 0;
 };

@@ -1,5 +1,6 @@
 // Whole-state actions: back to the demo data, and the backup copy.
 
+#include "FileSizeLimit.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -143,6 +146,52 @@ private Q_SLOTS:
         QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Резервная копия сохранена")));
         QCOMPARE(store.toastIcon(), QStringLiteral("square.and.arrow.up"));
         QCOMPARE(store.toastTint(), QStringLiteral("blue"));
+        // It holds buyer chats and the keys being sold: the owner's only.
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+    }
+
+    void failedExportKeepsTheEarlierBackupAndSaysSo_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("folder that does not exist") << 0;
+        QTest::newRow("a directory in place of the file") << 1;
+        QTest::newRow("disk full over an earlier backup") << 2;
+    }
+    void failedExportKeepsTheEarlierBackupAndSaysSo()
+    {
+        QFETCH(int, how);
+        ManualClock clock;
+        TemporaryDataHome home;
+        QTemporaryDir target;
+        const QString earlier = target.filePath(QStringLiteral("tarvello-backup.json"));
+        const QByteArray earlierBytes = AppState::empty().encode();
+        QString path = target.filePath("missing/backup.json");
+        if (how == 1)
+            path = target.path();
+        if (how == 2) {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierBytes);
+            file.close();
+            path = earlier;
+        }
+        StoreTestHarness store(sampleState());
+        store.setSavePathChooser([&](const QString&) { return path; });
+
+        {
+            // A full disk: no file of this process may grow beyond a few bytes while it writes.
+            const FileSizeLimit full(how == 2 ? 64 : RLIM_INFINITY);
+            store.exportState();
+        }
+
+        QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Резервная копия не сохранена")));
+        QCOMPARE(store.toastTint(), QStringLiteral("red"));
+        const QStringList left = QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, how == 2 ? QStringList{"tarvello-backup.json"} : QStringList());
+        if (how == 2)
+            QCOMPARE(readFile(earlier), earlierBytes);
     }
 
     void exportWithoutWriting_data()
@@ -150,8 +199,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("how");
         QTest::newRow("no chooser set") << 0;
         QTest::newRow("user cancelled") << 1;
-        QTest::newRow("folder that does not exist") << 2;
-        QTest::newRow("a directory in place of the file") << 3;
     }
     void exportWithoutWriting()
     {
@@ -162,10 +209,6 @@ private Q_SLOTS:
         StoreTestHarness store(sampleState());
         if (how == 1)
             store.setSavePathChooser([](const QString&) { return QString(); });
-        if (how == 2)
-            store.setSavePathChooser([&](const QString&) { return target.filePath("missing/backup.json"); });
-        if (how == 3)
-            store.setSavePathChooser([&](const QString&) { return target.path(); });
 
         store.exportState();
 

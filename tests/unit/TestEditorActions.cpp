@@ -40,8 +40,9 @@ private Q_SLOTS:
         QTest::newRow("duplicate ids: only the first replaced")
             << QList<Rule>{rule("x", "a"), rule("x", "b")} << "x" << QStringList{"x", "x"} << 0;
         QTest::newRow("first rule: r1-") << QList<Rule>{} << "" << QStringList{"r1-512"} << 0;
-        QTest::newRow("fresh id may repeat an existing one")
-            << QList<Rule>{rule("r2-512", "a")} << "" << QStringList{"r2-512", "r2-512"} << 1;
+        // Every draw gives the stored suffix: the free ones are then taken in order.
+        QTest::newRow("fresh id never repeats a stored one")
+            << QList<Rule>{rule("r2-512", "a")} << "" << QStringList{"r2-512", "r2-100"} << 1;
     }
     void saveRule()
     {
@@ -108,6 +109,45 @@ private Q_SLOTS:
         QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Шаблон сохранён")));
         QCOMPARE(store.toastIcon(), QStringLiteral("text.badge.checkmark"));
         QCOMPARE(store.toastTint(), QStringLiteral("funpay"));  // an unknown accent falls back to the first
+    }
+
+    void freshIdentifierIsDrawnAgainWhileStored_data()
+    {
+        QTest::addColumn<bool>("rules");  // else templates
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("expected");
+        // Left after a delete: two records, the second numbered as the third would be.
+        QTest::newRow("rule") << true << QStringList{"r1-100", "r3-512"} << "r3-777";
+        QTest::newRow("template") << false << QStringList{"tpl1-100", "tpl3-512"} << "tpl3-777";
+    }
+    void freshIdentifierIsDrawnAgainWhileStored()
+    {
+        QFETCH(bool, rules);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, expected);
+        ManualClock clock;
+        TemporaryDataHome home;
+        ScriptedRandom random({512, 777});
+        AppState state = AppState::empty();
+        for (const QString& id : stored) {
+            if (rules)
+                state.rules.append(rule(id, id));
+            else
+                state.templates.append(templ(id, id));
+        }
+        StoreTestHarness store(state);
+
+        if (rules)
+            store.saveRule(rule(QString(), QStringLiteral("новое")));
+        else
+            store.saveTemplate(templ(QString(), QStringLiteral("новый")));
+
+        QStringList ids;
+        for (const Rule& r : store.state().rules)
+            ids << r.id;
+        for (const Template& t : store.state().templates)
+            ids << t.id;
+        QCOMPARE(ids, stored + QStringList{expected});
     }
 
     void identifierSuffixIsDrawnFromThreeDigits()

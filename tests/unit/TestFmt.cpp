@@ -3,7 +3,10 @@
 #include "ManualClock.h"
 #include "model/Fmt.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 // A Sunday noon in the machine's zone; the tests run with TZ=Europe/Berlin.
@@ -75,6 +78,30 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ManualClock clock(kNow.toUTC());
         QCOMPARE(Fmt::relative(Fmt::isoString(kNow.addSecs(-secondsAgo))), expected);
+    }
+
+    void dayOnlyDateIsTheStartOfThatLocalDay_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("start");
+        // Havana moves its clocks at midnight.
+        QTest::newRow("midnight skipped: the day begins at 01:00") << "2022-03-13" << "2022-03-13T05:00:00Z";
+        QTest::newRow("ordinary day") << "2022-06-01" << "2022-06-01T04:00:00Z";
+    }
+    void dayOnlyDateIsTheStartOfThatLocalDay()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, start);
+        const QByteArray zone = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            qputenv("TZ", zone);
+            tzset();
+        });
+        qputenv("TZ", "America/Havana");
+        tzset();
+        const auto parsed = Fmt::parse(day);
+        QVERIFY(parsed);
+        QCOMPARE(Fmt::isoString(*parsed), start);
     }
 
     void dayShortAndUnreadable()

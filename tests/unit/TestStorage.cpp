@@ -1,5 +1,7 @@
 // The state file: where it lives, how it is written, which state the program starts with.
 
+#include "FileSizeLimit.h"
+#include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "storage/DemoLoader.h"
@@ -9,8 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -36,6 +42,21 @@ AppState stateNamed(const QString& username)
     state.account.username = username;
     return state;
 }
+
+// The permission bits, as the system has them.
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+const QDateTime kStart(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
+const QString kSaveFailed = QStringLiteral("Не удалось сохранить изменения");
 
 }  // namespace
 
@@ -180,27 +201,209 @@ private Q_SLOTS:
         QCOMPARE(QDir(Storage::dir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void brokenStateFileIsMovedAsideNotOverwritten()
+    void fullDiskKeepsTheStateFileWhole()
     {
         TemporaryDataHome home;
-        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC));
+        QVERIFY(Storage::save(stateNamed("before")));
+        const QByteArray before = readFile(home.stateFile());
+        bool saved = true;
+        {
+            const FileSizeLimit full(64);
+            saved = Storage::save(sampleState());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readFile(home.stateFile()), before);
+        QCOMPARE(filesIn(Storage::dir()), QStringList{"state.json"});
+    }
+
+    void brokenStateFileIsKeptAndTheSellerTold()
+    {
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
         const QByteArray broken = editJson(sampleState().encode(), "settings.ai", {}, true);
         writeFile(home.stateFile(), broken);
 
         AppStore store({"tarvello"});
+
+        // At once, before any save: the file is kept and the seller knows the shop is the demo's.
+        const QString aside = home.stateFile() + ".broken-20260301T140509Z";
+        QCOMPARE(readFile(aside), broken);
         QVERIFY(store.state().account.username != u"seller");
+        QCOMPARE(store.toast(), std::optional<QString>("Файл состояния повреждён — сохранён как "
+                                                       "state.json.broken-20260301T140509Z; открыты демо-данные"));
+        QCOMPARE(store.toastTint(), QStringLiteral("amber"));
+
         store.select(AppSection::Lots);
         store.persist();
         clock.advance(150ms);
-
-        const QString aside = home.stateFile() + ".broken-20260301T140509Z";
-        QCOMPARE(readFile(aside), broken);
         QVERIFY(AppState::decode(readFile(home.stateFile())));
-
-        // Only the file found broken at start is kept; later saves just replace the state file.
         store.persist();
         clock.advance(150ms);
-        QCOMPARE(QDir(Storage::dir()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(filesIn(Storage::dir()), (QStringList{"state.json", "state.json.broken-20260301T140509Z"}));
+    }
+
+    void demoStartKeepsTheSavedState_data()
+    {
+        QTest::addColumn<bool>("demoArgument");
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("--demo over a saved state: kept aside")
+            << true << true << QStringList{"state.json", "state.json.before-demo-20260301T140509Z"};
+        QTest::newRow("--demo on a first start: nothing to keep") << true << false << QStringList{"state.json"};
+        QTest::newRow("loaded state: replaced in place") << false << true << QStringList{"state.json"};
+    }
+    void demoStartKeepsTheSavedState()
+    {
+        QFETCH(bool, demoArgument);
+        QFETCH(bool, fileThere);
+        QFETCH(QStringList, files);
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        const QByteArray saved = stateNamed("seller's own").encode();
+        if (fileThere)
+            writeFile(home.stateFile(), saved);
+        QStringList arguments{"tarvello"};
+        if (demoArgument)
+            arguments << "--demo";
+        AppStore store(arguments);
+
+        store.editSettings([](Settings& s) { s.afk.text = "one click"; });
+        clock.advance(150ms);
+
+        QCOMPARE(filesIn(Storage::dir()), files);
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("one click"));
+        if (files.size() == 2)
+            QCOMPARE(readFile(Storage::dir() + u'/' + files.at(1)), saved);
+    }
+
+    void aStateFileThatCannotBeKeptIsNeverOverwritten_data()
+    {
+        QTest::addColumn<bool>("broken");  // else a good file skipped by "--demo"
+        QTest::addColumn<QString>("aside");
+        // Kept by the retry, 30 s after the failed save.
+        QTest::newRow("skipped by --demo") << false << "state.json.before-demo-20260301T140539Z";
+        QTest::newRow("broken") << true << "state.json.broken-20260301T140539Z";
+    }
+    void aStateFileThatCannotBeKeptIsNeverOverwritten()
+    {
+        QFETCH(bool, broken);
+        QFETCH(QString, aside);
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        const QByteArray original = broken ? QByteArray("{not json") : stateNamed("seller's own").encode();
+        writeFile(home.stateFile(), original);
+        LockedFolder lock(Storage::dir());
+        if (!lock.locked())
+            QSKIP("this file system lets the test user change any folder");
+
+        AppStore store(broken ? QStringList{"tarvello"} : QStringList{"tarvello", "--demo"});
+        if (broken)
+            QCOMPARE(store.toast(), std::optional<QString>("Файл состояния повреждён — сохранён как state.json; "
+                                                           "открыты демо-данные"));
+        store.editSettings([](Settings& s) { s.afk.text = "after the start"; });
+        clock.advance(150ms);
+
+        QCOMPARE(readFile(home.stateFile()), original);
+        QCOMPARE(store.toast(), std::optional<QString>(kSaveFailed));
+
+        // Once the folder takes changes again, the retry keeps the file first, then saves.
+        lock.unlock();
+        clock.advance(30s);
+        QCOMPARE(readFile(Storage::dir() + u'/' + aside), original);
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("after the start"));
+    }
+
+    void failedSaveIsToldOncePerStreakAndRetried()
+    {
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        writeFile(home.stateFile(), stateNamed("seller").encode());
+        AppStore store({"tarvello"});
+        const auto change = [&](const char* text) {
+            store.editSettings([&](Settings& s) { s.afk.text = QString::fromUtf8(text); });
+            clock.advance(150ms);
+        };
+        auto lock = std::make_unique<LockedFolder>(Storage::dir());
+        if (!lock->locked())
+            QSKIP("this file system lets the test user change any folder");
+
+        change("first");
+        QCOMPARE(store.toast(), std::optional<QString>(kSaveFailed));
+        QCOMPARE(store.toastTint(), QStringLiteral("red"));
+        QCOMPARE(store.toastIcon(), QStringLiteral("exclamationmark.triangle.fill"));
+        clock.advance(3s);
+        QVERIFY(!store.toast());
+        change("second");  // fails too, but the seller has been told
+        QVERIFY(!store.toast());
+        QVERIFY(!store.flushPendingSave());
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->account.username, QStringLiteral("seller"));
+
+        lock.reset();
+        clock.advance(29s);
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QString());
+        clock.advance(1s);
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("second"));
+
+        // A new streak is told again.
+        lock = std::make_unique<LockedFolder>(Storage::dir());
+        change("third");
+        QCOMPARE(store.toast(), std::optional<QString>(kSaveFailed));
+    }
+
+    void endingWritesWhatIsStillPending_data()
+    {
+        QTest::addColumn<bool>("askedToSave");
+        QTest::addColumn<bool>("explicitFlush");  // else the store simply goes
+        QTest::newRow("change 100 ms before the store goes") << true << false;
+        QTest::newRow("setting never asked to be saved, store goes") << false << false;
+        QTest::newRow("setting never asked to be saved, window closes") << false << true;
+    }
+    void endingWritesWhatIsStillPending()
+    {
+        QFETCH(bool, askedToSave);
+        QFETCH(bool, explicitFlush);
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        writeFile(home.stateFile(), stateNamed("seller").encode());
+        auto store = std::make_unique<AppStore>(QStringList{"tarvello"});
+
+        store->editSettings([](Settings& s) { s.afk.text = "last change"; }, askedToSave);
+        clock.advance(100ms);
+        if (explicitFlush)
+            QVERIFY(store->flushPendingSave());
+        else
+            store.reset();
+
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("last change"));
+        clock.advance(1s);  // the debounced save, if still there, has nothing to add
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("last change"));
+    }
+
+    void nothingChangedNothingWritten()
+    {
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        // Not the compact form the program writes, so any rewrite would show.
+        const QByteArray spaced =
+            QJsonDocument::fromJson(stateNamed("seller").encode()).toJson(QJsonDocument::Indented);
+        writeFile(home.stateFile(), spaced);
+        {
+            AppStore store({"tarvello", "--theme", "dark"});
+            QVERIFY(store.flushPendingSave());
+        }
+        QCOMPARE(readFile(home.stateFile()), spaced);
+    }
+
+    void filesAreTheOwnersOnly()
+    {
+        TemporaryDataHome home;
+        QCOMPARE(modeOf(Storage::dir()), 0700);
+        // An older file readable by everyone is replaced by one that is not.
+        writeFile(home.stateFile(), "{}");
+        QFile::setPermissions(home.stateFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QVERIFY(Storage::save(sampleState()));
+        QCOMPARE(modeOf(home.stateFile()), 0600);
     }
 
     void dataFolderIsCreated()

@@ -185,6 +185,24 @@ private Q_SLOTS:
         QCOMPARE(dota, (QStringList{"4", "6", "5", "2"}));
     }
 
+    void differentlyComposedNamesStayInWholeGroups()
+    {
+        const QString composed = QStringLiteral("Pok\u00E9mon");
+        const QString decomposed = QStringLiteral("Poke\u0301mon");
+        AppState state = AppState::empty();
+        state.lots = {lot("1", composed, "b"), lot("2", decomposed, "a"), lot("3", composed, "c"),
+                      lot("4", decomposed, "d")};
+        StoreWith s(state);
+        QStringList shape;
+        for (const LotGroup& g : s.store->lotsByGame()) {
+            QStringList ids;
+            for (const Lot& l : g.lots)
+                ids << l.id;
+            shape << (g.game == composed ? "composed:" : "decomposed:") + ids.join(u',');
+        }
+        QCOMPARE(shape, (QStringList{"decomposed:2,4", "composed:1,3"}));
+    }
+
     void orderFilters_data()
     {
         QTest::addColumn<OrderFilter>("filter");
