@@ -46,7 +46,13 @@ QStringList candidates()
 {
     const QString applicationDir =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return candidates(applicationDir, QStringLiteral(TARVELLO_BUNDLE_BUILD_DIR), QDir::currentPath());
+    // The build folder's demo data serves only programs run from that build folder: an installed copy
+    // built on this machine must read its own, not whatever the build tree holds now.
+    const QString buildBundleDir = QStringLiteral(TARVELLO_BUNDLE_BUILD_DIR);
+    const QString buildDir = QFileInfo(buildBundleDir).absolutePath();
+    const bool runFromBuild = applicationDir.isEmpty() || applicationDir == buildDir ||
+                              applicationDir.startsWith(buildDir + u'/');
+    return candidates(applicationDir, runFromBuild ? buildBundleDir : QString(), QDir::currentPath());
 }
 
 std::optional<QByteArray> data(const QStringList& candidateList)
