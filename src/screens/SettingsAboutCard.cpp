@@ -25,7 +25,7 @@ SettingsAboutCard::SettingsAboutCard(QWidget* parent) : Card(16, 14, false, pare
     title->addWidget(new SymbolView(QStringLiteral("paperplane.fill"), 13, ThemeColor::accent()));
     title->addWidget(new TextLabel(QStringLiteral("Tarvello"), Fonts::text(13, QFont::DemiBold)));
     title->addWidget(new TextLabel(QStringLiteral("0.1.0"), Fonts::text(9.5), Palette::Role::textMuted), 0,
-                     Qt::AlignBaseline);
+                     Qt::AlignBottom);
     title->addStretch(1);
     column->addLayout(title);
 

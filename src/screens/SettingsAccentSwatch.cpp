@@ -6,8 +6,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 
-SettingsAccentSwatch::SettingsAccentSwatch(const QString& id, const QString& name, const QColor& color,
-                                           QWidget* parent)
+SettingsAccentSwatch::SettingsAccentSwatch(const QString& id, const QString& name, const QColor& color, QWidget* parent)
     : QAbstractButton(parent), m_id(id), m_color(color)
 {
     setObjectName(QStringLiteral("accent_") + id);

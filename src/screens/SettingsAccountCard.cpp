@@ -12,8 +12,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
-SettingsAccountCard::SettingsAccountCard(AppStore& store, QWidget* parent)
-    : Card(16, 14, false, parent), m_store(store)
+SettingsAccountCard::SettingsAccountCard(AppStore& store, QWidget* parent) : Card(16, 14, false, parent), m_store(store)
 {
     setObjectName(QStringLiteral("settingsAccount"));
     auto* column = new QVBoxLayout(this);

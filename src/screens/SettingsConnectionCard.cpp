@@ -51,8 +51,8 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
     m_revealButton = new StyledButton(IconButtonStyle(false, Palette::Role::textSecondary), {}, QStringLiteral("eye"));
     m_revealButton->setObjectName(QStringLiteral("settingsRevealKey"));
     connect(m_revealButton, &QAbstractButton::clicked, this, [this] { setRevealKey(!m_reveal); });
-    m_paste = new StyledButton(IconButtonStyle(false, Palette::Role::textSecondary), {},
-                               QStringLiteral("doc.on.clipboard"));
+    m_paste =
+        new StyledButton(IconButtonStyle(false, Palette::Role::textSecondary), {}, QStringLiteral("doc.on.clipboard"));
     m_paste->setObjectName(QStringLiteral("settingsPasteKey"));
     m_paste->setToolTip(QStringLiteral("Вставить из буфера обмена"));
     m_paste->setAccessibleName(m_paste->toolTip());
@@ -73,6 +73,10 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
     m_connect->setObjectName(QStringLiteral("settingsConnect"));
     // The key goes to the store exactly as typed: cleaning it is the sign-in's job.
     connect(m_connect, &QAbstractButton::clicked, this, [this] { m_store.connectLive(m_key->text()); });
+    connect(m_key, &QLineEdit::returnPressed, this, [this] {
+        if (m_connect->isEnabled())
+            m_connect->click();
+    });
     m_spinner = new SettingsSpinner;
     m_spinner->setObjectName(QStringLiteral("settingsSpinner"));
     m_disconnect = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Выйти в демо"));
@@ -197,9 +201,7 @@ void SettingsConnectionCard::refresh()
         status = mode.text;
         tint = Palette::Role::red;
         break;
-    case LiveMode::Kind::Connecting:
-        status = QStringLiteral("Читаю чаты, лоты и сделки…");
-        break;
+    case LiveMode::Kind::Connecting: status = QStringLiteral("Читаю чаты, лоты и сделки…"); break;
     case LiveMode::Kind::Demo:
         if (login.kind == LoginState::Kind::Failed) {
             status = login.text;

@@ -23,9 +23,8 @@ SettingsNotificationsCard::SettingsNotificationsCard(AppStore& store, QWidget* p
         auto* row = new QHBoxLayout;
         row->addWidget(new TextLabel(label, Fonts::text(11), Palette::Role::textSecondary));
         row->addStretch(1);
-        auto* toggle = new MiniSwitch(false, ThemeColor::accent(), [this, flip = std::move(flip)] {
-            m_store.editSettings(flip);
-        });
+        auto* toggle =
+            new MiniSwitch(false, ThemeColor::accent(), [this, flip = std::move(flip)] { m_store.editSettings(flip); });
         toggle->setObjectName(name);
         toggle->setAccessibleName(label);
         row->addWidget(toggle);

@@ -33,7 +33,8 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
 
-    auto* header = new ScreenHeader(QStringLiteral("Настройки"), QStringLiteral("Аккаунт, внешний вид и данные приложения"));
+    auto* header =
+        new ScreenHeader(QStringLiteral("Настройки"), QStringLiteral("Аккаунт, внешний вид и данные приложения"));
     header->addTrailing(new Badge(QStringLiteral("Tarvello 0.1 · native"), ThemeColor::accent(), false));
     column->addWidget(header);
 

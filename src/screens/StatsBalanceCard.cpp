@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 StatsBalanceCard::StatsBalanceCard(QWidget* parent) : Card(16, 14, false, parent)
 {
     setObjectName(QStringLiteral("statsBalance"));
@@ -22,9 +24,12 @@ StatsBalanceCard::StatsBalanceCard(QWidget* parent) : Card(16, 14, false, parent
     amount->setSpacing(6);
     m_balance = new TextLabel({}, Fonts::text(24, QFont::Bold));
     m_balance->setObjectName(QStringLiteral("statsBalanceAmount"));
-    amount->addWidget(m_balance, 0, Qt::AlignBaseline);
-    amount->addWidget(new TextLabel(QStringLiteral("доступно"), Fonts::text(9.5), Palette::Role::textMuted), 0,
-                      Qt::AlignBaseline);
+    amount->addWidget(m_balance, 0, Qt::AlignBottom);
+    auto* available = new TextLabel(QStringLiteral("доступно"), Fonts::text(9.5), Palette::Role::textMuted);
+    // Bottom-aligned, the small word sits on the big figure's baseline once their descents match.
+    available->setContentsMargins(0, 0, 0,
+                                  std::max(0, m_balance->fontMetrics().descent() - available->fontMetrics().descent()));
+    amount->addWidget(available, 0, Qt::AlignBottom);
     amount->addStretch(1);
     column->addLayout(amount);
 

@@ -20,8 +20,8 @@ StatsChartCard::StatsChartCard(QWidget* parent) : Card(16, 14, false, parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new TextLabel(QStringLiteral("Динамика выручки"), Fonts::text(13, QFont::DemiBold)));
-    titles->addWidget(new TextLabel(QStringLiteral("Сумма после вычета комиссии, ₽"), Fonts::text(9.5),
-                                    Palette::Role::textMuted));
+    titles->addWidget(new TextLabel(QStringLiteral("Сумма после вычета комиссии, ₽"),
+                                    Fonts::text(9.5), Palette::Role::textMuted));
     auto* legend = new QHBoxLayout;
     legend->setSpacing(5);
     legend->addWidget(new SymbolView({}, 6, ThemeColor::accent()));

@@ -22,8 +22,8 @@ QSize StatsPeriodButtonStyle::sizeHint(const QString& text, const QString& icon)
     return paddedLabelSize(text, icon, labelFont(), 12, kInset);
 }
 
-void StatsPeriodButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state,
-                                   const QString& text, const QString& icon) const
+void StatsPeriodButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
+                                   const QString& icon) const
 {
     QColor background = Palette::fill();
     if (state.pressed)

@@ -38,8 +38,8 @@ StatsStatusCard::StatsStatusCard(QWidget* parent) : Card(16, 14, false, parent)
     column->addSpacing(2);
     column->addWidget(new DividerLine(this));
     auto* footer = new QHBoxLayout;
-    footer->addWidget(new TextLabel(QStringLiteral("Всего"), Fonts::text(10.5, QFont::Medium),
-                                    Palette::Role::textSecondary));
+    footer->addWidget(
+        new TextLabel(QStringLiteral("Всего"), Fonts::text(10.5, QFont::Medium), Palette::Role::textSecondary));
     footer->addStretch(1);
     m_total = new TextLabel({}, Fonts::text(11, QFont::Bold));
     m_total->setObjectName(QStringLiteral("statsStatusTotal"));

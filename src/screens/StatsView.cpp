@@ -53,8 +53,8 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
 
     auto* stats = new QHBoxLayout;
     stats->setSpacing(12);
-    m_revenue = new StatCard({}, {}, QStringLiteral("после комиссии FunPay"), QStringLiteral("chart.line.uptrend.xyaxis"),
-                             ThemeColor::accent(), QStringLiteral("+18%"));
+    m_revenue = new StatCard({}, {}, QStringLiteral("после комиссии FunPay"),
+                             QStringLiteral("chart.line.uptrend.xyaxis"), ThemeColor::accent(), QStringLiteral("+18%"));
     m_revenue->setObjectName(QStringLiteral("statsRevenue"));
     m_deals = new StatCard(QStringLiteral("Сделок"), {}, QStringLiteral("оплачено за период"),
                            QStringLiteral("cart.fill"), Palette::Role::blue);

@@ -91,8 +91,8 @@ QString dayMonthPattern(const QLocale& locale)
     const qsizetype gapStart = dayFirst ? dayAt + dayLength : monthAt + monthLength;
     const qsizetype gapEnd = dayFirst ? monthAt : dayAt;
     QString separator = format.mid(gapStart, gapEnd - gapStart);
-    if (separator.isEmpty() || std::any_of(separator.cbegin(), separator.cend(),
-                                           [](QChar c) { return c.isLetter() || c == u'\''; }))
+    if (separator.isEmpty() ||
+        std::any_of(separator.cbegin(), separator.cend(), [](QChar c) { return c.isLetter() || c == u'\''; }))
         separator = QStringLiteral(".");
     return dayFirst ? day + separator + month : month + separator + day;
 }

@@ -154,10 +154,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tint");
 
-        QTest::newRow("demo") << "demo" << "демо" << "amber";
-        QTest::newRow("live") << "live" << "live" << "green";
-        QTest::newRow("empty counts as live") << "" << "live" << "green";
-        QTest::newRow("unknown counts as live") << "Demo" << "live" << "green";
+        QTest::newRow("demo") << "demo"
+                              << "демо"
+                              << "amber";
+        QTest::newRow("live") << "live"
+                              << "live"
+                              << "green";
+        QTest::newRow("empty counts as live") << ""
+                                              << "live"
+                                              << "green";
+        QTest::newRow("unknown counts as live") << "Demo"
+                                                << "live"
+                                                << "green";
     }
 
     void modeBadge()
@@ -287,18 +295,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("disconnect");
 
         const QString fail = QStringLiteral("FunPay не узнал ключ — проверьте golden_key");
-        QTest::newRow("demo") << int(LiveMode::Kind::Demo) << "" << false << "" << "textMuted"
+        QTest::newRow("demo") << int(LiveMode::Kind::Demo) << "" << false << ""
+                              << "textMuted"
                               << "Войти и синхронизировать" << true << false << false;
         QTest::newRow("demo after a failed sign-in") << int(LiveMode::Kind::Demo) << "" << true << fail << "red"
                                                      << "Войти и синхронизировать" << true << false << false;
-        QTest::newRow("connecting") << int(LiveMode::Kind::Connecting) << "" << false
-                                    << "Читаю чаты, лоты и сделки…" << "textMuted" << "Войти и синхронизировать"
-                                    << false << true << false;
+        QTest::newRow("connecting") << int(LiveMode::Kind::Connecting) << "" << false << "Читаю чаты, лоты и сделки…"
+                                    << "textMuted"
+                                    << "Войти и синхронизировать" << false << true << false;
         QTest::newRow("live") << int(LiveMode::Kind::Live) << "TarvelloSeller" << false << "LIVE · TarvelloSeller"
-                              << "green" << "Переподключиться" << true << false << true;
+                              << "green"
+                              << "Переподключиться" << true << false << true;
         QTest::newRow("error") << int(LiveMode::Kind::Error) << "Нет соединения с FunPay" << true
-                               << "Нет соединения с FunPay" << "red" << "Войти и синхронизировать" << true << false
-                               << false;
+                               << "Нет соединения с FunPay"
+                               << "red"
+                               << "Войти и синхронизировать" << true << false << false;
     }
 
     void connectionStatus()
@@ -314,7 +325,8 @@ private Q_SLOTS:
         QFETCH(bool, disconnect);
         Screen screen;
         if (failedLogin)
-            screen.store.setLoginState(LoginState::failed(QStringLiteral("FunPay не узнал ключ — проверьте golden_key")));
+            screen.store.setLoginState(
+                LoginState::failed(QStringLiteral("FunPay не узнал ключ — проверьте golden_key")));
         screen.store.setLiveMode(LiveMode{LiveMode::Kind(mode), modeText});
         SettingsConnectionCard* card = screen.connection();
         QCOMPARE(screen.status(), status);

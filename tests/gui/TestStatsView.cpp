@@ -34,8 +34,7 @@ QList<StatPoint> dailySeries(int count)
     QList<StatPoint> series;
     const QDate last(2026, 3, 1);
     for (int i = 0; i < count; ++i)
-        series.append({last.addDays(i - count + 1).toString(QStringLiteral("yyyy-MM-dd")), (i + 1) * 100.0, i + 1,
-                       0});
+        series.append({last.addDays(i - count + 1).toString(QStringLiteral("yyyy-MM-dd")), (i + 1) * 100.0, i + 1, 0});
     return series;
 }
 
@@ -108,12 +107,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("charted");
 
         // 40 points: the last 7 earn 3 400 … 4 000 ₽, 25 900 ₽ in all, from 34 … 40 orders (259).
-        QTest::newRow("7 of 40 days") << 40 << 7 << "Выручка за 7 дней" << "25 900 ₽" << "259" << 7;
-        QTest::newRow("14 of 40 days") << 40 << 14 << "Выручка за 14 дней" << "46 900 ₽" << "469" << 14;
-        QTest::newRow("30 of 40 days") << 40 << 30 << "Выручка за 30 дней" << "76 500 ₽" << "765" << 30;
-        QTest::newRow("series shorter than the range") << 12 << 30 << "Выручка за 30 дней" << "7 800 ₽" << "78" << 12;
-        QTest::newRow("empty series") << 0 << 30 << "Выручка за 30 дней" << "0 ₽" << "0" << 0;
-        QTest::newRow("empty series, 7 days") << 0 << 7 << "Выручка за 7 дней" << "0 ₽" << "0" << 0;
+        QTest::newRow("7 of 40 days") << 40 << 7 << "Выручка за 7 дней"
+                                      << "25 900 ₽"
+                                      << "259" << 7;
+        QTest::newRow("14 of 40 days") << 40 << 14 << "Выручка за 14 дней"
+                                       << "46 900 ₽"
+                                       << "469" << 14;
+        QTest::newRow("30 of 40 days") << 40 << 30 << "Выручка за 30 дней"
+                                       << "76 500 ₽"
+                                       << "765" << 30;
+        QTest::newRow("series shorter than the range") << 12 << 30 << "Выручка за 30 дней"
+                                                       << "7 800 ₽"
+                                                       << "78" << 12;
+        QTest::newRow("empty series") << 0 << 30 << "Выручка за 30 дней"
+                                      << "0 ₽"
+                                      << "0" << 0;
+        QTest::newRow("empty series, 7 days") << 0 << 7 << "Выручка за 7 дней"
+                                              << "0 ₽"
+                                              << "0" << 0;
     }
 
     void periodTotals()
@@ -284,8 +295,9 @@ private Q_SLOTS:
             const qreal full = bars.at(i)->width();
             QVERIFY(full > 100);
             const qreal want = shares.at(i) == 0 ? 4.0 : full * shares.at(i);
-            QVERIFY2(qAbs(bars.at(i)->fillWidth() - want) < 0.01,
-                     qPrintable(QStringLiteral("bar %1: %2 instead of %3").arg(i).arg(bars.at(i)->fillWidth()).arg(want)));
+            QVERIFY2(
+                qAbs(bars.at(i)->fillWidth() - want) < 0.01,
+                qPrintable(QStringLiteral("bar %1: %2 instead of %3").arg(i).arg(bars.at(i)->fillWidth()).arg(want)));
         }
     }
 

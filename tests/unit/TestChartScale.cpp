@@ -55,8 +55,8 @@ private Q_SLOTS:
         QTest::newRow("exact round top") << 0.0 << 20000.0 << QList<double>{0, 5000, 10000, 15000, 20000};
         QTest::newRow("small amounts") << 0.0 << 3.0 << QList<double>{0, 1, 2, 3};
         QTest::newRow("a refund below zero") << -900.0 << 3000.0 << QList<double>{-1000, 0, 1000, 2000, 3000};
-        QTest::newRow("only positive values still start at zero") << 800.0 << 1000.0
-                                                                   << QList<double>{0, 250, 500, 750, 1000};
+        QTest::newRow("only positive values still start at zero")
+            << 800.0 << 1000.0 << QList<double>{0, 250, 500, 750, 1000};
         QTest::newRow("not a number") << 0.0 << qQNaN() << QList<double>{0};
     }
 
@@ -125,8 +125,7 @@ private Q_SLOTS:
 
         QTest::newRow("one point") << QList<QPointF>{{10, 10}};
         QTest::newRow("two points") << QList<QPointF>{{0, 100}, {50, 0}};
-        QTest::newRow("spike between zeros")
-            << QList<QPointF>{{0, 200}, {10, 200}, {20, 0}, {30, 200}, {40, 200}};
+        QTest::newRow("spike between zeros") << QList<QPointF>{{0, 200}, {10, 200}, {20, 0}, {30, 200}, {40, 200}};
         QTest::newRow("repeated point") << QList<QPointF>{{0, 50}, {10, 50}, {10, 50}, {20, 10}};
     }
 
@@ -147,10 +146,7 @@ private Q_SLOTS:
         }
     }
 
-    void curveIsEmptyWithoutPoints()
-    {
-        QVERIFY(RevenueChart::smoothCurve({}).isEmpty());
-    }
+    void curveIsEmptyWithoutPoints() { QVERIFY(RevenueChart::smoothCurve({}).isEmpty()); }
 };
 
 QTEST_GUILESS_MAIN(TestChartScale)
