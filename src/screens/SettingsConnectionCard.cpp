@@ -132,10 +132,10 @@ void SettingsConnectionCard::setRevealKey(bool reveal)
 
 void SettingsConnectionCard::pasteKey()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
         return;
-    const QString text = data->text();
+    const QString text = mime->text();
     if (text.isEmpty())
         return;
     m_key->setText(text);

@@ -8,7 +8,20 @@
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QVBoxLayout>
+
+namespace {
+
+// The user's locale for the decimal mark, without group separators: the field is for typing.
+QString thresholdText(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return LotPriceField::format(value, locale);
+}
+
+}  // namespace
 
 SettingsNotificationsCard::SettingsNotificationsCard(AppStore& store, QWidget* parent)
     : Card(16, 14, false, parent), m_store(store)
@@ -64,7 +77,7 @@ void SettingsNotificationsCard::refresh()
     m_sound->setAccessibleDescription(settings.sound ? QStringLiteral("включено") : QStringLiteral("выключено"));
     // A number being typed is never replaced under the user's fingers.
     if (!m_threshold->hasFocus())
-        m_threshold->setText(LotPriceField::format(settings.budgetAlert));
+        m_threshold->setText(thresholdText(settings.budgetAlert));
 }
 
 void SettingsNotificationsCard::commitThreshold()
@@ -74,5 +87,5 @@ void SettingsNotificationsCard::commitThreshold()
         // Saved like every other setting, so the threshold outlives the session.
         m_store.editSettings([&](Settings& settings) { settings.budgetAlert = *value; });
     // Text that is no number goes back to the threshold in force.
-    m_threshold->setText(LotPriceField::format(m_store.state().settings.budgetAlert));
+    m_threshold->setText(thresholdText(m_store.state().settings.budgetAlert));
 }

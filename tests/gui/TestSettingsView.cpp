@@ -196,7 +196,7 @@ private Q_SLOTS:
         QFETCH(bool, stored);
         Screen screen(accountState(), stored);
         SettingsTextField* field = screen.connection()->keyField();
-        StoreTestLive::spinUntil([&] { return !field->text().isEmpty(); }, 200ms);
+        QCoreApplication::processEvents();  // the in-memory store answers at once
         QCOMPARE(field->text(), stored ? kKey : QString());
         QCOMPARE(field->echoMode(), QLineEdit::Password);
         QCOMPARE(field->accessibleName(), QStringLiteral("golden_key"));
@@ -471,7 +471,7 @@ private Q_SLOTS:
 
         // Text that is no number changes nothing and shows the threshold in force.
         field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("много"));
+        QTest::keyClicks(field, QStringLiteral("lots"));
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(screen.store.state().settings.budgetAlert, 2500.5);
         QCOMPARE(field->text(), QStringLiteral("2500.5"));

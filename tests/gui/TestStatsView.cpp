@@ -147,7 +147,7 @@ private Q_SLOTS:
         RevenueChart* chart = screen.view->chartCard()->chart();
         QCOMPARE(chart->points().size(), charted);
         if (charted > 0) {
-            QCOMPARE(chart->points().constLast().at.date(), QDate(2026, 3, 1));
+            QCOMPARE(chart->points().constLast().at.toLocalTime().date(), QDate(2026, 3, 1));
             QCOMPARE(chart->points().constLast().value, points * 100.0);
         } else {
             QVERIFY(chart->xMarkDays().isEmpty());
@@ -203,8 +203,11 @@ private Q_SLOTS:
         seven->setFocus(Qt::TabFocusReason);
         QTest::keyClick(seven, Qt::Key_Space);
         QCOMPARE(screen.view->range(), 7);
-        QTest::keyClick(screen.view->periodButton(7), Qt::Key_Tab);
+        // Like any group of radio buttons: the arrow keys move to the next period and choose it.
+        QTest::keyClick(seven, Qt::Key_Right);
+        QCOMPARE(screen.view->range(), 14);
         QVERIFY(screen.view->periodButton(14)->hasFocus());
+        QVERIFY(screen.view->periodButton(14)->isChecked());
     }
 
     void headerAndCards()

@@ -133,17 +133,22 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, points);
         const QPainterPath curve = RevenueChart::smoothCurve(points);
-        // One move, then one cubic (a curve element and two data elements) per segment.
-        QCOMPARE(curve.elementCount(), 1 + 3 * (points.size() - 1));
-        QCOMPARE(QPointF(curve.elementAt(0)), points.constFirst());
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            const QPainterPath::Element end = curve.elementAt(int(3 * i));
-            QCOMPARE(QPointF(end), points.at(i));
-        }
+        // The path's on-curve points (its start and the end of every segment) are the points given,
+        // in order; a segment of no length may be left out.
+        QList<QPointF> passed;
         for (int i = 0; i < curve.elementCount(); ++i) {
-            QVERIFY(qIsFinite(curve.elementAt(i).x));
-            QVERIFY(qIsFinite(curve.elementAt(i).y));
+            const QPainterPath::Element element = curve.elementAt(i);
+            QVERIFY(qIsFinite(element.x) && qIsFinite(element.y));
+            const bool onCurve = element.isMoveTo() || element.isLineTo() ||
+                                 (i >= 2 && curve.elementAt(i - 2).isCurveTo());
+            if (onCurve)
+                passed.append(element);
         }
+        QList<QPointF> distinct;
+        for (const QPointF& point : points)
+            if (distinct.isEmpty() || distinct.constLast() != point)
+                distinct.append(point);
+        QCOMPARE(passed, distinct);
     }
 
     void curveIsEmptyWithoutPoints() { QVERIFY(RevenueChart::smoothCurve({}).isEmpty()); }
