@@ -90,6 +90,7 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
     actions->addWidget(m_spinner, 0, Qt::AlignVCenter);
     actions->addWidget(m_disconnect, 0, Qt::AlignVCenter);
     actions->addWidget(m_status, 1, Qt::AlignVCenter);
+    actions->addStretch(0);  // keeps the buttons at the leading edge while no status shows
     column->addLayout(actions);
 
     m_notStored = new TextLabel(QStringLiteral("Ключ не сохранён: системное хранилище паролей недоступно. После "

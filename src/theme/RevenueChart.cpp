@@ -130,7 +130,12 @@ QPainterPath RevenueChart::smoothCurve(const QList<QPointF>& points)
             const qreal m = 3 * a23 * (a23 + a12);
             c2 = (p2 * b + p1 * l23 - p3 * l12) / m;
         }
-        path.cubicTo(c1, c2, p2);
+        // A day without sales must not dip below zero before a busy one.
+        const auto inside = [&](QPointF c) {
+            return QPointF(std::clamp(c.x(), std::min(p1.x(), p2.x()), std::max(p1.x(), p2.x())),
+                           std::clamp(c.y(), std::min(p1.y(), p2.y()), std::max(p1.y(), p2.y())));
+        };
+        path.cubicTo(inside(c1), inside(c2), p2);
     }
     return path;
 }

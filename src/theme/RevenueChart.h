@@ -33,7 +33,8 @@ public:
     QList<double> yMarks() const;
 
     // A smooth curve through every point, in order: centripetal Catmull–Rom segments (parameter
-    // 0.5) as cubic Béziers, which neither loop nor cusp between close points.
+    // 0.5) as cubic Béziers, which neither loop nor cusp between close points, each held inside
+    // the box of its two points so it never swings past them.
     static QPainterPath smoothCurve(const QList<QPointF>& points);
 
     QSize sizeHint() const override;

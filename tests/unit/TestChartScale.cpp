@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestChartScale : public QObject {
     Q_OBJECT
 
@@ -149,6 +151,15 @@ private Q_SLOTS:
             if (distinct.isEmpty() || distinct.constLast() != point)
                 distinct.append(point);
         QCOMPARE(passed, distinct);
+
+        // It never swings past the points: a quiet day next to a busy one stays at zero, not below.
+        const auto [minX, maxX] = std::minmax_element(points.cbegin(), points.cend(),
+                                                      [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [minY, maxY] = std::minmax_element(points.cbegin(), points.cend(),
+                                                      [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const QRectF reach = curve.controlPointRect();
+        QVERIFY(reach.left() >= minX->x() && reach.right() <= maxX->x());
+        QVERIFY(reach.top() >= minY->y() && reach.bottom() <= maxY->y());
     }
 
     void curveIsEmptyWithoutPoints() { QVERIFY(RevenueChart::smoothCurve({}).isEmpty()); }
