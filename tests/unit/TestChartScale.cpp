@@ -141,8 +141,8 @@ private Q_SLOTS:
         for (int i = 0; i < curve.elementCount(); ++i) {
             const QPainterPath::Element element = curve.elementAt(i);
             QVERIFY(qIsFinite(element.x) && qIsFinite(element.y));
-            const bool onCurve = element.isMoveTo() || element.isLineTo() ||
-                                 (i >= 2 && curve.elementAt(i - 2).isCurveTo());
+            const bool onCurve =
+                element.isMoveTo() || element.isLineTo() || (i >= 2 && curve.elementAt(i - 2).isCurveTo());
             if (onCurve)
                 passed.append(element);
         }
@@ -153,10 +153,10 @@ private Q_SLOTS:
         QCOMPARE(passed, distinct);
 
         // It never swings past the points: a quiet day next to a busy one stays at zero, not below.
-        const auto [minX, maxX] = std::minmax_element(points.cbegin(), points.cend(),
-                                                      [](QPointF a, QPointF b) { return a.x() < b.x(); });
-        const auto [minY, maxY] = std::minmax_element(points.cbegin(), points.cend(),
-                                                      [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const auto [minX, maxX] =
+            std::minmax_element(points.cbegin(), points.cend(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [minY, maxY] =
+            std::minmax_element(points.cbegin(), points.cend(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
         const QRectF reach = curve.controlPointRect();
         QVERIFY(reach.left() >= minX->x() && reach.right() <= maxX->x());
         QVERIFY(reach.top() >= minY->y() && reach.bottom() <= maxY->y());
