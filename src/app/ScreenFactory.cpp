@@ -4,6 +4,8 @@
 #include "app/RailItem.h"
 #include "screens/ChatsView.h"
 #include "screens/LotsView.h"
+#include "screens/SettingsView.h"
+#include "screens/StatsView.h"
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
@@ -13,10 +15,12 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
         return new ChatsView(store, parent);
     case AppSection::Lots:
         return new LotsView(store, parent);
+    case AppSection::Stats:
+        return new StatsView(store, parent);
+    case AppSection::Settings:
+        return new SettingsView(store, parent);
     case AppSection::Orders:
     case AppSection::Auto:
-    case AppSection::Stats:
-    case AppSection::Settings:
         break;
     }
     return new PlaceholderScreen(title(section), parent);

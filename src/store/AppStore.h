@@ -138,6 +138,12 @@ public:
     using DemoSource = std::function<std::optional<QByteArray>()>;
     void setDemoSource(DemoSource source);
 
+    // The settings screen's reads of the connection: the key kept in the credential store (none
+    // when nothing is stored or the store does not answer) to prefill the key field, and the
+    // marketplace origin live mode talks to, which the key hint names.
+    QCoro::Task<std::optional<QString>> storedKey();
+    QString marketplaceOrigin() const;
+
     // The Telegram bot token of the automation screen. It lives in the credential store, never in
     // the state file: a token still found in `notifications_channel.telegram` (an older file or
     // demo data) is moved there first, and the field is emptied once the store holds it.
