@@ -100,6 +100,9 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->setFocusPolicy(Qt::StrongFocus);
+    // The mirrored selection must not scroll the list: the seller's place is kept, and the keys
+    // scroll to the row they open themselves.
+    m_list->setAutoScroll(false);
     m_list->setAccessibleName(QStringLiteral("Диалоги"));
     m_list->setCursor(Qt::PointingHandCursor);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

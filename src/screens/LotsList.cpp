@@ -11,6 +11,7 @@
 #include "theme/Icons.h"
 #include "theme/Palette.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -123,6 +124,12 @@ void LotsList::focusOutEvent(QFocusEvent* event)
 
 void LotsList::keyPressEvent(QKeyEvent* event)
 {
+    // A key the price editor let pass (its Return, say) reaches the list too: only keys meant
+    // for the list itself act on its rows.
+    if (QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int row = currentRow();
     const bool lot = row >= 0 && m_model->entry(row).kind == LotsModel::Kind::Lot;
@@ -321,8 +328,12 @@ void LotsList::mouseReleaseEvent(QMouseEvent* event)
     m_pressedPart = LotPart::None;
     repaintRow(row);
     const QPoint position = event->position().toPoint();
-    if (indexAt(position).row() == row && partAt(row, position) == part)
+    if (indexAt(position).row() == row && partAt(row, position) == part) {
+        // The keyboard goes on from the row last clicked.
+        if (isKeyboardRow(row))
+            selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
         activate(row, part);
+    }
     event->accept();
 }
 

@@ -50,6 +50,7 @@ TemplateBar::TemplateBar(AppStore& store, QWidget* parent) : QWidget(parent), m_
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("templateBarScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // the chips take the keyboard, not the strip around them
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);

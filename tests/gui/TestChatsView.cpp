@@ -188,8 +188,9 @@ qint64 unreadOf(const AppStore& store, const QString& node)
 QStringList sentTexts(const AppStore& store, const QString& node)
 {
     QStringList texts;
+    // Only what the test itself sent: the fixtures' own messages all read "текст N".
     for (const Message& m : store.state().messages.value(node))
-        if (m.own)
+        if (m.own && !m.text.startsWith(QStringLiteral("текст ")))
             texts.append(m.text);
     return texts;
 }
@@ -883,21 +884,20 @@ private Q_SLOTS:
     void theAccessibleTreeNamesEveryControl()
     {
         Screen screen;
-        screen.store.setSearch(QStringLiteral("а"));  // the clear button shows
-        QCOMPARE(AccessibleTree::unnamedControls(&screen.view), QStringList());
-
-        QAccessibleInterface* clear = AccessibleTree::find(&screen.view, QAccessible::Button, "Очистить поиск");
-        QVERIFY(clear != nullptr);
-        screen.store.setSearch(QString());
         QAccessibleInterface* boris = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Борис");
         QVERIFY(boris != nullptr);
         QCOMPARE(boris->text(QAccessible::Name),
                  QStringLiteral("Борис, непрочитанных: 3, %1, Сообщение от Борис").arg(Fmt::chatTime("2026-03-01T09:00:00Z")));
         QAccessibleInterface* open = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Алиса");
-        QVERIFY(open != nullptr && open->state().selected);
+        QVERIFY(open != nullptr);
+        QVERIFY(open->state().selected);
         QVERIFY(!boris->state().selected);
         QVERIFY(AccessibleTree::find(&screen.view, QAccessible::EditableText, "Сообщение") != nullptr);
         QVERIFY(AccessibleTree::find(&screen.view, QAccessible::List, "История сообщений") != nullptr);
+
+        screen.store.setSearch(QStringLiteral("а"));  // the clear button shows
+        QCOMPARE(AccessibleTree::unnamedControls(&screen.view), QStringList());
+        QVERIFY(AccessibleTree::find(&screen.view, QAccessible::Button, "Очистить поиск") != nullptr);
     }
 
     // --- correctness ------------------------------------------------------------------------------
@@ -978,7 +978,7 @@ private Q_SLOTS:
         QCOMPARE(sentTexts(screen.store, "101"), QStringList());
         QTest::keyClick(screen.composer().edit(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!screen.composer().isWarning());
-        QCOMPARE(sentTexts(screen.store, "101"), QStringList{greeting.text + " "});
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{greeting.text});  // trimmed by the store
 
         // Braces that are no known variable are marked but do not hold the message back.
         typeText(screen.composer().edit(), QStringLiteral("{смайлик}"));

@@ -640,13 +640,15 @@ private Q_SLOTS:
         LotsList* list = screen.list();
         const int lotD = screen.model()->rowOf("d");
         list->setCurrentRow(lotD);
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(!list->hasFocus());
         const QRect row = list->visualRect(screen.model()->index(lotD));
         const QImage before = list->viewport()->grab(row).toImage();
         list->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         const QImage after = list->viewport()->grab(row).toImage();
         QVERIFY(before != after);
-        list->clearFocus();
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(list->viewport()->grab(row).toImage(), before);
     }

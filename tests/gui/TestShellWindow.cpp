@@ -144,6 +144,7 @@ private Q_SLOTS:
         Q_EMIT edit->aboutToShow();
         QVERIFY(action("editCut")->isEnabled());
         QVERIFY(!action("editRedo")->isEnabled());
+        Q_EMIT edit->aboutToHide();  // the menu closes; its shortcuts stay ready
         action("editCut")->trigger();
         QCOMPARE(field->text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ключ"));

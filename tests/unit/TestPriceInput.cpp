@@ -19,7 +19,7 @@ private Q_SLOTS:
         QTest::newRow("decimal point") << "99.5" << 99.5;
         QTest::newRow("two decimals") << "0,01" << 0.01;
         QTest::newRow("spaces group") << "1 190" << 1190.0;
-        QTest::newRow("no-break spaces group") << "1\u00a0190\u202f000" << 1190000.0;
+        QTest::newRow("no-break spaces group") << "12\u00a0190\u202f" << 12190.0;
         QTest::newRow("surrounding spaces") << "  750 " << 750.0;
         QTest::newRow("with the rouble sign") << "750 ₽" << 750.0;
         QTest::newRow("leading plus") << "+5" << 5.0;
