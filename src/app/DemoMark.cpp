@@ -21,7 +21,8 @@ DemoMark::DemoMark(QWidget* parent) : QAbstractButton(parent)
     setText(label());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(QStringLiteral("Демо-режим: показаны демо-данные, на FunPay ничего не уходит. Подключение — в настройках"));
+    setToolTip(
+        QStringLiteral("Демо-режим: показаны демо-данные, на FunPay ничего не уходит. Подключение — в настройках"));
     setAccessibleName(QStringLiteral("Демо-режим"));
     setAccessibleDescription(QStringLiteral("Показаны демо-данные. Открыть настройки"));
     setFixedSize(sizeHint());

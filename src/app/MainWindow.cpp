@@ -63,7 +63,7 @@ bool canUndo(QWidget* field, bool redo)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 MainWindow::MainWindow(AppStore& store, QWidget* parent) : QMainWindow(parent), m_store(store)
 {

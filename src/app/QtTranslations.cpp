@@ -19,4 +19,4 @@ bool installRussian(QCoreApplication& app)
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace QtTranslations
+}  // namespace QtTranslations

@@ -10,4 +10,4 @@ namespace QtTranslations {
 // that ships it is missing (the texts then stay in English).
 bool installRussian(QCoreApplication& app);
 
-} // namespace QtTranslations
+}  // namespace QtTranslations

@@ -19,7 +19,7 @@ int printInfo(CommandLine::Info info)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

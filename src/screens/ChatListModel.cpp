@@ -25,10 +25,8 @@ QVariant ChatListModel::data(const QModelIndex& index, int role) const
         return {};
     const Chat& chat = m_chats.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return chat.name;
-    case Qt::AccessibleTextRole:
-        return accessibleText(chat);
+    case Qt::DisplayRole: return chat.name;
+    case Qt::AccessibleTextRole: return accessibleText(chat);
     case NodeRole:
         return chat.node;
     default:

@@ -111,7 +111,8 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_list->viewport()->installEventFilter(this);
 
     // The list and the "nothing found" note share its place.
-    m_nothingFound = new TextLabel(QStringLiteral("Ничего не найдено"), Fonts::text(12), Palette::Role::textMuted, this);
+    m_nothingFound =
+        new TextLabel(QStringLiteral("Ничего не найдено"), Fonts::text(12), Palette::Role::textMuted, this);
     m_nothingFound->setObjectName(QStringLiteral("chatNothingFound"));
     m_nothingFound->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_nothingFound->setContentsMargins(0, 24, 0, 0);
@@ -181,7 +182,8 @@ bool ChatListPane::moveSelection(int key)
     if (count == 0)
         return false;
     const int current = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
-    const int page = std::max(1, m_list->viewport()->height() / int(ChatRowDelegate::kRowHeight + ChatRowDelegate::kRowGap));
+    const int page =
+        std::max(1, m_list->viewport()->height() / int(ChatRowDelegate::kRowHeight + ChatRowDelegate::kRowGap));
     int target = current;
     switch (key) {
     case Qt::Key_Up: target = current < 0 ? count - 1 : current - 1; break;

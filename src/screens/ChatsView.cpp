@@ -1,7 +1,7 @@
 #include "screens/ChatsView.h"
 
-#include "screens/ChatListPane.h"
 #include "screens/ChatHeader.h"
+#include "screens/ChatListPane.h"
 #include "screens/ChatPane.h"
 #include "screens/ChatSearchField.h"
 #include "screens/Composer.h"
@@ -9,8 +9,8 @@
 #include "screens/MessageListView.h"
 #include "screens/TemplateBar.h"
 #include "store/AppStore.h"
-#include "theme/StyledButton.h"
 #include "theme/Palette.h"
+#include "theme/StyledButton.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

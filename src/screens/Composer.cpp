@@ -2,8 +2,8 @@
 
 #include "screens/ComposerEdit.h"
 #include "screens/ComposerPlaceholderHighlighter.h"
-#include "screens/ComposerWarning.h"
 #include "screens/ComposerSendButtonStyle.h"
+#include "screens/ComposerWarning.h"
 #include "store/AppStore.h"
 #include "store/TemplatePlaceholders.h"
 #include "theme/GhostButtonStyle.h"

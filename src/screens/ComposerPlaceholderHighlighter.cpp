@@ -5,8 +5,7 @@
 
 #include <QTextCharFormat>
 
-ComposerPlaceholderHighlighter::ComposerPlaceholderHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document)
+ComposerPlaceholderHighlighter::ComposerPlaceholderHighlighter(QTextDocument* document) : QSyntaxHighlighter(document)
 {
     connect(&Palette::instance(), &Palette::changed, this, &QSyntaxHighlighter::rehighlight);
 }

@@ -22,7 +22,7 @@ QFont warningFont()
     return Fonts::text(11.5, QFont::Medium);
 }
 
-} // namespace
+}  // namespace
 
 ComposerWarning::ComposerWarning(QWidget* parent) : QWidget(parent)
 {

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 LotPriceField::LotPriceField(QWidget* parent) : QLineEdit(parent)
 {

@@ -7,9 +7,9 @@
 #include "screens/LotsListAccessible.h"
 #include "screens/LotsModel.h"
 #include "store/AppStore.h"
-#include "theme/ThinScrollBarStyle.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
+#include "theme/ThinScrollBarStyle.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -208,12 +208,8 @@ void LotsList::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        QListView::keyPressEvent(event);
-        return;
-    default:
-        event->ignore();
-        return;
+    case Qt::Key_Backtab: QListView::keyPressEvent(event); return;
+    default: event->ignore(); return;
     }
     if (target >= 0)
         setCurrentRow(target);

@@ -36,8 +36,9 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface && m_part != LotPart::None ? static_cast<QAccessibleActionInterface*>(this)
-                                                                                : nullptr;
+        return type == QAccessible::ActionInterface && m_part != LotPart::None
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
     }
 
     QStringList actionNames() const override;
@@ -234,7 +235,8 @@ QRect LotsItemInterface::rect() const
     const int r = row();
     if (!m_list || r < 0)
         return {};
-    QRect local = m_part == LotPart::None ? m_list->visualRect(m_list->lotsModel()->index(r)) : m_list->partRect(r, m_part);
+    QRect local =
+        m_part == LotPart::None ? m_list->visualRect(m_list->lotsModel()->index(r)) : m_list->partRect(r, m_part);
     local = local.intersected(m_list->viewport()->rect());
     if (local.isEmpty())
         return {};
@@ -285,9 +287,12 @@ QAccessible::State LotsItemInterface::state() const
 QStringList LotsItemInterface::actionNames() const
 {
     switch (m_part) {
-    case LotPart::Toggle: return {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()};
-    case LotPart::Menu: return {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()};
-    case LotPart::Price: return {QAccessibleActionInterface::setFocusAction(), QAccessibleActionInterface::pressAction()};
+    case LotPart::Toggle:
+        return {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()};
+    case LotPart::Menu:
+        return {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()};
+    case LotPart::Price:
+        return {QAccessibleActionInterface::setFocusAction(), QAccessibleActionInterface::pressAction()};
     case LotPart::None: return {};
     default: return {QAccessibleActionInterface::pressAction()};
     }
@@ -302,7 +307,7 @@ void LotsItemInterface::doAction(const QString& name)
     m_list->activate(r, m_part);
 }
 
-} // namespace
+}  // namespace
 
 namespace LotsListAccessible {
 
@@ -322,4 +327,4 @@ void ensureInstalled()
     Q_UNUSED(installed);
 }
 
-} // namespace LotsListAccessible
+}  // namespace LotsListAccessible

@@ -14,4 +14,4 @@ namespace LotsListAccessible {
 QAccessibleInterface* factory(const QString& className, QObject* object);
 void ensureInstalled();
 
-} // namespace LotsListAccessible
+}  // namespace LotsListAccessible

@@ -21,7 +21,7 @@ QList<MessageGroup> grouped(const QList<Message>& messages, const std::optional<
     return groups;
 }
 
-} // namespace
+}  // namespace
 
 QString MessageGroup::labelFor(const std::optional<QDate>& date, const QDate& today)
 {

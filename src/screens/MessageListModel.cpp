@@ -71,8 +71,8 @@ QString MessageListModel::accessibleText(const Row& row)
     case Kind::Notice: return row.message.text;
     case Kind::Bubble: {
         const QString time = MessageTime::clock(row.message.at);
-        QString text = (row.message.own ? QStringLiteral("Вы") : QStringLiteral("Покупатель")) +
-                       QStringLiteral(": ") + row.message.text;
+        QString text = (row.message.own ? QStringLiteral("Вы") : QStringLiteral("Покупатель")) + QStringLiteral(": ") +
+                       row.message.text;
         if (!time.isEmpty())
             text += QStringLiteral(", ") + time;
         return text;
@@ -98,16 +98,14 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case TextRole:
         return row.kind == Kind::DayChip ? MessageGroup::labelFor(row.day, MessageGroup::today()) : row.message.text;
-    case Qt::AccessibleTextRole:
-        return accessibleText(row);
+    case Qt::AccessibleTextRole: return accessibleText(row);
     case KindRole:
         return int(row.kind);
     case AtRole:
         return row.message.at;
     case OwnRole:
         return row.message.own;
-    case DayRole:
-        return MessageGroup::labelFor(row.day, MessageGroup::today());
+    case DayRole: return MessageGroup::labelFor(row.day, MessageGroup::today());
     default:
         return {};
     }

@@ -6,14 +6,13 @@
 #include "theme/Palette.h"
 #include "theme/ThinScrollBarStyle.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
-
 
 MessageListView::MessageListView(AppStore& store, QWidget* parent)
     : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
@@ -125,12 +124,27 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Home: m_scroll->stop(); bar->setValue(bar->minimum()); break;
+    case Qt::Key_Home:
+        m_scroll->stop();
+        bar->setValue(bar->minimum());
+        break;
     case Qt::Key_End: scrollToEnd(false); break;
-    case Qt::Key_PageUp: m_scroll->stop(); bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case Qt::Key_PageDown: m_scroll->stop(); bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case Qt::Key_Up: m_scroll->stop(); bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Down: m_scroll->stop(); bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Up:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
     default: QListView::keyPressEvent(event); return;
     }
     event->accept();

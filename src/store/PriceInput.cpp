@@ -68,7 +68,8 @@ QString format(double price)
     QString text = Fmt::groupDigits(whole);
     if (fraction != 0) {
         text += u',';
-        text += fraction % 10 == 0 ? QString::number(fraction / 10) : QStringLiteral("%1").arg(fraction, 2, 10, QChar(u'0'));
+        text += fraction % 10 == 0 ? QString::number(fraction / 10)
+                                   : QStringLiteral("%1").arg(fraction, 2, 10, QChar(u'0'));
     }
     if (price < 0 && (whole != 0 || fraction != 0))
         text.prepend(u'−');

@@ -1,8 +1,8 @@
 #include "theme/Badge.h"
 
-#include "theme/ThemeAccessibility.h"
 #include "theme/Fonts.h"
 #include "theme/Shapes.h"
+#include "theme/ThemeAccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "theme/StatCard.h"
 
-#include "theme/ThemeAccessibility.h"
 #include "theme/Card.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
+#include "theme/ThemeAccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -93,7 +93,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 namespace ThemeAccessibility {
 
@@ -106,4 +106,4 @@ void ensureInstalled()
     Q_UNUSED(installed);
 }
 
-} // namespace ThemeAccessibility
+}  // namespace ThemeAccessibility

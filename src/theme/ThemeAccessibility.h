@@ -7,4 +7,4 @@ namespace ThemeAccessibility {
 
 void ensureInstalled();
 
-} // namespace ThemeAccessibility
+}  // namespace ThemeAccessibility

@@ -18,7 +18,7 @@ QStyle* fusion()
     return QStyleFactory::create(QStringLiteral("Fusion"));
 }
 
-} // namespace
+}  // namespace
 
 ThinScrollBarStyle::ThinScrollBarStyle(QStyle* base, bool floating)
     : QProxyStyle(base ? base : fusion()), m_floating(floating)

@@ -7,6 +7,7 @@
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
 
+#include "model/Fmt.h"
 #include "screens/ChatDialogActions.h"
 #include "screens/ChatHeader.h"
 #include "screens/ChatListModel.h"
@@ -25,7 +26,6 @@
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 #include "theme/ThinScrollBarStyle.h"
-#include "model/Fmt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -797,11 +797,10 @@ private Q_SLOTS:
             screen.press(Qt::Key_Tab);
             visited << screen.focusName();
         }
-        const QStringList expected{
-            "newDialogButton", "chatSearch",   "chatFilter_all",   "chatFilter_unread", "chatFilter_pinned",
-            "chatList",        "orderButton",  "chatMenuButton",   "messageList",       "templateChip_t1",
-            "templateChip_t2", "newTemplateButton", "attachButton", "composer",         "sendButton",
-            "newDialogButton"};
+        const QStringList expected{"newDialogButton",   "chatSearch",      "chatFilter_all",  "chatFilter_unread",
+                                   "chatFilter_pinned", "chatList",        "orderButton",     "chatMenuButton",
+                                   "messageList",       "templateChip_t1", "templateChip_t2", "newTemplateButton",
+                                   "attachButton",      "composer",        "sendButton",      "newDialogButton"};
         QCOMPARE(visited, expected);
     }
 
@@ -886,8 +885,8 @@ private Q_SLOTS:
         Screen screen;
         QAccessibleInterface* boris = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Борис");
         QVERIFY(boris != nullptr);
-        QCOMPARE(boris->text(QAccessible::Name),
-                 QStringLiteral("Борис, непрочитанных: 3, %1, Сообщение от Борис").arg(Fmt::chatTime("2026-03-01T09:00:00Z")));
+        QCOMPARE(boris->text(QAccessible::Name), QStringLiteral("Борис, непрочитанных: 3, %1, Сообщение от Борис")
+                                                     .arg(Fmt::chatTime("2026-03-01T09:00:00Z")));
         QAccessibleInterface* open = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Алиса");
         QVERIFY(open != nullptr);
         QVERIFY(open->state().selected);
@@ -908,7 +907,8 @@ private Q_SLOTS:
     {
         const QDate day(2026, 3, 1);
         AppState state = fiveDialogs();
-        state.messages.insert("101", {message(1, localIso(day, QTime(23, 40))), message(2, localIso(day, QTime(23, 45)))});
+        state.messages.insert("101",
+                              {message(1, localIso(day, QTime(23, 40))), message(2, localIso(day, QTime(23, 45)))});
         Screen screen(state, QDateTime(day, QTime(23, 50), Qt::LocalTime).toUTC());
         const MessageListModel* model = screen.pane().messages()->messageModel();
         QCOMPARE(model->dayChips(), QStringList{"Сегодня"});
@@ -959,12 +959,14 @@ private Q_SLOTS:
         screen.store.insertTemplate(greeting);
         // Inserted exactly as written, every variable marked in the field.
         QCOMPARE(screen.composer().edit()->toPlainText(), greeting.text);
-        const QList<QTextLayout::FormatRange> marks = screen.composer().edit()->document()->firstBlock().layout()->formats();
+        const QList<QTextLayout::FormatRange> marks =
+            screen.composer().edit()->document()->firstBlock().layout()->formats();
         QCOMPARE(marks.size(), 2);
         QCOMPARE(marks.at(0).start, int(greeting.text.indexOf("{username}")));
         QCOMPARE(marks.at(0).length, 10);
 
-        const QString warning = QStringLiteral("В тексте остались переменные: {username}, {key} — нажмите ещё раз, чтобы отправить");
+        const QString warning =
+            QStringLiteral("В тексте остались переменные: {username}, {key} — нажмите ещё раз, чтобы отправить");
         screen.composer().sendButton()->click();
         QVERIFY(screen.composer().isWarning());
         QCOMPARE(screen.composer().warningText(), warning);
@@ -1004,9 +1006,11 @@ private Q_SLOTS:
                                           static_cast<QAbstractScrollArea*>(screen.pane().messages())}) {
             auto* style = qobject_cast<ThinScrollBarStyle*>(area->verticalScrollBar()->style());
             QVERIFY2(style != nullptr, qPrintable(area->objectName()));
-            QCOMPARE(area->verticalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent), ThinScrollBarStyle::kExtent);
+            QCOMPARE(area->verticalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                     ThinScrollBarStyle::kExtent);
         }
-        QVERIFY(qobject_cast<ThinScrollBarStyle*>(screen.pane().messages()->verticalScrollBar()->style())->isFloating());
+        QVERIFY(
+            qobject_cast<ThinScrollBarStyle*>(screen.pane().messages()->verticalScrollBar()->style())->isFloating());
     }
 
     void openingADialogLoadsItsHistoryInLiveMode()

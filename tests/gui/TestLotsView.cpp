@@ -471,8 +471,8 @@ private Q_SLOTS:
         QTest::newRow("above a million") << "1000000,01" << int(Qt::Key_Return)
                                          << "Цена не может быть больше 1 000 000 ₽";
         QTest::newRow("three decimals") << "99,999" << int(Qt::Key_Return) << "Не больше двух знаков после запятой";
-        QTest::newRow("grouping read as decimals") << "1,500" << int(Qt::Key_Return)
-                                                   << "Не больше двух знаков после запятой";
+        QTest::newRow("grouping read as decimals")
+            << "1,500" << int(Qt::Key_Return) << "Не больше двух знаков после запятой";
     }
     void priceRefusals()
     {
@@ -618,7 +618,8 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(list->indexWidget(screen.model()->index(lotA)) == nullptr);
 
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
             QTest::keyClick(list, key, modifiers);
             QVERIFY(list->rowMenu() != nullptr);
             QVERIFY(list->rowMenu()->isVisible());
@@ -664,8 +665,8 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"lotsImport", "lotsNew", "lotsRaiseAll", "bulkPrice0", "bulkPrice1", "bulkPrice2",
-                                       "bulkPrice3", "lotsList"}));
+        QCOMPARE(visited, (QStringList{"lotsImport", "lotsNew", "lotsRaiseAll", "bulkPrice0", "bulkPrice1",
+                                       "bulkPrice2", "bulkPrice3", "lotsList"}));
     }
 
     void theAccessibleTreeNamesEveryControl()
@@ -675,7 +676,8 @@ private Q_SLOTS:
 
         QAccessibleInterface* row = AccessibleTree::find(screen.view.get(), QAccessible::ListItem, "Аркана");
         QVERIFY(row != nullptr);
-        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Аркана, включён, 1 000 ₽, 5 шт., авто"));
+        QCOMPARE(row->text(QAccessible::Name),
+                 QStringLiteral("Аркана, включён, 1 000 ₽, 5 шт., авто"));
         QCOMPARE(row->childCount(), 5);
         QAccessibleInterface* toggle = row->child(0);
         QCOMPARE(toggle->role(), QAccessible::CheckBox);

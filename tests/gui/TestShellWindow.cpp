@@ -6,24 +6,24 @@
 #include "StoreTestHarness.h"
 
 #include "app/AppDelegate.h"
-#include "storage/Storage.h"
 #include "app/MainWindow.h"
-#include "app/QtTranslations.h"
-#include "app/WindowSizing.h"
 #include "app/PlaceholderScreen.h"
+#include "app/QtTranslations.h"
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "app/RootView.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
+#include "app/WindowSizing.h"
+#include "storage/Storage.h"
 #include "theme/Palette.h"
 #include "theme/ToastView.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -178,8 +178,7 @@ private Q_SLOTS:
         const int frame = WindowSizing::kFrameAllowance;
         QTest::newRow("2560x1440") << QSize(2560, 1440) << QSize(1440, 900) << QSize(1180, 740);
         QTest::newRow("1920x1080 less a panel") << QSize(1920, 1040) << QSize(1440, 900) << QSize(1180, 740);
-        QTest::newRow("1440x900") << QSize(1440, 900) << QSize(1440, 900 - frame - chrome)
-                                  << QSize(1180, 740);
+        QTest::newRow("1440x900") << QSize(1440, 900) << QSize(1440, 900 - frame - chrome) << QSize(1180, 740);
         QTest::newRow("1366x768") << QSize(1366, 768) << QSize(1366, 768 - frame - chrome)
                                   << QSize(1180, 768 - frame - chrome);
         QTest::newRow("1024x600") << QSize(1024, 600) << QSize(1024, 600 - frame - chrome)

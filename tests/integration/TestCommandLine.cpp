@@ -437,8 +437,8 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
         QCOMPARE(lines.constFirst(), firstLine);
         if (firstLine.startsWith(u'И')) {
-            for (const char* option : {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--help",
-                                       "--version"})
+            for (const char* option :
+                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--help", "--version"})
                 QVERIFY2(lines.join(u'\n').contains(QLatin1String(option)), option);
         } else {
             QCOMPARE(lines, (QStringList{firstLine, QString()}));
@@ -450,10 +450,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("info");
-        QTest::newRow("key that reads --help") << QStringList{"tarvello", "--check-key", "--help"} << int(CommandLine::Info::None);
+        QTest::newRow("key that reads --help")
+            << QStringList{"tarvello", "--check-key", "--help"} << int(CommandLine::Info::None);
         QTest::newRow("section value") << QStringList{"tarvello", "--section", "-h"} << int(CommandLine::Info::None);
         QTest::newRow("program name only") << QStringList{"--help"} << int(CommandLine::Info::None);
-        QTest::newRow("help after a valued option") << QStringList{"tarvello", "--theme", "dark", "-h"} << int(CommandLine::Info::Help);
+        QTest::newRow("help after a valued option")
+            << QStringList{"tarvello", "--theme", "dark", "-h"} << int(CommandLine::Info::Help);
         QTest::newRow("version") << QStringList{"tarvello", "--version", "--help"} << int(CommandLine::Info::Version);
     }
     void aWordThatIsAnOptionsValueIsNotHelp()

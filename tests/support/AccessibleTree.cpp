@@ -28,7 +28,7 @@ void visit(QAccessibleInterface* node, const QString& path, int& budget,
         visit(node->child(i), here, budget, each);
 }
 
-} // namespace
+}  // namespace
 
 QList<Node> walk(QWidget* root, int limit)
 {
@@ -55,10 +55,8 @@ bool isControl(QAccessible::Role role)
     case QAccessible::Heading:
     case QAccessible::ComboBox:
     case QAccessible::SpinBox:
-    case QAccessible::Link:
-        return true;
-    default:
-        return false;
+    case QAccessible::Link: return true;
+    default: return false;
     }
 }
 
@@ -83,4 +81,4 @@ QAccessibleInterface* find(QWidget* root, QAccessible::Role role, const QString&
     return found;
 }
 
-} // namespace AccessibleTree
+}  // namespace AccessibleTree

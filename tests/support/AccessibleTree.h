@@ -27,4 +27,4 @@ QStringList unnamedControls(QWidget* root);
 // The first node with this role whose name contains `text`.
 QAccessibleInterface* find(QWidget* root, QAccessible::Role role, const QString& text);
 
-} // namespace AccessibleTree
+}  // namespace AccessibleTree

@@ -39,7 +39,7 @@ QStringList nodes(const QList<Chat>& chats)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 class TestComposerRules : public QObject {
     Q_OBJECT
@@ -54,8 +54,8 @@ private Q_SLOTS:
         QTest::newRow("one") << "Привет, {username}" << QStringList{"{username}"} << 1;
         QTest::newRow("every known one") << "{username} {order_id} {lot} {price} {key}"
                                          << QStringList{"{username}", "{order_id}", "{lot}", "{price}", "{key}"} << 5;
-        QTest::newRow("each named once, in order") << "{key} и ещё {username}, снова {key}"
-                                                   << QStringList{"{key}", "{username}"} << 3;
+        QTest::newRow("each named once, in order")
+            << "{key} и ещё {username}, снова {key}" << QStringList{"{key}", "{username}"} << 3;
         QTest::newRow("unknown braces are marked only") << "Код {смайлик} и {Key}" << QStringList() << 2;
         QTest::newRow("empty braces are not a variable") << "{} {  }" << QStringList() << 0;
         QTest::newRow("a brace never closed") << "{username" << QStringList() << 0;

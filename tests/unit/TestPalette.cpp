@@ -149,7 +149,8 @@ private Q_SLOTS:
             for (const char* text : {"text", "textSecondary", "textMuted"})
                 QTest::addRow("%s on %s", text, surface) << text << surface;
         }
-        QTest::newRow("white on the unread badge") << "#FFFFFF" << "amberFill";
+        QTest::newRow("white on the unread badge") << "#FFFFFF"
+                                                   << "amberFill";
     }
 
     void lightTextsReachAA()
