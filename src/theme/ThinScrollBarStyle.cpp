@@ -51,8 +51,6 @@ int ThinScrollBarStyle::styleHint(StyleHint hint, const QStyleOption* option, co
 {
     switch (hint) {
     case SH_ScrollBar_Transient: return m_floating ? 1 : 0;
-    case SH_ScrollBar_LeftClickAbsolutePosition: return 0;
-    case SH_ScrollView_FrameOnlyAroundContents: return 0;
     default: return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 }
