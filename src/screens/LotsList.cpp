@@ -297,6 +297,9 @@ void LotsList::mousePressEvent(QMouseEvent* event)
     const int row = indexAt(position).row();
     const LotPart part = partAt(row, position);
     if (part == LotPart::None) {
+        // A click on a row's body picks it for the keyboard, as in any list.
+        if (isKeyboardRow(row))
+            selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
         event->accept();
         return;
     }
