@@ -11,6 +11,7 @@ packages=(
     fontconfig fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji
     tzdata clang ccache
     desktop-file-utils appstream dpkg-dev file
+    qt6-translations-l10n
 )
 
 missing=()

@@ -21,4 +21,48 @@ Request request(const QStringList& arguments)
     return {};
 }
 
+Info info(const QStringList& arguments)
+{
+    static const QStringList takesValue = {QStringLiteral("--selftest"), QStringLiteral("--check-key"),
+                                           QStringLiteral("--shot"), QStringLiteral("--section"),
+                                           QStringLiteral("--theme")};
+    // The first argument is the program itself.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (takesValue.contains(argument)) {
+            ++i;
+            continue;
+        }
+        if (argument == u"--help" || argument == u"-h")
+            return Info::Help;
+        if (argument == u"--version")
+            return Info::Version;
+    }
+    return Info::None;
+}
+
+QString usage()
+{
+    return QStringLiteral("Использование: tarvello [параметры]\n"
+                          "\n"
+                          "Tarvello — нативный клиент FunPay для продавца.\n"
+                          "\n"
+                          "Параметры:\n"
+                          "  --demo               начать с демо-данных, не читая сохранённое состояние\n"
+                          "  --section РАЗДЕЛ     открыть раздел: chats, lots, orders, auto, stats или settings\n"
+                          "  --theme ТЕМА         тема оформления: dark — тёмная, любая другая — светлая\n"
+                          "  --selftest ПАПКА     прочитать сохранённые страницы (hist.json, user.html, home.html),\n"
+                          "                       напечатать найденное и выйти\n"
+                          "  --check-key КЛЮЧ     войти с ключом golden_key, напечатать аккаунт и выйти;\n"
+                          "                       \"-\" читает ключ из стандартного ввода\n"
+                          "  --shot ФАЙЛ          через 2,2 с сохранить снимок окна в PNG и выйти\n"
+                          "  -h, --help           показать эту справку и выйти\n"
+                          "  --version            показать версию и выйти\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("Tarvello 0.1");
+}
+
 } // namespace CommandLine

@@ -22,4 +22,11 @@ struct Request {
 // The one mode to run: "--selftest" before "--check-key" before "--shot", each only with a value.
 Request request(const QStringList& arguments);
 
+// "--help" (or "-h") and "--version" answer on standard output and end the program before any
+// window exists. A word that is the value of another option ("--check-key --help") is that value.
+enum class Info { None, Help, Version };
+Info info(const QStringList& arguments);
+QString usage();
+QString versionText();
+
 } // namespace CommandLine

@@ -4,9 +4,10 @@
 
 class AppStore;
 class RootView;
+struct WindowSizing;
 
-// The one window: the root view as its content and the two menus. It opens with 1440 × 900 of
-// content and its content cannot be made smaller than 1180 × 740.
+// The one window: the root view as its content and the menus. It opens with 1440 × 900 of content
+// where the screen has room for it, and otherwise as large as the screen allows (WindowSizing).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -15,6 +16,10 @@ public:
 
     RootView* rootView() const { return m_root; }
     QAction* whatsNewAction() const { return m_whatsNew; }
+
+    // Sizes the window for a screen whose free area is `available`.
+    void fitTo(const QSize& available);
+    void applySizing(const WindowSizing& sizing);
 
     static constexpr int kContentWidth = 1440;
     static constexpr int kContentHeight = 900;
@@ -29,7 +34,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenus();
+    // The Edit menu works on whatever text field has the focus.
+    void updateEditActions();
+    QWidget* focusedTextField() const;
+
     AppStore& m_store;
     RootView* m_root;
     QAction* m_whatsNew = nullptr;
+    QList<QAction*> m_editActions;
 };

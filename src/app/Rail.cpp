@@ -1,6 +1,7 @@
 #include "app/Rail.h"
 
 #include "app/AccountButton.h"
+#include "app/DemoMark.h"
 #include "app/LogoMark.h"
 #include "app/RailItem.h"
 #include "store/AppStore.h"
@@ -54,6 +55,12 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
     column->addWidget(m_bell, 0, Qt::AlignHCenter);
     column->addSpacing(kSpacing);
 
+    // While the demo data is on show, a mark by the avatar says so; it leads to the settings.
+    m_demo = new DemoMark(this);
+    connect(m_demo, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
+    column->addWidget(m_demo, 0, Qt::AlignHCenter);
+    column->addSpacing(kSpacing);
+
     m_account = new AccountButton(this);
     connect(m_account, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
     column->addWidget(m_account, 0, Qt::AlignHCenter);
@@ -97,6 +104,7 @@ void Rail::refreshState()
     if (RailItem* chats = item(AppSection::Chats))
         chats->setBadgeCount(m_store.unreadTotal());
     m_account->setUserName(m_store.state().account.username);
+    m_demo->setVisible(m_store.state().mode == u"demo");
     update();
 }
 

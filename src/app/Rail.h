@@ -9,6 +9,7 @@
 
 class AccountButton;
 class AppStore;
+class DemoMark;
 class LogoMark;
 class RailItem;
 class StyledButton;
@@ -26,6 +27,7 @@ public:
     RailItem* item(AppSection section) const;
     StyledButton* bellButton() const { return m_bell; }
     AccountButton* accountButton() const { return m_account; }
+    DemoMark* demoMark() const { return m_demo; }
 
     QSize sizeHint() const override;
 
@@ -50,4 +52,5 @@ private:
     LogoMark* m_logo = nullptr;
     StyledButton* m_bell = nullptr;
     AccountButton* m_account = nullptr;
+    DemoMark* m_demo = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelloApp.h"
 #include "app/WindowActivation.h"
@@ -13,18 +14,40 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Help and version need no display: they are answered before the toolkit starts.
+int printInfo(CommandLine::Info info)
+{
+    const QString text = info == CommandLine::Info::Help ? CommandLine::usage() : CommandLine::versionText() + u'\n';
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
+        return printInfo(info);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1"));
     // The desktop entry's name: the window, its notifications and the menu entry belong together.
     QApplication::setDesktopFileName(QStringLiteral("tools.tarvello.Tarvello"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tools.tarvello.Tarvello.svg")));
+    QtTranslations::installRussian(app);
 
     // Only an interactive start takes part in the one-window rule: the command-line modes are
     // checks and pictures that run beside an open window.
-    const QStringList arguments = QApplication::arguments();
+    arguments = QApplication::arguments();
     const bool interactive = CommandLine::request(arguments).mode == CommandLine::Mode::None;
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {

@@ -106,10 +106,12 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
         QAction* action = m_menu->addAction(text);
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
-    addAction(QStringLiteral("Открыть заказ"), QStringLiteral("openOrderAction"), [this] { openOrder(); });
-    addAction(QStringLiteral("Поднять лоты в разделе"), QStringLiteral("raiseGameAction"),
-              [this] { m_store.raise(m_chat.game); });
+    m_openOrderAction =
+        addAction(QStringLiteral("Открыть заказ"), QStringLiteral("openOrderAction"), [this] { openOrder(); });
+    m_raiseGameAction = addAction(QStringLiteral("Поднять лоты в разделе"), QStringLiteral("raiseGameAction"),
+                                  [this] { m_store.raise(m_chat.game); });
     m_menu->addSeparator();
     addAction(QStringLiteral("Пометить непрочитанным"), QStringLiteral("markUnreadAction"),
               [this] { ChatDialogActions::markUnread(m_store, m_chat.node); });
@@ -182,6 +184,11 @@ void ChatHeader::refresh()
     m_orderButton->setText(QStringLiteral("#") + m_chat.orderId);
     m_orderButton->setLook(ChatOrderButtonStyle(order ? order->statusTitle() : QString()));
     m_orderButton->setToolTip(order ? QStringLiteral("Открыть заказ") : QString());
+    m_orderButton->setAccessibleName(QStringLiteral("Заказ #") + m_chat.orderId +
+                                     (order ? QStringLiteral(", ") + order->statusTitle() : QString()));
+    // Items that could not act are shown disabled rather than doing nothing when chosen.
+    m_openOrderAction->setEnabled(order.has_value());
+    m_raiseGameAction->setEnabled(!m_chat.game.isEmpty());
 }
 
 void ChatHeader::paintEvent(QPaintEvent*)

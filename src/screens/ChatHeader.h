@@ -9,6 +9,7 @@
 class AppStore;
 class Avatar;
 class Badge;
+class QAction;
 class QMenu;
 class StyledButton;
 class TextLabel;
@@ -53,4 +54,6 @@ private:
     StyledButton* m_orderButton;
     StyledButton* m_menuButton;
     QMenu* m_menu;
+    QAction* m_openOrderAction = nullptr;
+    QAction* m_raiseGameAction = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "screens/ChatListModel.h"
 
+#include "model/Fmt.h"
 #include "store/AppStore.h"
 
 ChatListModel::ChatListModel(AppStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store)
@@ -24,14 +25,32 @@ QVariant ChatListModel::data(const QModelIndex& index, int role) const
         return {};
     const Chat& chat = m_chats.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return chat.name;
+    case Qt::DisplayRole: return chat.name;
+    case Qt::AccessibleTextRole: return accessibleText(chat);
     case NodeRole:
         return chat.node;
     default:
         return {};
     }
+}
+
+QString ChatListModel::accessibleText(const Chat& chat)
+{
+    QStringList parts{chat.name};
+    if (chat.isSupport())
+        parts << QStringLiteral("поддержка FunPay");
+    if (chat.pinned)
+        parts << QStringLiteral("закреплён");
+    if (chat.unread > 0)
+        parts << QStringLiteral("непрочитанных: ") + QString::number(chat.unread);
+    if (!chat.game.isEmpty())
+        parts << chat.game;
+    const QString time = Fmt::chatTime(chat.lastAt);
+    if (!time.isEmpty())
+        parts << time;
+    if (!chat.lastMessage.isEmpty())
+        parts << chat.lastMessage;
+    return parts.join(QStringLiteral(", "));
 }
 
 int ChatListModel::rowOf(const QString& node) const

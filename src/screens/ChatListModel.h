@@ -22,6 +22,8 @@ public:
 
     const Chat& chatAt(int row) const { return m_chats.at(row); }
     int rowOf(const QString& node) const;
+    // What a screen reader says for a row: name, marks, unread count, game, time, last message.
+    static QString accessibleText(const Chat& chat);
     QStringList nodes() const;
 
     // Re-reads the store's list.

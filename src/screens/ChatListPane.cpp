@@ -10,12 +10,16 @@
 #include "theme/Palette.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "theme/ThinScrollBarStyle.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,15 +90,33 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    // The store owns the selection; the view's own one mirrors it, so a screen reader hears which
+    // dialog is open.
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
     m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFocusPolicy(Qt::StrongFocus);
+    // The mirrored selection must not scroll the list: the seller's place is kept, and the keys
+    // scroll to the row they open themselves.
+    m_list->setAutoScroll(false);
+    m_list->setAccessibleName(QStringLiteral("Диалоги"));
     m_list->setCursor(Qt::PointingHandCursor);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ThinScrollBarStyle::apply(m_list);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+
+    // The list and the "nothing found" note share its place.
+    m_nothingFound =
+        new TextLabel(QStringLiteral("Ничего не найдено"), Fonts::text(12), Palette::Role::textMuted, this);
+    m_nothingFound->setObjectName(QStringLiteral("chatNothingFound"));
+    m_nothingFound->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_nothingFound->setContentsMargins(0, 24, 0, 0);
+    column->addWidget(m_nothingFound, 1);
     column->addWidget(m_list, 1);
 
     connect(m_list, &QListView::clicked, this, &ChatListPane::openRow);
@@ -107,6 +129,8 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     connect(m_model, &ChatListModel::resetDone, this, [this] {
         m_list->doItemsLayout();
         m_list->verticalScrollBar()->setValue(m_savedScroll);
+        syncCurrentRow();
+        refreshNothingFound();
     });
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts.testFlag(StatePart::Chats))
@@ -115,13 +139,87 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
             m_list->viewport()->update();  // the accent of the selected row
     });
     connect(&m_store, &AppStore::chatFilterChanged, this, &ChatListPane::refreshPills);
-    connect(&m_store, &AppStore::selectedChatChanged, m_list->viewport(), qOverload<>(&QWidget::update));
+    connect(&m_store, &AppStore::selectedChatChanged, this, [this] {
+        syncCurrentRow();
+        m_list->viewport()->update();
+    });
+    connect(&m_store, &AppStore::searchChanged, this, &ChatListPane::refreshNothingFound);
     connect(&Palette::instance(), &Palette::changed, this, [this] {
         update();
         m_list->viewport()->update();
     });
     refreshCounts();
     refreshPills();
+    syncCurrentRow();
+    refreshNothingFound();
+}
+
+void ChatListPane::syncCurrentRow()
+{
+    // The keyboard goes on from the open dialog; the mirrored selection follows it.
+    const int row = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
+    QItemSelectionModel* selection = m_list->selectionModel();
+    if (row < 0) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex index = m_model->index(row);
+    if (selection->currentIndex() != index || !selection->isSelected(index))
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void ChatListPane::refreshNothingFound()
+{
+    // Only a search can come up empty in a way worth saying; an empty filter stays quiet.
+    const bool nothing = m_model->rowCount() == 0 && !m_store.search().isEmpty();
+    m_nothingFound->setVisible(nothing);
+    m_list->setVisible(!nothing);
+}
+
+bool ChatListPane::moveSelection(int key)
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return false;
+    const int current = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
+    const int page =
+        std::max(1, m_list->viewport()->height() / int(ChatRowDelegate::kRowHeight + ChatRowDelegate::kRowGap));
+    int target = current;
+    switch (key) {
+    case Qt::Key_Up: target = current < 0 ? count - 1 : current - 1; break;
+    case Qt::Key_Down: target = current + 1; break;
+    case Qt::Key_PageUp: target = current < 0 ? 0 : current - page; break;
+    case Qt::Key_PageDown: target = current + page; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    default: return false;
+    }
+    target = std::clamp(target, 0, count - 1);
+    if (target != current)
+        openRow(m_model->index(target));
+    // The row may have moved (a read dialog under a filter); look it up again before scrolling.
+    if (m_store.selectedChat())
+        if (const int row = m_model->rowOf(*m_store.selectedChat()); row >= 0)
+            m_list->scrollTo(m_model->index(row));
+    return true;
+}
+
+bool ChatListPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::NoModifier && moveSelection(key->key()))
+            return true;
+        if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (m_store.activeChat())
+                Q_EMIT composeRequested();
+            return true;
+        }
+    }
+    if (watched == m_list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_list->viewport()->update();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ChatListPane::countsText() const

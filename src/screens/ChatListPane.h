@@ -26,19 +26,30 @@ public:
     StyledButton* pill(ChatFilter filter) const { return m_pills.value(filter); }
     StyledButton* newDialogButton() const { return m_newDialog; }
     QString countsText() const;
+    TextLabel* nothingFound() const { return m_nothingFound; }
 
     static constexpr int kWidth = 328;
 
+Q_SIGNALS:
+    // Return on the list: the seller wants to write to the open dialog.
+    void composeRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshCounts();
     void refreshPills();
     void openRow(const QModelIndex& index);
+    void syncCurrentRow();
+    void refreshNothingFound();
+    // Up/Down, Page Up/Down, Home/End open the dialog they land on, as a click does.
+    bool moveSelection(int key);
 
     AppStore& m_store;
     TextLabel* m_counts;
+    TextLabel* m_nothingFound;
     StyledButton* m_newDialog;
     ChatSearchField* m_search;
     QMap<ChatFilter, StyledButton*> m_pills;

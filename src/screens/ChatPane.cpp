@@ -11,6 +11,7 @@
 #include "theme/Palette.h"
 #include "theme/TextLabel.h"
 
+#include <QKeySequence>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -65,7 +66,9 @@ ChatPane::ChatPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     emptyColumn->addWidget(new TextLabel(QStringLiteral("Выберите диалог"), Fonts::text(15, QFont::DemiBold),
                                          Palette::Role::textSecondary, m_empty),
                            0, Qt::AlignHCenter);
-    emptyColumn->addWidget(new TextLabel(QStringLiteral("Слева — все переписки FunPay. alt + 1…8 вставляет шаблон."),
+    emptyColumn->addWidget(new TextLabel(QStringLiteral("Слева — все переписки FunPay. ") +
+                                             QKeySequence(Qt::ALT | Qt::Key_1).toString(QKeySequence::NativeText) +
+                                             QStringLiteral("…8 вставляет шаблон."),
                                          Fonts::text(12), Palette::Role::textMuted, m_empty),
                            0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);

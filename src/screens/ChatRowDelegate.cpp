@@ -68,6 +68,15 @@ void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     const QRectF rect(option.rect.x(), option.rect.y(), option.rect.width(), kRowHeight);
     paintRow(*painter, rect, chat, selected, hovered);
+    // The list has the keyboard: ring the row the arrows go on from.
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(Shapes::roundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), kRadius));
+        painter->restore();
+    }
 }
 
 void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat& chat, bool selected, bool hovered)

@@ -9,6 +9,7 @@
 #include "theme/StyledButton.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -62,6 +63,9 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
                                QStringLiteral("xmark.circle.fill"), this);
     m_clear->setObjectName(QStringLiteral("chatSearchClear"));
     m_clear->setToolTip(QStringLiteral("Очистить поиск"));
+    m_clear->setAccessibleName(m_clear->toolTip());
+    m_edit->setAccessibleName(QStringLiteral("Поиск по чатам"));
+    m_edit->installEventFilter(this);
     m_clear->setFixedSize(int(IconButtonStyle::kSide), int(IconButtonStyle::kSide));
 
     auto* row = new QHBoxLayout(this);
@@ -79,6 +83,17 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
         update();
     });
     syncFromStore();
+}
+
+bool ChatSearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape empties the search and leaves the keyboard in the field; an empty field lets the key go.
+    if (watched == m_edit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_store.search().isEmpty()) {
+        m_store.setSearch(QString());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatSearchField::syncFromStore()

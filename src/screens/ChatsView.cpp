@@ -1,10 +1,20 @@
 #include "screens/ChatsView.h"
 
+#include "screens/ChatHeader.h"
 #include "screens/ChatListPane.h"
 #include "screens/ChatPane.h"
+#include "screens/ChatSearchField.h"
+#include "screens/Composer.h"
+#include "screens/ComposerEdit.h"
+#include "screens/MessageListView.h"
+#include "screens/TemplateBar.h"
+#include "store/AppStore.h"
 #include "theme/Palette.h"
+#include "theme/StyledButton.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 
 namespace {
@@ -39,6 +49,31 @@ ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
     row->addWidget(new PaneDivider(this));
     row->addWidget(m_pane, 1);
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
+    connect(m_list, &ChatListPane::composeRequested, this,
+            [this] { m_pane->composer()->edit()->setFocus(Qt::OtherFocusReason); });
+    setReadingOrder();
+
+    // The dialog on show when the screen opens is read now, as it is when it is chosen.
+    if (const std::optional<Chat> chat = store.activeChat())
+        store.markRead(chat->node);
+}
+
+void ChatsView::setReadingOrder()
+{
+    // Tab runs left to right, top to bottom: the list pane, then the dialog's header, history,
+    // templates and composer.
+    ChatListPane* list = m_list;
+    ChatPane* pane = m_pane;
+    QList<QWidget*> order{list->newDialogButton(), list->searchField()->edit(), list->searchField()->clearButton()};
+    for (const ChatFilter filter : {ChatFilter::All, ChatFilter::Unread, ChatFilter::Pinned})
+        order << list->pill(filter);
+    order << list->list() << pane->header()->orderButton() << pane->header()->menuButton() << pane->messages();
+    for (StyledButton* chip : pane->templateBar()->chips())
+        order << chip;
+    order << pane->templateBar()->addButton() << pane->composer()->attachButton() << pane->composer()->edit()
+          << pane->composer()->sendButton();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ChatsView::paintEvent(QPaintEvent*)

@@ -22,6 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void setReadingOrder();
+
     ChatListPane* m_list;
     ChatPane* m_pane;
 };

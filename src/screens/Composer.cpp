@@ -1,8 +1,11 @@
 #include "screens/Composer.h"
 
 #include "screens/ComposerEdit.h"
+#include "screens/ComposerPlaceholderHighlighter.h"
 #include "screens/ComposerSendButtonStyle.h"
+#include "screens/ComposerWarning.h"
 #include "store/AppStore.h"
+#include "store/TemplatePlaceholders.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -12,6 +15,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -62,7 +66,9 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     auto* well = new ComposerWell(this);
     m_edit = new ComposerEdit(well);
-    m_edit->setPlaceholderText(QStringLiteral("Написать сообщение…  Ctrl+↵ отправить"));
+    m_edit->setPlaceholderText(QStringLiteral("Написать сообщение…  ") + sendKeysText() + QStringLiteral(" отправить"));
+    m_edit->setAccessibleName(QStringLiteral("Сообщение"));
+    new ComposerPlaceholderHighlighter(m_edit->document());
     m_edit->setPlainText(m_store.composer());
     applyEditColours(m_edit);
     auto* wellLayout = new QHBoxLayout(well);
@@ -72,10 +78,17 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_send = new StyledButton(ComposerSendButtonStyle(), QStringLiteral("Отправить"), QStringLiteral("paperplane.fill"),
                               this);
     m_send->setObjectName(QStringLiteral("sendButton"));
-    m_send->setToolTip(QStringLiteral("Отправить (Ctrl+Return)"));
+    m_send->setToolTip(QStringLiteral("Отправить (") + sendKeysText() + u')');
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
+    m_warning = new ComposerWarning(this);
+    m_warning->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
+    column->addWidget(m_warning);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     row->setSpacing(8);
     row->addWidget(m_attach, 0, Qt::AlignBottom);
     row->addWidget(well, 1);
@@ -96,6 +109,7 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     connect(m_send, &QAbstractButton::clicked, this, &Composer::send);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { m_store.setComposer(m_edit->toPlainText()); });
     connect(&m_store, &AppStore::composerChanged, this, &Composer::syncFromStore);
+    connect(&m_store, &AppStore::selectedChatChanged, this, &Composer::dropWarning);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts.testFlag(StatePart::Templates))
             rebuildTemplateShortcuts();
@@ -116,13 +130,44 @@ bool Composer::canSend(const QString& composer)
     return !composer.trimmed().isEmpty();
 }
 
+QString Composer::sendKeysText()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
+}
+
 void Composer::send()
 {
     // Without something to send the button is disabled, and its shortcut does nothing either.
     if (!m_send->isEnabled())
         return;
+    // A template variable left in the text asks once more; the same text sent again goes as it is.
+    const QStringList left = TemplatePlaceholders::knownIn(m_store.composer());
+    if (!left.isEmpty() && m_warnedText != m_store.composer()) {
+        m_warnedText = m_store.composer();
+        m_warning->setText(TemplatePlaceholders::warning(left));
+        m_warning->show();
+        m_edit->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    dropWarning();
     m_store.send();
     m_edit->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool Composer::isWarning() const
+{
+    return !m_warning->isHidden();
+}
+
+QString Composer::warningText() const
+{
+    return isWarning() ? m_warning->text() : QString();
+}
+
+void Composer::dropWarning()
+{
+    m_warnedText.reset();
+    m_warning->hide();
 }
 
 void Composer::syncFromStore()
@@ -135,6 +180,9 @@ void Composer::syncFromStore()
         m_edit->moveCursor(QTextCursor::End);
     }
     m_send->setEnabled(canSend(text));
+    // The note was about a text that is no longer there.
+    if (m_warnedText && *m_warnedText != text)
+        dropWarning();
 }
 
 void Composer::rebuildTemplateShortcuts()

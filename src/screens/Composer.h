@@ -3,8 +3,11 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class AppStore;
 class ComposerEdit;
+class ComposerWarning;
 class QShortcut;
 class StyledButton;
 
@@ -25,6 +28,12 @@ public:
     // The send rule: something other than white space and line breaks has been written.
     static bool canSend(const QString& composer);
     void send();
+    // The send keys as this platform writes them ("Ctrl+Return"), for the hint and the tooltip.
+    static QString sendKeysText();
+
+    // The amber note shown instead of sending a text that still holds a template variable.
+    bool isWarning() const;
+    QString warningText() const;
 
     static constexpr int kMaxTemplateShortcuts = 8;
 
@@ -35,11 +44,15 @@ private:
     void syncFromStore();
     void rebuildTemplateShortcuts();
     void updateShortcutsEnabled();
+    void dropWarning();
 
     AppStore& m_store;
     StyledButton* m_attach;
     ComposerEdit* m_edit;
     StyledButton* m_send;
+    ComposerWarning* m_warning;
+    // The text the note was shown for; sending exactly it again sends.
+    std::optional<QString> m_warnedText;
     QList<QShortcut*> m_sendShortcuts;
     QList<QShortcut*> m_templateShortcuts;
 };

@@ -1,16 +1,47 @@
 #include "screens/LotPriceField.h"
 
+#include "store/PriceInput.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
+#include <QLabel>
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
+
+namespace {
+
+// The refusal note: red words on the raised panel colour, in a rounded frame.
+class ProblemTip : public QLabel {
+public:
+    explicit ProblemTip(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("lotPriceProblem"));
+        setFont(Fonts::text(10.5, QFont::Medium));
+        setContentsMargins(8, 3, 8, 3);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Shapes::fillAndStroke(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, Palette::panelHi(),
+                              Palette::withOpacity(Palette::red(), 0.6));
+        painter.setFont(font());
+        painter.setPen(Palette::red());
+        painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
+
+}  // namespace
 
 LotPriceField::LotPriceField(QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("lotPriceField"));
+    setAccessibleName(QStringLiteral("Цена, ₽"));
     setFrame(false);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setFont(font());
@@ -23,6 +54,13 @@ LotPriceField::LotPriceField(QWidget* parent) : QLineEdit(parent)
     colours.setColor(QPalette::Highlight, Palette::withOpacity(Palette::blue(), 0.35));
     colours.setColor(QPalette::HighlightedText, Palette::text());
     setPalette(colours);
+    // Typing again is the answer to a refusal: the note goes until the next commit.
+    connect(this, &QLineEdit::textEdited, this, [this] { setProblem(QString()); });
+}
+
+LotPriceField::~LotPriceField()
+{
+    delete m_tip;
 }
 
 QFont LotPriceField::font()
@@ -30,53 +68,71 @@ QFont LotPriceField::font()
     return Fonts::rounded(12, QFont::DemiBold);
 }
 
-QString LotPriceField::format(double price, const QLocale& locale)
+QString LotPriceField::format(double price)
 {
-    if (!std::isfinite(price))
-        return locale.toString(0);
-    QString text = locale.toString(price, 'f', 2);
-    const QString point = locale.decimalPoint();
-    const qsizetype dot = text.indexOf(point);
-    if (dot >= 0) {
-        qsizetype end = text.size();
-        while (end > dot && text.at(end - 1) == QLatin1Char('0'))
-            --end;
-        if (end == dot + point.size())
-            end = dot;
-        text.truncate(end);
-    }
-    return text;
+    return PriceInput::format(price);
 }
 
-std::optional<double> LotPriceField::parse(const QString& text, const QLocale& locale)
+void LotPriceField::setProblem(const QString& problem)
 {
-    const auto finite = [](double value, bool ok) { return ok && std::isfinite(value); };
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    double value = locale.toDouble(trimmed, &ok);
-    if (finite(value, ok))
-        return value;
-    // Spaces of any kind are group separators to a reader; the locale's own may be another one.
-    QString compact;
-    for (const QChar c : trimmed)
-        if (!c.isSpace() && c != QChar(0x202F) && c != QChar(0x00A0))
-            compact.append(c);
-    value = locale.toDouble(compact, &ok);
-    if (finite(value, ok))
-        return value;
-    compact.replace(QLatin1Char(','), QLatin1Char('.'));
-    value = QLocale::c().toDouble(compact, &ok);
-    if (finite(value, ok))
-        return value;
-    return std::nullopt;
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    setAccessibleDescription(problem);
+    if (problem.isEmpty()) {
+        delete m_tip;
+    } else if (parentWidget()) {
+        if (!m_tip)
+            m_tip = new ProblemTip(parentWidget());
+        m_tip->setText(problem);
+        m_tip->setAccessibleName(problem);
+        placeTip();
+        m_tip->show();
+        m_tip->raise();
+    }
+    update();
+}
+
+QWidget* LotPriceField::problemTip() const
+{
+    return m_tip;
+}
+
+void LotPriceField::placeTip()
+{
+    if (!m_tip)
+        return;
+    m_tip->adjustSize();
+    // Under the field, right edges aligned, kept inside the list.
+    const QRect area = parentWidget()->rect();
+    int x = geometry().right() - m_tip->width() + 1;
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() - m_tip->width()));
+    int y = geometry().bottom() + 4;
+    if (y + m_tip->height() > area.bottom())
+        y = geometry().top() - 4 - m_tip->height();
+    m_tip->move(x, y);
+}
+
+void LotPriceField::moveEvent(QMoveEvent* event)
+{
+    QLineEdit::moveEvent(event);
+    placeTip();
+}
+
+void LotPriceField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    placeTip();
 }
 
 void LotPriceField::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        Shapes::fillAndStroke(painter, QRectF(rect()), kRadius, Palette::fillStrong(),
-                              Palette::withOpacity(Palette::blue(), 0.45));
+        const bool refused = !m_problem.isEmpty();
+        Shapes::fillAndStroke(painter, QRectF(rect()), kRadius,
+                              refused ? Palette::withOpacity(Palette::red(), 0.12) : Palette::fillStrong(),
+                              refused ? Palette::red() : Palette::withOpacity(Palette::blue(), 0.45));
     }
     QLineEdit::paintEvent(event);
 }

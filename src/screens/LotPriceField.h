@@ -1,23 +1,28 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QLocale>
+#include <QPointer>
 
-#include <optional>
+class QLabel;
 
 // The price editor of a lot row, opened in place over the painted field. It looks like the field
-// it replaces: the number right-aligned on a rounded background.
+// it replaces: the number right-aligned on a rounded background. A refused value turns the field
+// red and says why just under it, until the seller types again.
 class LotPriceField : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit LotPriceField(QWidget* parent = nullptr);
+    ~LotPriceField() override;
 
-    // The price as a decimal number in the user's locale, without trailing zeros ("1200", "99.5").
-    static QString format(double price, const QLocale& locale = QLocale());
-    // What the user typed, read in the user's locale; group separators and spaces are ignored and
-    // a decimal point or comma both work. Nothing for text that is no finite number.
-    static std::optional<double> parse(const QString& text, const QLocale& locale = QLocale());
+    // The price the Russian way, whatever the system locale: "1 200", "99,5".
+    static QString format(double price);
+
+    // Why the typed text was refused; empty while there is nothing to say.
+    QString problem() const { return m_problem; }
+    void setProblem(const QString& problem);
+    // The note under the field while a refusal is shown.
+    QWidget* problemTip() const;
 
     static QFont font();
 
@@ -28,4 +33,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeTip();
+
+    QString m_problem;
+    QPointer<QLabel> m_tip;
 };

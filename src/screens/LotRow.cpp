@@ -177,6 +177,15 @@ QStringList LotRow::badges(const Lot& lot)
     return texts;
 }
 
+QString LotRow::accessibleText(const Lot& lot)
+{
+    QStringList parts{lot.title, lot.active ? QStringLiteral("включён") : QStringLiteral("выключен"),
+                      LotPriceField::format(lot.price) + QStringLiteral(" ₽"),
+                      QString::number(lot.amount) + QStringLiteral(" шт.")};
+    parts << badges(lot);
+    return parts.join(QStringLiteral(", "));
+}
+
 qreal LotRow::opacity(const Lot& lot)
 {
     return lot.active ? 1.0 : kInactiveOpacity;
@@ -279,6 +288,15 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     Icons::paint(painter, g.menu, u"ellipsis", Palette::textMuted(), 13);
     painter.restore();
 
+    if (look.focused) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.75), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring(g.card.left() + 3, itemRect.top() + 2, g.card.width() - 6, itemRect.height() - 4);
+        painter.drawPath(Shapes::roundedRect(ring, 8));
+        painter.restore();
+    }
     if (look.ruleBelow)
         DividerLine::paint(painter, g.card.left() + kRuleIndent, g.card.right() - 1, itemRect.bottom() - 1);
 }

@@ -38,6 +38,7 @@ public:
         bool editing = false;     // the price editor is open over the field
         bool lastInCard = false;  // the card's rounded bottom ends with this row
         bool ruleBelow = false;
+        bool focused = false;  // the keyboard's current row, ringed
     };
 
     static qreal height();
@@ -55,6 +56,8 @@ public:
     static qreal opacity(const Lot& lot);
     static Palette::Role titleRole(const Lot& lot);
     static Palette::Role amountRole(const Lot& lot);
+    // What a screen reader says for the row: "Prime-статус CS2, включён, 1 190 ₽, 7 шт.".
+    static QString accessibleText(const Lot& lot);
 
     static constexpr qreal kInsetY = 8;
     static constexpr qreal kLineSpacing = 3;

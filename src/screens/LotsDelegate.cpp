@@ -6,8 +6,10 @@
 #include "screens/LotRow.h"
 #include "screens/LotsList.h"
 #include "screens/LotsModel.h"
+#include "store/PriceInput.h"
 #include "theme/MiniSwitch.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -48,6 +50,8 @@ void LotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         ButtonState raise;
         raise.hovered = m_list->hoverRow() == index.row() && m_list->hoverPart() == LotPart::RaiseSection;
         raise.pressed = m_list->pressedRow() == index.row() && m_list->pressedPart() == LotPart::RaiseSection;
+        // The keyboard stops on a card's header for its raise button; the button shows the ring.
+        raise.focused = option.state.testFlag(QStyle::State_HasFocus) && m_list->hasFocus();
         LotGroupCard::paintHeader(*painter, rect, entry.game, entry.lotCount, entry.activeCount, raise);
         return;
     }
@@ -67,6 +71,7 @@ void LotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         look.editing = m_editing.isValid() && m_editing.row() == index.row();
         look.lastInCard = entry.lastInCard;
         look.ruleBelow = entry.ruleBelow;
+        look.focused = option.state.testFlag(QStyle::State_HasFocus) && m_list->hasFocus();
         const qreal pixelRatio = painter->device()->devicePixelRatioF();
         LotRow::paint(*painter, rect, entry.lot, look, switchPicture(entry.lot.active, pixelRatio));
         return;
@@ -128,9 +133,30 @@ void LotsDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (field == nullptr || !field->isModified())
         return;
     field->setModified(false);
-    const std::optional<double> price = LotPriceField::parse(field->text());
-    if (price)
-        model->setData(index, *price, LotsModel::PriceRole);
+    // Only a price the check accepts is handed over; anything else saves nothing (the field was
+    // already shown in red if the seller tried to commit it with a key).
+    const PriceInput::Verdict verdict = PriceInput::check(field->text());
+    if (verdict.ok())
+        model->setData(index, *verdict.price, LotsModel::PriceRole);
+}
+
+bool LotsDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* field = qobject_cast<LotPriceField*>(object);
+    if (field != nullptr && event->type() == QEvent::KeyPress && field->isModified()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool commits =
+            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        if (commits) {
+            const PriceInput::Verdict verdict = PriceInput::check(field->text());
+            if (!verdict.ok()) {
+                // The editor stays open, red, with the reason; Escape brings the old price back.
+                field->setProblem(verdict.problem);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void LotsDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -30,6 +30,8 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    bool eventFilter(QObject* object, QEvent* event) override;
+
     // The row whose price editor is open, if any.
     QModelIndex editingIndex() const { return m_editing; }
 

@@ -4,16 +4,22 @@
 #include "screens/LotPriceField.h"
 #include "screens/LotRow.h"
 #include "screens/LotsDelegate.h"
+#include "screens/LotsListAccessible.h"
 #include "screens/LotsModel.h"
 #include "store/AppStore.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
+#include "theme/ThinScrollBarStyle.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <limits>
 
 LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget* parent)
@@ -39,11 +45,190 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
     // The overview is not an editor: its key presses must not commit or close anything.
     overview->removeEventFilter(m_delegate);
 
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Лоты"));
+    LotsListAccessible::ensureInstalled();
+    ThinScrollBarStyle::apply(this);
+
     connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] {
         m_hoverRow = m_pressedRow = -1;
         m_hoverPart = m_pressedPart = LotPart::None;
     });
+    // The rows below the overview are replaced when lots come or go; the keyboard stays on the
+    // same lot (or card) when it is still there.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LotsList::restoreCurrent);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && isKeyboardRow(current.row()))
+            m_currentKey = m_model->entry(current.row()).key;
+    });
+}
+
+bool LotsList::isKeyboardRow(int row) const
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    const LotsModel::Kind kind = m_model->entry(row).kind;
+    return kind == LotsModel::Kind::Lot || kind == LotsModel::Kind::GroupHeader;
+}
+
+int LotsList::currentRow() const
+{
+    const int row = currentIndex().row();
+    return isKeyboardRow(row) ? row : -1;
+}
+
+void LotsList::setCurrentRow(int row)
+{
+    if (!isKeyboardRow(row))
+        return;
+    const QModelIndex index = m_model->index(row);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    viewport()->update();
+}
+
+void LotsList::restoreCurrent()
+{
+    if (m_currentKey.isEmpty())
+        return;
+    const int row = m_model->rowOfKey(m_currentKey);
+    if (row >= 0 && currentIndex().row() != row)
+        selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+}
+
+int LotsList::nextKeyboardRow(int from, int step) const
+{
+    for (int row = from + step; row >= 0 && row < m_model->rowCount(); row += step)
+        if (isKeyboardRow(row))
+            return row;
+    return -1;
+}
+
+void LotsList::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (currentRow() < 0) {
+        restoreCurrent();
+        if (currentRow() < 0)
+            setCurrentRow(nextKeyboardRow(-1, 1));
+    }
+    viewport()->update();
+}
+
+void LotsList::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void LotsList::keyPressEvent(QKeyEvent* event)
+{
+    // A key the price editor let pass (its Return, say) reaches the list too: only keys meant
+    // for the list itself act on its rows.
+    if (QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int row = currentRow();
+    const bool lot = row >= 0 && m_model->entry(row).kind == LotsModel::Kind::Lot;
+    const bool header = row >= 0 && m_model->entry(row).kind == LotsModel::Kind::GroupHeader;
+    const int key = event->key();
+    const QString text = event->text();
+
+    if (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) {
+        if (lot)
+            openMenu(row);
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        // Plus and minus as typed, from the main keys or the keypad, whatever the layout.
+        if (text == u"+" || text == u"=" || key == Qt::Key_Plus) {
+            if (lot)
+                activate(row, LotPart::Plus);
+            event->accept();
+            return;
+        }
+        if (text == u"-" || text == u"\u2212" || key == Qt::Key_Minus) {
+            if (lot)
+                activate(row, LotPart::Minus);
+            event->accept();
+            return;
+        }
+    }
+    if (modifiers != Qt::NoModifier) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+
+    const int page = std::max(1, viewport()->height() / int(LotRow::height()));
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Up: target = row < 0 ? nextKeyboardRow(-1, 1) : nextKeyboardRow(row, -1); break;
+    case Qt::Key_Down: target = nextKeyboardRow(row, 1); break;
+    case Qt::Key_Home: target = nextKeyboardRow(-1, 1); break;
+    case Qt::Key_End: target = nextKeyboardRow(m_model->rowCount(), -1); break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int step = key == Qt::Key_PageUp ? -1 : 1;
+        target = row;
+        for (int i = 0; i < page; ++i) {
+            const int next = nextKeyboardRow(target, step);
+            if (next < 0)
+                break;
+            target = next;
+        }
+        break;
+    }
+    case Qt::Key_Space:
+        if (lot)
+            activate(row, LotPart::Toggle);
+        else if (header)
+            activate(row, LotPart::RaiseSection);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (lot)
+            activate(row, LotPart::Price);
+        else if (header)
+            activate(row, LotPart::RaiseSection);
+        event->accept();
+        return;
+    case Qt::Key_F2:
+        if (lot)
+            activate(row, LotPart::Price);
+        event->accept();
+        return;
+    case Qt::Key_Menu:
+        if (lot)
+            openMenu(row);
+        event->accept();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: QListView::keyPressEvent(event); return;
+    default: event->ignore(); return;
+    }
+    if (target >= 0)
+        setCurrentRow(target);
+    event->accept();
+}
+
+void LotsList::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The Menu key (or Shift+F10 where the system turns it into this event) opens the current
+    // row's menu; a right click opens the menu of the row under the pointer.
+    int row = currentRow();
+    if (event->reason() == QContextMenuEvent::Mouse)
+        row = indexAt(event->pos()).row();
+    if (row >= 0 && row < m_model->rowCount() && m_model->entry(row).kind == LotsModel::Kind::Lot) {
+        if (event->reason() == QContextMenuEvent::Mouse)
+            setCurrentRow(row);
+        openMenu(row);
+    }
+    event->accept();
 }
 
 QRect LotsList::partRect(int row, LotPart part) const
@@ -112,6 +297,9 @@ void LotsList::mousePressEvent(QMouseEvent* event)
     const int row = indexAt(position).row();
     const LotPart part = partAt(row, position);
     if (part == LotPart::None) {
+        // A click on a row's body picks it for the keyboard, as in any list.
+        if (isKeyboardRow(row))
+            selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
         event->accept();
         return;
     }
@@ -139,8 +327,12 @@ void LotsList::mouseReleaseEvent(QMouseEvent* event)
     m_pressedPart = LotPart::None;
     repaintRow(row);
     const QPoint position = event->position().toPoint();
-    if (indexAt(position).row() == row && partAt(row, position) == part)
+    if (indexAt(position).row() == row && partAt(row, position) == part) {
+        // The keyboard goes on from the row last clicked.
+        if (isKeyboardRow(row))
+            selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
         activate(row, part);
+    }
     event->accept();
 }
 

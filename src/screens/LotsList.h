@@ -37,6 +37,12 @@ public:
     // Keeps the scroll position over a change of the rows.
     void restoreScroll(int value);
 
+    // The keyboard's row: a lot row or a card header (for its raise button); -1 for none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // What a row's control does when clicked, also for the keyboard and assistive technology.
+    void activate(int row, LotPart part);
+
 Q_SIGNALS:
     // The amount a stepper asked the store for, before the store clamps it.
     void amountStepped(const QString& lotId, qint64 amount);
@@ -51,13 +57,19 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void updateHover(const QPoint& position);
     void setHover(int row, LotPart part);
     void repaintRow(int row);
-    void activate(int row, LotPart part);
     void openMenu(int row);
+    bool isKeyboardRow(int row) const;
+    int nextKeyboardRow(int from, int step) const;
+    void restoreCurrent();
 
     AppStore& m_store;
     LotsModel* m_model;
@@ -68,4 +80,5 @@ private:
     int m_pressedRow = -1;
     LotPart m_pressedPart = LotPart::None;
     QPointer<QMenu> m_menu;
+    QString m_currentKey;  // the model key of the keyboard's row, kept across row replacements
 };

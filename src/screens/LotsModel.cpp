@@ -1,5 +1,6 @@
 #include "screens/LotsModel.h"
 
+#include "screens/LotRow.h"
 #include "store/AppStore.h"
 
 #include <QHash>
@@ -112,6 +113,28 @@ int LotsModel::rowOf(const QString& lotId) const
     return -1;
 }
 
+int LotsModel::rowOfKey(const QString& key) const
+{
+    for (int row = 0; row < m_entries.size(); ++row)
+        if (m_entries.at(row).key == key)
+            return row;
+    return -1;
+}
+
+QString LotsModel::accessibleText(const Entry& entry)
+{
+    switch (entry.kind) {
+    case Kind::Lot: return LotRow::accessibleText(entry.lot);
+    case Kind::GroupHeader:
+        return entry.game + QStringLiteral(", лотов: ") + QString::number(entry.lotCount) +
+               QStringLiteral(", активны: ") + QString::number(entry.activeCount);
+    case Kind::Overview: return QStringLiteral("Мои лоты");
+    case Kind::ColumnHeader:
+    case Kind::Spacer: break;
+    }
+    return {};
+}
+
 int LotsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());
@@ -124,6 +147,7 @@ QVariant LotsModel::data(const QModelIndex& index, int role) const
     const Entry& e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole: return e.kind == Kind::Lot ? e.lot.title : e.game;
+    case Qt::AccessibleTextRole: return accessibleText(e);
     case KindRole: return int(e.kind);
     case LotIdRole: return e.kind == Kind::Lot ? QVariant(e.lot.id) : QVariant();
     case GameRole: return e.game;

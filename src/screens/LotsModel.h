@@ -57,6 +57,9 @@ public:
 
     const Entry& entry(int row) const { return m_entries.at(row); }
     int rowOf(const QString& lotId) const;  // the first row showing that lot, or -1
+    int rowOfKey(const QString& key) const;
+    // What a screen reader says for an item: a lot row's state, a card header's counts.
+    static QString accessibleText(const Entry& entry);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -1,9 +1,11 @@
 #include "screens/LotsView.h"
 
+#include "screens/BulkPriceBar.h"
 #include "screens/LotsList.h"
 #include "screens/LotsModel.h"
 #include "screens/LotsOverview.h"
 #include "store/AppStore.h"
+#include "theme/StyledButton.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -18,6 +20,18 @@ LotsView::LotsView(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
     connect(&store, &AppStore::stateChanged, this, &LotsView::onStateChanged);
+
+    // Tab in reading order: the header's buttons, the bulk buttons, then the table (whose rows
+    // the arrows walk). The overview sits inside the table's viewport, so the order is set here.
+    QList<QWidget*> order;
+    for (const char* name : {"lotsImport", "lotsNew", "lotsRaiseAll"})
+        if (auto* button = m_overview->findChild<QWidget*>(QString::fromLatin1(name)))
+            order << button;
+    for (int i = 0; m_overview->bulkBar()->button(i) != nullptr; ++i)
+        order << m_overview->bulkBar()->button(i);
+    order << m_list;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 LotsView::~LotsView()

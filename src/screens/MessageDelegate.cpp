@@ -118,7 +118,8 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& 
         return QSize(m_width, 0);
     const MessageListModel::Row& row = model->rowAt(index.row());
     // Keyed by what decides the height, so a dialog opened again or a reset list is not measured anew.
-    const HeightKey key{row.kind == Kind::DayChip ? row.day : row.message.text, int(row.kind), row.message.own,
+    // A chip's height does not depend on its words, which change at midnight.
+    const HeightKey key{row.kind == Kind::DayChip ? QString() : row.message.text, int(row.kind), row.message.own,
                         row.kind == Kind::Bubble && !MessageTime::clock(row.message.at).isEmpty()};
     // One table per width: the scroll bar coming and going switches between two widths, and
     // neither should cost a new measurement of the whole history.
@@ -237,7 +238,8 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         p.fillPath(Shapes::capsule(g.bubble), Palette::fill());
         p.setFont(f.chip);
         p.setPen(Palette::textMuted());
-        p.drawText(g.bubble, Qt::AlignCenter | Qt::TextSingleLine, row.day);
+        // Worded at paint time, so a dialog left open overnight reads "Вчера" in the morning.
+        p.drawText(g.bubble, Qt::AlignCenter | Qt::TextSingleLine, index.data(MessageListModel::DayRole).toString());
         break;
     case Kind::Notice: {
         Shapes::fillAndStroke(p, g.bubble, kNoticeRadius, Palette::fill(), Palette::stroke());

@@ -1,6 +1,8 @@
 #include "screens/MessageListModel.h"
 
+#include "common/Clock.h"
 #include "screens/MessageGroup.h"
+#include "screens/MessageTime.h"
 #include "store/AppStore.h"
 
 #include <algorithm>
@@ -21,7 +23,65 @@ MessageListModel::MessageListModel(AppStore& store, QObject* parent) : QAbstract
             refresh();
     });
     connect(&m_store, &AppStore::selectedChatChanged, this, &MessageListModel::refresh);
+    m_labelDay = MessageGroup::today();
     refresh();
+    followDays(this);
+}
+
+QCoro::Task<> MessageListModel::followDays(QPointer<MessageListModel> self)
+{
+    using namespace std::chrono;
+    while (self) {
+        // Until just past the next local midnight, but never longer than an hour: a machine that
+        // slept, or a clock set by hand, is noticed within the hour.
+        const QDateTime now = Clock::current().now().toLocalTime();
+        const QDateTime midnight(now.date().addDays(1), QTime(0, 0), Qt::LocalTime);
+        const qint64 untilMidnight = now.msecsTo(midnight) + 1000;
+        const qint64 wait = std::clamp<qint64>(untilMidnight, 1000, duration_cast<milliseconds>(hours(1)).count());
+        co_await Clock::current().sleep(milliseconds(wait));
+        if (!self)
+            co_return;
+        self->checkDay();
+    }
+}
+
+void MessageListModel::checkDay()
+{
+    const QDate today = MessageGroup::today();
+    if (today == m_labelDay)
+        return;
+    m_labelDay = today;
+    // Groups keep their dates, so only the labels move on: rebuild the rows (the same rows come
+    // out) and repaint them with today's words.
+    QList<Row> rows = rowsFor(m_messages);
+    if (rows != m_rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    } else if (!m_rows.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    }
+    Q_EMIT dayChanged();
+}
+
+QString MessageListModel::accessibleText(const Row& row)
+{
+    switch (row.kind) {
+    case Kind::DayChip: return MessageGroup::labelFor(row.day, MessageGroup::today());
+    case Kind::Notice: return row.message.text;
+    case Kind::Bubble: {
+        const QString time = MessageTime::clock(row.message.at);
+        QString text = (row.message.own ? QStringLiteral("Вы") : QStringLiteral("Покупатель")) + QStringLiteral(": ") +
+                       row.message.text;
+        if (!time.isEmpty())
+            text += QStringLiteral(", ") + time;
+        return text;
+    }
+    // The two invisible ends still reach a reader as items: they say where the history ends.
+    case Kind::TopInset: return QStringLiteral("Начало истории");
+    case Kind::BottomMarker: return QStringLiteral("Конец истории");
+    }
+    return {};
 }
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
@@ -36,17 +96,16 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     const Row& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
     case TextRole:
-        return row.kind == Kind::DayChip ? row.day : row.message.text;
+        return row.kind == Kind::DayChip ? MessageGroup::labelFor(row.day, MessageGroup::today()) : row.message.text;
+    case Qt::AccessibleTextRole: return accessibleText(row);
     case KindRole:
         return int(row.kind);
     case AtRole:
         return row.message.at;
     case OwnRole:
         return row.message.own;
-    case DayRole:
-        return row.day;
+    case DayRole: return MessageGroup::labelFor(row.day, MessageGroup::today());
     default:
         return {};
     }
@@ -55,9 +114,10 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
 QStringList MessageListModel::dayChips() const
 {
     QStringList days;
+    const QDate today = MessageGroup::today();
     for (const Row& row : m_rows)
         if (row.kind == Kind::DayChip)
-            days.append(row.day);
+            days.append(MessageGroup::labelFor(row.day, today));
     return days;
 }
 
@@ -75,10 +135,10 @@ void MessageListModel::appendRows(QList<Row>& rows, const QList<MessageGroup>& g
 {
     for (const MessageGroup& group : groups) {
         // An unreadable time still makes a group of its own, but an empty chip would only be noise.
-        if (!group.day.isEmpty() && !group.continued)
-            rows.append(Row{Kind::DayChip, group.day, {}});
+        if (group.date && !group.continued)
+            rows.append(Row{Kind::DayChip, group.date, {}});
         for (const Message& message : group.messages)
-            rows.append(Row{isNotice(message) ? Kind::Notice : Kind::Bubble, group.day, message});
+            rows.append(Row{isNotice(message) ? Kind::Notice : Kind::Bubble, group.date, message});
     }
 }
 
@@ -105,11 +165,10 @@ void MessageListModel::refresh()
     if (appended) {
         // New messages at the end (a send, a poll): only they are grouped, going on with the last
         // day on show, and inserted before the marker; the rows above stay as they are.
-        std::optional<QString> lastDay;
-        if (m_rows.size() > 2)
-            lastDay = m_rows.at(m_rows.size() - 2).day;
         QList<Row> added;
-        appendRows(added, MessageGroup::group(messages.mid(oldCount), lastDay));
+        const QList<Message> fresh = messages.mid(oldCount);
+        appendRows(added, m_rows.size() > 2 ? MessageGroup::groupAfter(fresh, m_rows.at(m_rows.size() - 2).day)
+                                            : MessageGroup::group(fresh));
         const int first = int(m_rows.size()) - 1;
         beginInsertRows({}, first, first + int(added.size()) - 1);
         for (qsizetype i = 0; i < added.size(); ++i)

@@ -3,6 +3,11 @@
 #include "model/AppState.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
+#include <QDate>
+#include <QPointer>
+
+#include <optional>
 
 struct MessageGroup;
 
@@ -18,8 +23,8 @@ public:
     enum class Kind { TopInset, DayChip, Bubble, Notice, BottomMarker };
     struct Row {
         Kind kind;
-        QString day;      // DayChip
-        Message message;  // Bubble and Notice
+        std::optional<QDate> day;  // the local day of the row's group
+        Message message;           // Bubble and Notice
         bool operator==(const Row&) const = default;
     };
     enum Role { KindRole = Qt::UserRole + 1, TextRole, AtRole, OwnRole, DayRole };
@@ -33,23 +38,34 @@ public:
     const Chat& chat() const { return m_chat; }
     std::optional<QString> node() const { return m_node; }
     qsizetype messageCount() const { return m_messages.size(); }
-    // Day labels of the chips, in order (a group with an empty label has no chip).
+    // Day labels of the chips as of now, in order (messages of no readable day have no chip).
     QStringList dayChips() const;
+    // The day the labels were last given for; the model moves on when the local date does.
+    QDate labelDay() const { return m_labelDay; }
 
     // Re-reads the open dialog and its messages from the store.
     void refresh();
 
     static QList<Row> rowsFor(const QList<Message>& messages);
     static void appendRows(QList<Row>& rows, const QList<MessageGroup>& groups);
+    // What a screen reader says for a row: the day, the notice, or who wrote what and when.
+    static QString accessibleText(const Row& row);
 
 Q_SIGNALS:
     // The dialog on show is another one (or the first one); the list starts over at its end.
     void dialogSwitched();
     // The number of messages of the same dialog changed.
     void countChanged();
+    // The local date moved on: the day labels now read differently ("Сегодня" became "Вчера").
+    void dayChanged();
 
 private:
+    // Wakes at each local midnight (through the program's clock) and relabels the days.
+    static QCoro::Task<> followDays(QPointer<MessageListModel> self);
+    void checkDay();
+
     AppStore& m_store;
+    QDate m_labelDay;
     std::optional<QString> m_node;
     Chat m_chat;
     QList<Message> m_messages;

@@ -4,31 +4,15 @@
 #include "screens/MessageListModel.h"
 #include "store/AppStore.h"
 #include "theme/Palette.h"
+#include "theme/ThinScrollBarStyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
-
-namespace {
-
-// The history's scroll bar floats over the list's side inset instead of taking width from it: a
-// bar that comes and goes would otherwise change the width every bubble is measured at.
-class FloatingScrollBarStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_ScrollBar_Transient)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 MessageListView::MessageListView(AppStore& store, QWidget* parent)
     : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
@@ -40,15 +24,16 @@ MessageListView::MessageListView(AppStore& store, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scrollStyle = new FloatingScrollBarStyle;
-    m_scrollStyle->setParent(this);
-    setStyle(m_scrollStyle);
-    verticalScrollBar()->setStyle(m_scrollStyle);
+    // The bar floats over the side inset instead of taking width from it: a bar that comes and
+    // goes would otherwise change the width every bubble is measured at.
+    ThinScrollBarStyle::apply(this, true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(24);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // The history takes the keyboard to scroll (Home/End, Page Up/Down, the arrows).
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("История сообщений"));
     setResizeMode(QListView::Adjust);
     setMouseTracking(true);
     setAutoFillBackground(false);
@@ -67,6 +52,10 @@ MessageListView::MessageListView(AppStore& store, QWidget* parent)
         QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
     });
     connect(m_model, &MessageListModel::countChanged, this, [this] { scrollToEnd(true); });
+    connect(m_model, &MessageListModel::dayChanged, this, [this] {
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    });
     connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&store, &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts.testFlag(StatePart::Settings))
@@ -116,6 +105,61 @@ void MessageListView::paintEvent(QPaintEvent* event)
         scheduleDelayedItemsLayout();
     }
     QListView::paintEvent(event);
+    if (hasFocus()) {
+        // The keyboard is here: a quiet ring round the history says so.
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.55), 1.5));
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+}
+
+void MessageListView::keyPressEvent(QKeyEvent* event)
+{
+    // The rows are not things to pick: the keys move the history itself.
+    QScrollBar* bar = verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Home:
+        m_scroll->stop();
+        bar->setValue(bar->minimum());
+        break;
+    case Qt::Key_End: scrollToEnd(false); break;
+    case Qt::Key_PageUp:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Up:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default: QListView::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void MessageListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void MessageListView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void MessageListView::mouseMoveEvent(QMouseEvent* event)

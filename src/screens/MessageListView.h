@@ -6,7 +6,6 @@
 class AppStore;
 class MessageDelegate;
 class MessageListModel;
-class QProxyStyle;
 class QVariantAnimation;
 
 // The history of the open dialog. It opens at its end; when the number of messages changes it
@@ -30,6 +29,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Opens the selectable text over the bubble under the pointer, and closes the previous one
@@ -40,6 +42,5 @@ private:
     MessageListModel* m_model;
     MessageDelegate* m_delegate;
     QVariantAnimation* m_scroll;
-    QProxyStyle* m_scrollStyle;
     QPersistentModelIndex m_selectable;
 };

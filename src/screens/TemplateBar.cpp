@@ -8,6 +8,7 @@
 #include "theme/StyledButton.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +50,7 @@ TemplateBar::TemplateBar(AppStore& store, QWidget* parent) : QWidget(parent), m_
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("templateBarScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);  // the chips take the keyboard, not the strip around them
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
@@ -86,7 +88,13 @@ QList<Template> TemplateBar::ordered(const QList<Template>& templates)
 
 QString TemplateBar::keyLabel(const Template& templ)
 {
-    return QStringLiteral("Alt+") + templ.hotkey;
+    // The platform's own name of the key ("Alt+" here), then the hotkey as it is written.
+    static const QString prefix = [] {
+        QString text = QKeySequence(Qt::ALT | Qt::Key_1).toString(QKeySequence::NativeText);
+        text.chop(1);
+        return text;
+    }();
+    return prefix + templ.hotkey;
 }
 
 void TemplateBar::rebuild()
@@ -107,6 +115,14 @@ void TemplateBar::rebuild()
         connect(chip, &QAbstractButton::clicked, this, [this, templ] { m_store.insertTemplate(templ); });
         m_chips.append(chip);
         m_row->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    // New chips join the end of the window's focus chain; put them back before the add button, so
+    // Tab runs through the bar in reading order.
+    QWidget* before = m_add->previousInFocusChain();
+    for (StyledButton* chip : std::as_const(m_chips)) {
+        if (before && before != chip)
+            QWidget::setTabOrder(before, chip);
+        before = chip;
     }
     m_row->addWidget(m_add, 0, Qt::AlignVCenter);
     m_row->addStretch(1);

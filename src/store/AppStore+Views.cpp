@@ -52,7 +52,7 @@ QList<Chat> AppStore::chats() const
     std::vector<Keyed> kept;
     kept.reserve(m_state.chats.size());
     for (const Chat& chat : m_state.chats) {
-        if (m_chatFilter == ChatFilter::Unread && chat.unread <= 0)
+        if (m_chatFilter == ChatFilter::Unread && chat.unread <= 0 && !m_keptInUnreadFilter.contains(chat.node))
             continue;
         if (m_chatFilter == ChatFilter::Pinned && !chat.pinned)
             continue;

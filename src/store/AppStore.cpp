@@ -62,7 +62,12 @@ void AppStore::setSelectedChat(std::optional<QString> node)
 {
     if (m_selectedChat == node)
         return;
+    const QString draft = m_drafts.switchDialog(m_selectedChat, m_composer, node);
     m_selectedChat = std::move(node);
+    if (m_composer != draft) {
+        m_composer = draft;
+        Q_EMIT composerChanged();
+    }
     Q_EMIT selectedChatChanged();
 }
 
@@ -71,6 +76,7 @@ void AppStore::setChatFilter(ChatFilter filter)
     if (m_chatFilter == filter)
         return;
     m_chatFilter = filter;
+    m_keptInUnreadFilter.clear();
     Q_EMIT chatFilterChanged();
 }
 
@@ -87,6 +93,7 @@ void AppStore::setSearch(const QString& text)
     if (m_search == text)
         return;
     m_search = text;
+    m_keptInUnreadFilter.clear();
     Q_EMIT searchChanged();
 }
 

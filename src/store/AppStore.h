@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayError.h"
 #include "model/AppState.h"
+#include "store/ComposerDrafts.h"
 #include "store/StoreTypes.h"
 
 #include <QCoroTask>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -258,4 +260,10 @@ private:
     QString m_keepAsideLabel;
     SavePathChooser m_savePathChooser;
     DemoSource m_demoSource;
+
+    // Daily use. The open dialog's unsent text is `m_composer`; the other dialogs' drafts wait
+    // here until they are opened again. A dialog read while the unread filter is on stays listed
+    // until the filter or the search changes, so it does not vanish from under the seller.
+    ComposerDrafts m_drafts;
+    QSet<QString> m_keptInUnreadFilter;
 };

@@ -49,6 +49,8 @@ void AppStore::markRead(const QString& node)
         std::find_if(m_state.chats.cbegin(), m_state.chats.cend(), [&](const Chat& chat) { return chat.node == node; });
     if (it == m_state.chats.cend() || it->unread == 0)
         return;
+    if (m_chatFilter == ChatFilter::Unread)
+        m_keptInUnreadFilter.insert(node);
     modifyState(StatePart::Chats, [&](AppState& state) { findChat(state, node)->unread = 0; });
     persist();
 }

@@ -1,6 +1,9 @@
 #include "theme/MiniSwitch.h"
 
 #include "theme/Shapes.h"
+#include "theme/ThemeAccessibility.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +19,7 @@ MiniSwitch::MiniSwitch(bool isOn, ThemeColor tint, std::function<void()> action,
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -25,6 +29,10 @@ void MiniSwitch::setOn(bool on)
         return;
     m_on = on;
     m_spring.moveTo(on);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void MiniSwitch::setTint(ThemeColor tint)

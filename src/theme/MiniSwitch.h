@@ -22,6 +22,8 @@ public:
     void setOn(bool on);
     void setTint(ThemeColor tint);
     void setAction(std::function<void()> action) { m_action = std::move(action); }
+    // What a tap does (reports it), for the keyboard and for assistive technology.
+    void click() { trigger(); }
     qreal knobProgress() const { return m_spring.progress(); }
 
     QSize sizeHint() const override;

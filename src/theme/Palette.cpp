@@ -21,14 +21,16 @@ constexpr std::array<Entry, 16> kEntries{{
     {Palette::Role::strokeHi, "strokeHi", "#FFFFFF1F", "#D8DDE5"},
     {Palette::Role::text, "text", "#E9F0FA", "#222222"},
     {Palette::Role::textSecondary, "textSecondary", "#9DB2CC", "#5F6B7A"},
-    {Palette::Role::textMuted, "textMuted", "#6D829D", "#98A2B3"},
+    // Light muted text and the amber badge under white text are as dark as 4.5:1 contrast (WCAG AA)
+    // needs on the light surfaces (white, bgSoft, panelHi); they were #98A2B3 and #F5A623.
+    {Palette::Role::textMuted, "textMuted", "#6D829D", "#657289"},
     {Palette::Role::green, "green", "#7ED320", "#5FA800"},
     {Palette::Role::amber, "amber", "#F5A623", "#D98A00"},
     {Palette::Role::red, "red", "#F04B4B", "#D0011B"},
     {Palette::Role::blue, "blue", "#57A0EA", "#4384D0"},
     {Palette::Role::fill, "fill", "#FFFFFF0D", "#0000000A"},
     {Palette::Role::fillStrong, "fillStrong", "#FFFFFF17", "#00000012"},
-    {Palette::Role::amberFill, "amberFill", "#F5A623", "#F5A623"},
+    {Palette::Role::amberFill, "amberFill", "#F5A623", "#A36807"},
 }};
 
 const Entry& entryOf(Palette::Role role)

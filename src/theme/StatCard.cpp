@@ -3,6 +3,7 @@
 #include "theme/Card.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
+#include "theme/ThemeAccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -46,6 +47,7 @@ StatCard::StatCard(const QString& title, const QString& value, std::optional<QSt
       m_trend(std::move(trend))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 

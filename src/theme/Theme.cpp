@@ -2,6 +2,7 @@
 
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
+#include "theme/ThinScrollBarStyle.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -62,8 +63,9 @@ QPalette toolkitPalette()
 void install(QApplication& app)
 {
     Fonts::ensureLoaded();
+    // Fusion draws the toolkit's own controls; every scroll bar is the thin themed one.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ThinScrollBarStyle(fusion));
     QApplication::setFont(Fonts::text(13));
     applyPalette();
     QObject::connect(&Palette::instance(), &Palette::changed, &app, &applyPalette);

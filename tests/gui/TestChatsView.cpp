@@ -1,11 +1,13 @@
 // The chats screen on real widgets, offscreen: the dialog list and its filters, the open dialog with
 // its header menu, the history grouped by day, the template bar and the composer's keys.
 
+#include "AccessibleTree.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
 
+#include "model/Fmt.h"
 #include "screens/ChatDialogActions.h"
 #include "screens/ChatHeader.h"
 #include "screens/ChatListModel.h"
@@ -23,6 +25,7 @@
 #include "theme/Badge.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "theme/ThinScrollBarStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +36,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 using namespace std::chrono_literals;
@@ -121,7 +126,7 @@ QStringList nodesOf(const QList<Chat>& chats)
 
 // A store, its screen shown in an active window, and virtual time.
 struct Screen {
-    explicit Screen(AppState state = fiveDialogs()) : store(std::move(state))
+    explicit Screen(AppState state = fiveDialogs(), const QDateTime& now = kNow) : clock(now), store(std::move(state))
     {
         view.resize(1100, 760);
         view.show();
@@ -154,11 +159,41 @@ struct Screen {
         QFAIL(qPrintable("no menu action " + name));
     }
 
-    ManualClock clock{kNow};
+    // Where the keyboard is now, by object name.
+    static QString focusName()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY2(target != nullptr, "nothing has the keyboard");
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    ManualClock clock;
     TemporaryDataHome home;
     StoreTestHarness store;
     ChatsView view{store};
 };
+
+qint64 unreadOf(const AppStore& store, const QString& node)
+{
+    for (const Chat& c : store.state().chats)
+        if (c.node == node)
+            return c.unread;
+    return -1;
+}
+
+QStringList sentTexts(const AppStore& store, const QString& node)
+{
+    QStringList texts;
+    // Only what the test itself sent: the fixtures' own messages all read "текст N".
+    for (const Message& m : store.state().messages.value(node))
+        if (m.own && !m.text.startsWith(QStringLiteral("текст ")))
+            texts.append(m.text);
+    return texts;
+}
 
 } // namespace
 
@@ -424,7 +459,7 @@ private Q_SLOTS:
 
         QStringList labels;
         for (const MessageGroup& group : MessageGroup::group(messages))
-            labels.append(group.day);
+            labels.append(group.label());
         QCOMPARE(labels, groups);
         // The list shows a chip per group with a label, and every message once.
         QStringList chips = groups;
@@ -668,6 +703,315 @@ private Q_SLOTS:
     }
 
     // --- live mode ----------------------------------------------------------------------------------
+
+    // --- keyboard --------------------------------------------------------------------------------
+
+    // The list in the store's order is Вера (pinned), Алиса, Глеб, Борис, Поддержка.
+    void arrowsOpenDialogsAsAClickDoes_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "104";
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "102";
+        QTest::newRow("up") << QList<int>{Qt::Key_Up} << "103";
+        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up, Qt::Key_Up} << "103";
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "105";
+        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "103";
+        QTest::newRow("page down stops at the last") << QList<int>{Qt::Key_PageDown} << "105";
+    }
+    void arrowsOpenDialogsAsAClickDoes()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, selected);
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        for (const int key : keys)
+            screen.press(Qt::Key(key));
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>(selected));
+        QCOMPARE(unreadOf(screen.store, selected), 0);  // opened means read, as with a click
+        QCOMPARE(screen.focusName(), QStringLiteral("chatList"));
+        // The view's current row (what a screen reader follows) is the open dialog.
+        QCOMPARE(screen.list().list()->currentIndex().row(), screen.list().model()->rowOf(selected));
+        QVERIFY(screen.list().list()->selectionModel()->isSelected(screen.list().list()->currentIndex()));
+    }
+
+    void returnOnTheListMovesToTheComposer()
+    {
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Down);
+        screen.press(Qt::Key_Return);
+        QCOMPARE(screen.focusName(), QStringLiteral("composer"));
+        typeText(screen.composer().edit(), QStringLiteral("Здравствуйте"));
+        screen.press(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(sentTexts(screen.store, "104"), QStringList{"Здравствуйте"});
+    }
+
+    void historyScrollsFromTheKeyboard()
+    {
+        AppState state = fiveDialogs();
+        QList<Message> many;
+        for (int i = 1; i <= 80; ++i)
+            many.append(message(i, "2026-03-01T10:00:00Z", i % 2 == 0));
+        state.messages.insert("101", many);
+        Screen screen(state);
+        MessageListView* history = screen.pane().messages();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = history->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        history->setFocus(Qt::TabFocusReason);
+        QCOMPARE(screen.focusName(), QStringLiteral("messageList"));
+        screen.press(Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum());
+        screen.press(Qt::Key_Home);
+        QCOMPARE(bar->value(), bar->minimum());
+        screen.press(Qt::Key_PageDown);
+        QVERIFY(bar->value() > bar->minimum());
+        screen.press(Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("101"));
+    }
+
+    void escapeInTheSearchClearsIt()
+    {
+        Screen screen;
+        QLineEdit* search = screen.list().searchField()->edit();
+        search->setFocus(Qt::TabFocusReason);
+        typeText(search, QStringLiteral("бор"));
+        QCOMPARE(screen.store.search(), QStringLiteral("бор"));
+        screen.press(Qt::Key_Escape);
+        QCOMPARE(screen.store.search(), QString());
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(screen.focusName(), QStringLiteral("chatSearch"));
+    }
+
+    void tabRunsThroughTheScreenInReadingOrder()
+    {
+        Screen screen;
+        screen.composer().edit()->setPlainText(QStringLiteral("черновик"));  // the send button can act
+        screen.list().newDialogButton()->setFocus(Qt::TabFocusReason);
+        QStringList visited{screen.focusName()};
+        for (int i = 0; i < 15; ++i) {
+            screen.press(Qt::Key_Tab);
+            visited << screen.focusName();
+        }
+        const QStringList expected{"newDialogButton",   "chatSearch",      "chatFilter_all",  "chatFilter_unread",
+                                   "chatFilter_pinned", "chatList",        "orderButton",     "chatMenuButton",
+                                   "messageList",       "templateChip_t1", "templateChip_t2", "newTemplateButton",
+                                   "attachButton",      "composer",        "sendButton",      "newDialogButton"};
+        QCOMPARE(visited, expected);
+    }
+
+    void headerMenuDisablesWhatCannotAct_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("openOrder");
+        QTest::addColumn<bool>("raiseGame");
+        QTest::newRow("order found, game known") << "101" << true << true;
+        QTest::newRow("order not found, no game") << "102" << false << false;
+        QTest::newRow("no order at all") << "104" << false << false;
+    }
+    void headerMenuDisablesWhatCannotAct()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, openOrder);
+        QFETCH(bool, raiseGame);
+        Screen screen;
+        screen.clickRow(node);
+        QAction* open = screen.header().menu()->findChild<QAction*>(QStringLiteral("openOrderAction"));
+        QAction* raise = screen.header().menu()->findChild<QAction*>(QStringLiteral("raiseGameAction"));
+        QVERIFY(open && raise);
+        QCOMPARE(open->isEnabled(), openOrder);
+        QCOMPARE(raise->isEnabled(), raiseGame);
+    }
+
+    void theDialogOnShowAtStartIsRead()
+    {
+        AppState state = fiveDialogs();
+        state.chats[0].unread = 4;  // Алиса, the first dialog of the state, opens at start
+        Screen screen(state);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("101"));
+        QCOMPARE(unreadOf(screen.store, "101"), 0);
+        QCOMPARE(unreadOf(screen.store, "102"), 3);
+    }
+
+    void aReadRowStaysInTheUnreadFilterUntilTheFilterChanges()
+    {
+        Screen screen;
+        screen.list().pill(ChatFilter::Unread)->click();
+        QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
+        screen.clickRow("102");
+        QCOMPARE(unreadOf(screen.store, "102"), 0);
+        QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
+        // The arrows read the next one too, and neither row leaves under the seller's hands.
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Up);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("104"));
+        QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
+
+        screen.list().pill(ChatFilter::All)->click();
+        screen.list().pill(ChatFilter::Unread)->click();
+        QCOMPARE(screen.list().model()->nodes(), QStringList());
+        // A search change lets them go too.
+        screen.store.editChat("101", [](Chat& c) { c.unread = 2; });
+        screen.clickRow("101");
+        QCOMPARE(screen.list().model()->nodes(), QStringList{"101"});
+        screen.store.setSearch(QStringLiteral("а"));
+        QCOMPARE(screen.list().model()->nodes(), QStringList());
+    }
+
+    void anEmptySearchResultSaysSo()
+    {
+        Screen screen;
+        QVERIFY(screen.list().nothingFound()->isHidden());
+        screen.store.setSearch(QStringLiteral("нет такого"));
+        QVERIFY(!screen.list().nothingFound()->isHidden());
+        QCOMPARE(screen.list().nothingFound()->text(), QStringLiteral("Ничего не найдено"));
+        QVERIFY(screen.list().list()->isHidden());
+        // An empty filter without a search stays quiet.
+        screen.store.setSearch(QString());
+        screen.list().pill(ChatFilter::Pinned)->click();
+        screen.store.editChat("103", [](Chat& c) { c.pinned = false; });
+        QCOMPARE(screen.list().model()->rowCount(), 0);
+        QVERIFY(screen.list().nothingFound()->isHidden());
+    }
+
+    // --- screen readers --------------------------------------------------------------------------
+
+    void theAccessibleTreeNamesEveryControl()
+    {
+        Screen screen;
+        QAccessibleInterface* boris = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Борис");
+        QVERIFY(boris != nullptr);
+        QCOMPARE(boris->text(QAccessible::Name), QStringLiteral("Борис, непрочитанных: 3, %1, Сообщение от Борис")
+                                                     .arg(Fmt::chatTime("2026-03-01T09:00:00Z")));
+        QAccessibleInterface* open = AccessibleTree::find(&screen.view, QAccessible::ListItem, "Алиса");
+        QVERIFY(open != nullptr);
+        QVERIFY(open->state().selected);
+        QVERIFY(!boris->state().selected);
+        QVERIFY(AccessibleTree::find(&screen.view, QAccessible::EditableText, "Сообщение") != nullptr);
+        QVERIFY(AccessibleTree::find(&screen.view, QAccessible::List, "История сообщений") != nullptr);
+
+        screen.store.setSearch(QStringLiteral("а"));  // the clear button shows
+        QCOMPARE(AccessibleTree::unnamedControls(&screen.view), QStringList());
+        QVERIFY(AccessibleTree::find(&screen.view, QAccessible::Button, "Очистить поиск") != nullptr);
+    }
+
+    // --- correctness ------------------------------------------------------------------------------
+
+    // A dialog left open overnight: "Сегодня" turns into "Вчера" at midnight in virtual time, and a
+    // message after midnight starts a new "Сегодня".
+    void dayLabelsRollOverAtMidnight()
+    {
+        const QDate day(2026, 3, 1);
+        AppState state = fiveDialogs();
+        state.messages.insert("101",
+                              {message(1, localIso(day, QTime(23, 40))), message(2, localIso(day, QTime(23, 45)))});
+        Screen screen(state, QDateTime(day, QTime(23, 50), Qt::LocalTime).toUTC());
+        const MessageListModel* model = screen.pane().messages()->messageModel();
+        QCOMPARE(model->dayChips(), QStringList{"Сегодня"});
+
+        screen.clock.advance(15min);  // 00:05
+        QCOMPARE(model->labelDay(), day.addDays(1));
+        QCOMPARE(model->dayChips(), QStringList{"Вчера"});
+        const QModelIndex chip = model->index(1);
+        QCOMPARE(chip.data(MessageListModel::DayRole).toString(), QStringLiteral("Вчера"));
+
+        screen.composer().edit()->setPlainText(QStringLiteral("доброй ночи"));
+        screen.composer().send();
+        QCOMPARE(model->dayChips(), (QStringList{"Вчера", "Сегодня"}));
+        // The picture agrees: the chip is painted from today's words.
+        QCOMPARE(model->index(1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Вчера"));
+    }
+
+    void eachDialogKeepsItsOwnDraft()
+    {
+        Screen screen;
+        ComposerEdit* edit = screen.composer().edit();
+        typeText(edit, QStringLiteral("ключ для Алисы"));
+        screen.clickRow("104");
+        QCOMPARE(edit->toPlainText(), QString());  // the text did not follow the seller
+        QVERIFY(!screen.composer().sendButton()->isEnabled());
+        typeText(edit, QStringLiteral("привет, Глеб"));
+        screen.clickRow("101");
+        QCOMPARE(edit->toPlainText(), QStringLiteral("ключ для Алисы"));
+
+        // Sending sends only the dialog on show, and leaves the other draft where it was.
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{"ключ для Алисы"});
+        QCOMPARE(sentTexts(screen.store, "104"), QStringList());
+        QCOMPARE(edit->toPlainText(), QString());
+        screen.clickRow("104");
+        QCOMPARE(edit->toPlainText(), QStringLiteral("привет, Глеб"));
+        screen.clickRow("101");
+        QCOMPARE(edit->toPlainText(), QString());  // a sent draft is gone
+    }
+
+    void aTemplateVariableLeftInTheTextAsksOnceMore()
+    {
+        AppState state = fiveDialogs();
+        Template greeting = templ("t3", "3", "Ключ");
+        greeting.text = QStringLiteral("Привет, {username}! Ваш ключ: {key}");
+        state.templates.append(greeting);
+        Screen screen(state);
+        screen.store.insertTemplate(greeting);
+        // Inserted exactly as written, every variable marked in the field.
+        QCOMPARE(screen.composer().edit()->toPlainText(), greeting.text);
+        const QList<QTextLayout::FormatRange> marks =
+            screen.composer().edit()->document()->firstBlock().layout()->formats();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks.at(0).start, int(greeting.text.indexOf("{username}")));
+        QCOMPARE(marks.at(0).length, 10);
+
+        const QString warning =
+            QStringLiteral("В тексте остались переменные: {username}, {key} — нажмите ещё раз, чтобы отправить");
+        screen.composer().sendButton()->click();
+        QVERIFY(screen.composer().isWarning());
+        QCOMPARE(screen.composer().warningText(), warning);
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList());
+
+        // Changing the text asks again; the same text a second time is sent as it stands.
+        typeText(screen.composer().edit(), QStringLiteral(" "));
+        QVERIFY(!screen.composer().isWarning());
+        QTest::keyClick(screen.composer().edit(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(screen.composer().isWarning());
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList());
+        QTest::keyClick(screen.composer().edit(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!screen.composer().isWarning());
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{greeting.text});  // trimmed by the store
+
+        // Braces that are no known variable are marked but do not hold the message back.
+        typeText(screen.composer().edit(), QStringLiteral("{смайлик}"));
+        screen.composer().sendButton()->click();
+        QVERIFY(!screen.composer().isWarning());
+        QCOMPARE(sentTexts(screen.store, "101").size(), 2);
+    }
+
+    void hintsNameTheKeysAsThisSystemDoes()
+    {
+        Screen screen;
+        const QString send = QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
+        QVERIFY(screen.composer().edit()->placeholderText().contains(send));
+        QVERIFY(screen.composer().sendButton()->toolTip().contains(send));
+        QCOMPARE(TemplateBar::keyLabel(templ("x", "4")),
+                 QKeySequence(Qt::ALT | Qt::Key_4).toString(QKeySequence::NativeText));
+    }
+
+    void scrollBarsAreThinAndThemed()
+    {
+        Screen screen;
+        for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(screen.list().list()),
+                                          static_cast<QAbstractScrollArea*>(screen.pane().messages())}) {
+            auto* style = qobject_cast<ThinScrollBarStyle*>(area->verticalScrollBar()->style());
+            QVERIFY2(style != nullptr, qPrintable(area->objectName()));
+            QCOMPARE(area->verticalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                     ThinScrollBarStyle::kExtent);
+        }
+        QVERIFY(
+            qobject_cast<ThinScrollBarStyle*>(screen.pane().messages()->verticalScrollBar()->style())->isFloating());
+    }
 
     void openingADialogLoadsItsHistoryInLiveMode()
     {

@@ -1,6 +1,7 @@
 // The lots screen on real widgets: counts and figures, the row controls and what they ask of the
 // store, the row menu, group cards, and the price editor surviving store changes.
 
+#include "AccessibleTree.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -15,6 +16,7 @@
 #include "screens/LotsModel.h"
 #include "screens/LotsOverview.h"
 #include "screens/LotsView.h"
+#include "store/PriceInput.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
 #include "theme/StyledButton.h"
@@ -24,6 +26,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 #include <memory>
 
@@ -159,6 +163,13 @@ struct Screen {
     StoreTestHarness store;
     std::unique_ptr<LotsView> view;
 };
+
+// Types `text` key by key, as a keyboard would (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, ch == u' ' ? Qt::Key_Space : Qt::Key_A, QString(ch), Qt::NoModifier);
+}
 
 void compareToast(const AppStore& store, const QString& text, const QString& icon, const QString& tint)
 {
@@ -411,15 +422,13 @@ private Q_SLOTS:
         QTest::newRow("half goes to the store unrounded") << "2.5" << int(Qt::Key_Return) << 3.0;
         QTest::newRow("decimal comma") << "2,5" << int(Qt::Key_Return) << 3.0;
         QTest::newRow("grouped with a space") << "1 200" << int(Qt::Key_Return) << 1200.0;
-        QTest::newRow("zero is the store's business") << "0" << int(Qt::Key_Return) << 1.0;
-        QTest::newRow("negative is the store's business") << "-7" << int(Qt::Key_Return) << 1.0;
+        QTest::newRow("grouped with a no-break space") << "1\u00a0200" << int(Qt::Key_Return) << 1200.0;
+        QTest::newRow("the most that is allowed") << "1000000" << int(Qt::Key_Return) << 1000000.0;
         QTest::newRow("enter key") << "750" << int(Qt::Key_Enter) << 750.0;
         QTest::newRow("focus leaves") << "250" << int(Qt::Key_Tab) << 250.0;
         QTest::newRow("escape cancels") << "250" << int(Qt::Key_Escape) << 1000.0;
-        QTest::newRow("not a number") << "abc" << int(Qt::Key_Return) << 1000.0;
-        QTest::newRow("empty") << "" << int(Qt::Key_Return) << 1000.0;
-        QTest::newRow("infinity") << "inf" << int(Qt::Key_Return) << 1000.0;
-        QTest::newRow("not a number, spelled") << "nan" << int(Qt::Key_Return) << 1000.0;
+        // Leaving the field with a refused value saves nothing and closes the editor.
+        QTest::newRow("focus leaves a refused value") << "0" << int(Qt::Key_Tab) << 1000.0;
     }
     void priceCommit()
     {
@@ -433,7 +442,7 @@ private Q_SLOTS:
         QCOMPARE(field->selectedText(), field->text());
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, typed);
+        typeText(field, typed);
         if (commit == Qt::Key_Tab)
             screen.list()->setFocus(Qt::OtherFocusReason);
         else
@@ -441,6 +450,59 @@ private Q_SLOTS:
         // The editor commits and closes once the event loop runs.
         QTRY_VERIFY(screen.list()->indexWidget(screen.model()->index(screen.model()->rowOf("a"))) == nullptr);
         QCOMPARE(screen.lot("a").price, price);
+    }
+
+    // A typo must never list an item at a wrong price: the editor refuses, says why in red, keeps
+    // the typed text, saves nothing, and Escape brings the old price back.
+    void priceRefusals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("commit");
+        QTest::addColumn<QString>("problem");
+        const QString notANumber = QStringLiteral("Цена должна быть числом");
+        QTest::newRow("empty") << "" << int(Qt::Key_Return) << "Введите цену";
+        QTest::newRow("only spaces") << "   " << int(Qt::Key_Return) << "Введите цену";
+        QTest::newRow("letters") << "abc" << int(Qt::Key_Return) << notANumber;
+        QTest::newRow("infinity") << "inf" << int(Qt::Key_Return) << notANumber;
+        QTest::newRow("not a number, spelled") << "nan" << int(Qt::Key_Enter) << notANumber;
+        QTest::newRow("two decimal marks") << "1.2.3" << int(Qt::Key_Return) << notANumber;
+        QTest::newRow("zero") << "0" << int(Qt::Key_Return) << "Цена должна быть больше нуля";
+        QTest::newRow("negative") << "-7" << int(Qt::Key_Return) << "Цена должна быть больше нуля";
+        QTest::newRow("above a million") << "1000000,01" << int(Qt::Key_Return)
+                                         << "Цена не может быть больше 1 000 000 ₽";
+        QTest::newRow("three decimals") << "99,999" << int(Qt::Key_Return) << "Не больше двух знаков после запятой";
+        QTest::newRow("grouping read as decimals")
+            << "1,500" << int(Qt::Key_Return) << "Не больше двух знаков после запятой";
+    }
+    void priceRefusals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, commit);
+        QFETCH(QString, problem);
+        Screen screen(shopState());
+        QSignalSpy changed(&screen.store, &AppStore::stateChanged);
+        LotPriceField* field = screen.openPriceEditor("a");
+        QVERIFY(field != nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        typeText(field, typed);
+        QTest::keyClick(field, Qt::Key(commit));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(screen.list()->indexWidget(screen.model()->index(screen.model()->rowOf("a"))), field);
+        QCOMPARE(field->problem(), problem);
+        QVERIFY(field->problemTip() != nullptr && field->problemTip()->isVisible());
+        QCOMPARE(field->accessibleDescription(), problem);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(changed.size(), 0);
+
+        // Typing again takes the note away; Escape closes with the old price in place.
+        QTest::keyClick(field, Qt::Key_1);
+        QCOMPARE(field->problem(), QString());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(screen.list()->findChild<LotPriceField*>() == nullptr);
+        QCOMPARE(screen.lot("a").price, 1000.0);
+        QCOMPARE(changed.size(), 0);
     }
 
     void openingAndLeavingWithoutTypingSavesNothing()
@@ -512,6 +574,135 @@ private Q_SLOTS:
         state.lots.append(makeLot("new", "Game 9", "New", 10, 1, true));
         screen.store.replaceState(state);
         QCOMPARE(bar->value(), 900);
+    }
+
+    // --- keyboard and screen readers -------------------------------------------------------------
+
+    void keyboardWalksTheTable()
+    {
+        Screen screen(shopState());
+        LotsList* list = screen.list();
+        const int lotA = screen.model()->rowOf("a");
+        const int dota = screen.rowOfGame("Dota 2");
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->currentRow() >= 0);  // the keyboard lands on the first card at once
+        for (int i = 0; i < 30 && list->currentRow() != lotA; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), lotA);
+
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!screen.lot("a").active);
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(screen.lot("a").active);
+
+        QTest::keyClick(list, Qt::Key_Plus);
+        QCOMPARE(screen.lot("a").amount, 6);
+        QTest::keyClick(list, Qt::Key_Minus);
+        QTest::keyClick(list, Qt::Key_Minus);
+        QCOMPARE(screen.lot("a").amount, 4);
+
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* field = qobject_cast<LotPriceField*>(list->indexWidget(screen.model()->index(lotA)));
+        QVERIFY(field != nullptr);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), QStringLiteral("1 000"));
+        typeText(field, QStringLiteral("1 490"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(list->indexWidget(screen.model()->index(lotA)) == nullptr);
+        QCOMPARE(screen.lot("a").price, 1490.0);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), lotA);
+
+        QTest::keyClick(list, Qt::Key_Return);  // Return edits the price as well
+        QVERIFY(list->indexWidget(screen.model()->index(lotA)) != nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(list->indexWidget(screen.model()->index(lotA)) == nullptr);
+
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QTest::keyClick(list, key, modifiers);
+            QVERIFY(list->rowMenu() != nullptr);
+            QVERIFY(list->rowMenu()->isVisible());
+            QCOMPARE(list->rowMenu()->actions().constFirst()->text(), QStringLiteral("Поднять лот"));
+            list->rowMenu()->close();
+        }
+
+        // Up from the card's first lot stops on the card's header, whose Space raises the section.
+        for (int i = 0; i < 10 && list->currentRow() != dota; ++i)
+            QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), dota);
+        QTest::keyClick(list, Qt::Key_Space);
+        compareToast(screen.store, "Dota 2: поднято 2 лотов", "arrow.up.circle.fill", "green");
+    }
+
+    void theCurrentRowShowsAFocusRing()
+    {
+        Screen screen(shopState());
+        LotsList* list = screen.list();
+        const int lotD = screen.model()->rowOf("d");
+        list->setCurrentRow(lotD);
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
+        QVERIFY(!list->hasFocus());
+        const QRect row = list->visualRect(screen.model()->index(lotD));
+        const QImage before = list->viewport()->grab(row).toImage();
+        list->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage after = list->viewport()->grab(row).toImage();
+        QVERIFY(before != after);
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->viewport()->grab(row).toImage(), before);
+    }
+
+    void tabRunsThroughTheScreenInReadingOrder()
+    {
+        Screen screen(shopState());
+        QWidget* first = screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"));
+        QVERIFY(first != nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"lotsImport", "lotsNew", "lotsRaiseAll", "bulkPrice0", "bulkPrice1",
+                                       "bulkPrice2", "bulkPrice3", "lotsList"}));
+    }
+
+    void theAccessibleTreeNamesEveryControl()
+    {
+        Screen screen(shopState());
+        QCOMPARE(AccessibleTree::unnamedControls(screen.view.get()), QStringList());
+
+        QAccessibleInterface* row = AccessibleTree::find(screen.view.get(), QAccessible::ListItem, "Аркана");
+        QVERIFY(row != nullptr);
+        QCOMPARE(row->text(QAccessible::Name),
+                 QStringLiteral("Аркана, включён, 1 000 ₽, 5 шт., авто"));
+        QCOMPARE(row->childCount(), 5);
+        QAccessibleInterface* toggle = row->child(0);
+        QCOMPARE(toggle->role(), QAccessible::CheckBox);
+        QVERIFY(toggle->state().checkable && toggle->state().checked);
+        QCOMPARE(row->child(1)->role(), QAccessible::EditableText);
+        QCOMPARE(row->child(1)->text(QAccessible::Value), QStringLiteral("1 000 ₽"));
+        QCOMPARE(row->child(2)->text(QAccessible::Name), QStringLiteral("Уменьшить количество"));
+        QCOMPARE(row->child(3)->text(QAccessible::Name), QStringLiteral("Увеличить количество"));
+        QCOMPARE(row->child(4)->role(), QAccessible::ButtonMenu);
+        QCOMPARE(row->indexOfChild(toggle), 0);
+        QCOMPARE(toggle->parent(), row);
+
+        // Acting through the tree is acting on the store, and the state follows.
+        toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(!screen.lot("a").active);
+        QVERIFY(!toggle->state().checked);
+        row->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(screen.lot("a").amount, 6);
+
+        QAccessibleInterface* card = AccessibleTree::find(screen.view.get(), QAccessible::Heading, "CS2");
+        QVERIFY(card != nullptr);
+        QCOMPARE(card->child(0)->text(QAccessible::Name), QStringLiteral("Поднять раздел"));
+        QAccessibleInterface* figure = AccessibleTree::find(screen.view.get(), QAccessible::StaticText, "Средний чек");
+        QVERIFY(figure != nullptr);
+        QVERIFY(figure->text(QAccessible::Description).contains(QStringLiteral("3 сделок")));
     }
 
     // --- the row menu --------------------------------------------------------------------------
@@ -793,26 +984,26 @@ private Q_SLOTS:
         QVERIFY(!view.model()->entry(view.model()->rowOf(account)).lot.active);
     }
 
+    // Prices read the Russian way whatever the system locale (the tests run in C.UTF-8), grouped
+    // like Fmt::money, and what the field shows reads back as the same number.
     void priceText_data()
     {
-        QTest::addColumn<QString>("locale");
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole, C") << "C" << 1200.0 << "1200";
-        QTest::newRow("fraction, C") << "C" << 99.5 << "99.5";
-        QTest::newRow("whole, Russian") << "ru_RU" << 1200.0 << "1\u00a0200";
-        QTest::newRow("fraction, Russian") << "ru_RU" << 1200.25 << "1\u00a0200,25";
-        QTest::newRow("whole, English") << "en_US" << 45000.0 << "45,000";
+        QTest::newRow("small") << 95.0 << "95";
+        QTest::newRow("thousands") << 1190.0 << "1 190";
+        QTest::newRow("fraction") << 1200.25 << "1 200,25";
+        QTest::newRow("one decimal") << 99.5 << "99,5";
+        QTest::newRow("millions") << 1000000.0 << "1 000 000";
     }
     void priceText()
     {
-        QFETCH(QString, locale);
         QFETCH(double, price);
         QFETCH(QString, shown);
-        const QLocale l(locale);
-        QCOMPARE(LotPriceField::format(price, l), shown);
-        // What the field shows reads back as the same number.
-        QCOMPARE(LotPriceField::parse(shown, l), std::optional<double>(price));
+        QCOMPARE(LotPriceField::format(price), shown);
+        QCOMPARE(PriceInput::check(shown).price, std::optional<double>(price));
+        if (price == std::round(price))
+            QCOMPARE(LotPriceField::format(price) + QStringLiteral(" ₽"), Fmt::money(price));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "StoreTestHarness.h"
 
 #include "app/AccountButton.h"
+#include "app/DemoMark.h"
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "theme/Palette.h"
@@ -219,6 +220,32 @@ private Q_SLOTS:
         QTest::mouseClick(account, Qt::LeftButton);
         QCOMPARE(f.store.section(), AppSection::Settings);
         QVERIFY(f.rail->item(AppSection::Settings)->isCurrent());
+    }
+
+    // Demo data is never mistaken for the seller's own: a mark by the avatar says so while the
+    // state is in demo mode, and leads to the settings where the connection is made.
+    void demoMarkWhileTheDataIsTheDemos()
+    {
+        AppState state = stateWithUnread({}, QStringLiteral("kirill"));
+        state.mode = QStringLiteral("demo");
+        RailFixture f(state);
+        DemoMark* mark = f.rail->demoMark();
+        QVERIFY(mark != nullptr);
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->text(), QStringLiteral("Демо"));
+        QVERIFY(!mark->accessibleName().isEmpty());
+        QVERIFY(mark->focusPolicy() & Qt::TabFocus);
+        QTest::mouseClick(mark, Qt::LeftButton);
+        QCOMPARE(f.store.section(), AppSection::Settings);
+        // Below the bell and above the avatar, inside the rail.
+        QVERIFY(mark->geometry().top() > f.rail->bellButton()->geometry().bottom());
+        QVERIFY(mark->geometry().bottom() < f.rail->accountButton()->geometry().top());
+        QVERIFY(f.rail->rect().contains(mark->geometry()));
+
+        AppState live = f.store.state();
+        live.mode = QStringLiteral("live");
+        f.store.replaceState(live);
+        QVERIFY(mark->isHidden());
     }
 
     void accountInitial_data()

@@ -390,7 +390,7 @@ private Q_SLOTS:
     void labelsFollowTheAppearance()
     {
         TextLabel label(QStringLiteral("Чаты"), Fonts::text(13), Palette::Role::textMuted);
-        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x98, 0xA2, 0xB3));
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x65, 0x72, 0x89));
         Palette::setAppearance(Appearance::Dark);
         QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x6D, 0x82, 0x9D));
     }

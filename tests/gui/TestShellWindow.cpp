@@ -6,19 +6,24 @@
 #include "StoreTestHarness.h"
 
 #include "app/AppDelegate.h"
-#include "storage/Storage.h"
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreen.h"
+#include "app/QtTranslations.h"
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "app/RootView.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
+#include "app/WindowSizing.h"
+#include "storage/Storage.h"
 #include "theme/Palette.h"
 #include "theme/ToastView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -96,18 +101,130 @@ private Q_SLOTS:
     void menus()
     {
         WindowFixture f;
-        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Справка"}));
-        // No command opens a second window, and the window defines no shortcuts of its own.
-        const QList<QAction*> actions = f.window->findChildren<QAction*>();
-        for (const QAction* action : actions) {
-            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
-            QVERIFY(!action->text().contains(QStringLiteral("окно"), Qt::CaseInsensitive)
-                    || action->text() == QStringLiteral("Выйти"));
-        }
-        const QMenu* help = f.window->menuBar()->actions().at(1)->menu();
+        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Правка", "Справка"}));
+        // No command opens a second window; the File menu closes and quits, the Linux way.
+        const QMenu* file = f.window->menuBar()->actions().at(0)->menu();
+        QStringList fileItems;
+        for (const QAction* action : file->actions())
+            fileItems << action->text() + u' ' + action->shortcut().toString();
+        QCOMPARE(fileItems, (QStringList{"Закрыть окно Ctrl+W", "Выйти Ctrl+Q"}));
+        const QMenu* help = f.window->menuBar()->actions().at(2)->menu();
         QCOMPARE(help->actions().size(), 1);
         QCOMPARE(help->actions().first(), f.window->whatsNewAction());
         QCOMPARE(f.window->whatsNewAction()->text(), QStringLiteral("Что нового"));
+    }
+
+    void ctrlWClosesTheWindow()
+    {
+        WindowFixture f;
+        QGuiApplication::setQuitOnLastWindowClosed(false);  // the test goes on after the window
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QTest::keyClick(f.window.get(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!f.window->isVisible());
+    }
+
+    void editMenuActsOnTheFocusedField()
+    {
+        WindowFixture f;
+        auto* field = new QLineEdit(&f.root());
+        field->setText(QStringLiteral("ключ"));
+        field->show();
+        field->setFocus();
+        field->selectAll();
+        QMenu* edit = f.window->menuBar()->actions().at(1)->menu();
+        const auto action = [&](const char* name) { return edit->findChild<QAction*>(QString::fromLatin1(name)); };
+        QStringList texts;
+        for (const QAction* a : edit->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        QCOMPARE(texts, (QStringList{"Отменить", "Повторить", "Вырезать", "Копировать", "Вставить", "Выделить всё"}));
+        QCOMPARE(action("editCopy")->shortcut(), QKeySequence(QKeySequence::Copy));
+
+        Q_EMIT edit->aboutToShow();
+        QVERIFY(action("editCut")->isEnabled());
+        QVERIFY(!action("editRedo")->isEnabled());
+        Q_EMIT edit->aboutToHide();  // the menu closes; its shortcuts stay ready
+        action("editCut")->trigger();
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ключ"));
+        action("editPaste")->trigger();
+        action("editPaste")->trigger();
+        QCOMPARE(field->text(), QStringLiteral("ключключ"));
+        action("editUndo")->trigger();
+        QCOMPARE(field->text(), QStringLiteral("ключ"));
+        action("editSelectAll")->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("ключ"));
+
+        // Without a text field in focus there is nothing to copy or paste.
+        f.root().rail()->setFocus();
+        field->clearFocus();
+        f.root().rail()->setFocus();
+        Q_EMIT edit->aboutToShow();
+        QVERIFY(!action("editCopy")->isEnabled());
+        QVERIFY(!action("editPaste")->isEnabled());
+        Q_EMIT edit->aboutToHide();
+        QVERIFY(action("editCopy")->isEnabled());
+    }
+
+    // The first window fits the screen: the designed size where it fits, else the largest that
+    // does, and never a minimum larger than the screen.
+    void windowFitsTheAvailableArea_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<QSize>("minimum");
+        const int chrome = 24;
+        const int frame = WindowSizing::kFrameAllowance;
+        QTest::newRow("2560x1440") << QSize(2560, 1440) << QSize(1440, 900) << QSize(1180, 740);
+        QTest::newRow("1920x1080 less a panel") << QSize(1920, 1040) << QSize(1440, 900) << QSize(1180, 740);
+        QTest::newRow("1440x900") << QSize(1440, 900) << QSize(1440, 900 - frame - chrome) << QSize(1180, 740);
+        QTest::newRow("1366x768") << QSize(1366, 768) << QSize(1366, 768 - frame - chrome)
+                                  << QSize(1180, 768 - frame - chrome);
+        QTest::newRow("1024x600") << QSize(1024, 600) << QSize(1024, 600 - frame - chrome)
+                                  << QSize(1024, 600 - frame - chrome);
+    }
+    void windowFitsTheAvailableArea()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, content);
+        QFETCH(QSize, minimum);
+        const WindowSizing sizing = WindowSizing::forAvailable(available, 24);
+        QCOMPARE(sizing.content, content);
+        QCOMPARE(sizing.minimumContent, minimum);
+        QVERIFY(sizing.minimumContent.width() <= available.width());
+        QVERIFY(sizing.minimumContent.height() + 24 <= available.height());
+    }
+
+    // On a 1366x768 laptop at the smallest the window allows, the chats screen still shows the
+    // composer and its send button.
+    void aSmallScreenStillShowsTheComposer()
+    {
+        AppState state = AppState::empty();
+        Chat chat;
+        chat.node = QStringLiteral("1");
+        chat.name = QStringLiteral("Покупатель");
+        chat.color = QStringLiteral("#4384D0");
+        state.chats = {chat};
+        WindowFixture f(state);
+        f.window->fitTo(QSize(1366, 768));
+        f.window->resize(1, 1);  // as small as it goes
+        QCoreApplication::processEvents();
+        const QSize root = f.root().size();
+        QVERIFY2(root.height() <= 768 - WindowSizing::kFrameAllowance, qPrintable(QString::number(root.height())));
+        QVERIFY(root.width() <= 1366);
+        for (const char* name : {"composer", "sendButton", "attachButton"}) {
+            auto* widget = f.root().findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(widget != nullptr && widget->isVisible(), name);
+            const QRect shown(widget->mapTo(&f.root(), QPoint(0, 0)), widget->size());
+            QVERIFY2(f.root().rect().contains(shown), name);
+        }
+    }
+
+    void qtsOwnTextsAreRussian()
+    {
+        QVERIFY(QtTranslations::installRussian(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     }
 
     void whatsNewShowsItsToast()

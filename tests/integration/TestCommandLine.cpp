@@ -405,6 +405,65 @@ private Q_SLOTS:
         QVERIFY(run.lines.isEmpty());
         QVERIFY(QFile::exists(path));
     }
+    // --- help and version ---------------------------------------------------------------------
+
+    // Both answer on standard output and end with status 0 before any window exists: the runs use
+    // a platform that does not exist, so starting the toolkit would fail them.
+    void helpAndVersionWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        const QString usage = QStringLiteral("Использование: tarvello [параметры]");
+        QTest::newRow("--help") << QStringList{"--help"} << usage;
+        QTest::newRow("-h") << QStringList{"-h"} << usage;
+        QTest::newRow("--version") << QStringList{"--version"} << "Tarvello 0.1";
+        QTest::newRow("after other options") << QStringList{"--demo", "--theme", "dark", "--version"} << "Tarvello 0.1";
+        QTest::newRow("help wins over a mode") << QStringList{"--shot", "/nonexistent/x.png", "--help"} << usage;
+    }
+    void helpAndVersionWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TARVELLO_BINARY), arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+        QCOMPARE(lines.constFirst(), firstLine);
+        if (firstLine.startsWith(u'И')) {
+            for (const char* option :
+                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--help", "--version"})
+                QVERIFY2(lines.join(u'\n').contains(QLatin1String(option)), option);
+        } else {
+            QCOMPARE(lines, (QStringList{firstLine, QString()}));
+        }
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+    }
+
+    void aWordThatIsAnOptionsValueIsNotHelp_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("info");
+        QTest::newRow("key that reads --help")
+            << QStringList{"tarvello", "--check-key", "--help"} << int(CommandLine::Info::None);
+        QTest::newRow("section value") << QStringList{"tarvello", "--section", "-h"} << int(CommandLine::Info::None);
+        QTest::newRow("program name only") << QStringList{"--help"} << int(CommandLine::Info::None);
+        QTest::newRow("help after a valued option")
+            << QStringList{"tarvello", "--theme", "dark", "-h"} << int(CommandLine::Info::Help);
+        QTest::newRow("version") << QStringList{"tarvello", "--version", "--help"} << int(CommandLine::Info::Version);
+    }
+    void aWordThatIsAnOptionsValueIsNotHelp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, info);
+        QCOMPARE(int(CommandLine::info(arguments)), info);
+    }
 };
 
 QTEST_MAIN(TestCommandLine)

@@ -7,11 +7,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QColor rgba(int r, int g, int b, int a = 255)
 {
     return QColor(r, g, b, a);
+}
+
+double luminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Restores the light appearance and the default accent after each case.
@@ -77,14 +93,14 @@ private Q_SLOTS:
         QTest::newRow("strokeHi") << "strokeHi" << rgba(255, 255, 255, 0x1F) << rgba(0xD8, 0xDD, 0xE5);
         QTest::newRow("text") << "text" << rgba(0xE9, 0xF0, 0xFA) << rgba(0x22, 0x22, 0x22);
         QTest::newRow("textSecondary") << "textSecondary" << rgba(0x9D, 0xB2, 0xCC) << rgba(0x5F, 0x6B, 0x7A);
-        QTest::newRow("textMuted") << "textMuted" << rgba(0x6D, 0x82, 0x9D) << rgba(0x98, 0xA2, 0xB3);
+        QTest::newRow("textMuted") << "textMuted" << rgba(0x6D, 0x82, 0x9D) << rgba(0x65, 0x72, 0x89);
         QTest::newRow("green") << "green" << rgba(0x7E, 0xD3, 0x20) << rgba(0x5F, 0xA8, 0x00);
         QTest::newRow("amber") << "amber" << rgba(0xF5, 0xA6, 0x23) << rgba(0xD9, 0x8A, 0x00);
         QTest::newRow("red") << "red" << rgba(0xF0, 0x4B, 0x4B) << rgba(0xD0, 0x01, 0x1B);
         QTest::newRow("blue") << "blue" << rgba(0x57, 0xA0, 0xEA) << rgba(0x43, 0x84, 0xD0);
         QTest::newRow("fill") << "fill" << rgba(255, 255, 255, 0x0D) << rgba(0, 0, 0, 0x0A);
         QTest::newRow("fillStrong") << "fillStrong" << rgba(255, 255, 255, 0x17) << rgba(0, 0, 0, 0x12);
-        QTest::newRow("amberFill") << "amberFill" << rgba(0xF5, 0xA6, 0x23) << rgba(0xF5, 0xA6, 0x23);
+        QTest::newRow("amberFill") << "amberFill" << rgba(0xF5, 0xA6, 0x23) << rgba(0xA3, 0x68, 0x07);
     }
 
     void namedColoursInBothAppearances()
@@ -120,6 +136,44 @@ private Q_SLOTS:
         }
         QCOMPARE(names.size(), roles.size());
         QCOMPARE(Palette::roleNamed(u"Bg"), std::nullopt);
+    }
+
+    // WCAG's contrast ratio, computed here from the relative luminance of sRGB colours, so the
+    // light palette's readable texts are checked against the surfaces they sit on.
+    void lightTextsReachAA_data()
+    {
+        QTest::addColumn<QString>("foreground");
+        QTest::addColumn<QString>("background");
+
+        for (const char* surface : {"bg", "bgSoft", "panel", "panelHi"}) {
+            for (const char* text : {"text", "textSecondary", "textMuted"})
+                QTest::addRow("%s on %s", text, surface) << text << surface;
+        }
+        QTest::newRow("white on the unread badge") << "#FFFFFF"
+                                                   << "amberFill";
+    }
+
+    void lightTextsReachAA()
+    {
+        QFETCH(QString, foreground);
+        QFETCH(QString, background);
+        const auto resolve = [](const QString& name) {
+            const auto role = Palette::roleNamed(name);
+            return role ? Palette::color(*role, Appearance::Light) : Palette::fromHex(name);
+        };
+        const QColor front = resolve(foreground);
+        const QColor back = resolve(background);
+        QCOMPARE(back.alpha(), 255);
+        const double ratio = contrast(front, back);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio, 0, 'f', 2)));
+    }
+
+    void contrastRatioMatchesKnownPairs()
+    {
+        QCOMPARE(qRound(contrast(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(qRound(contrast(Qt::white, Qt::white) * 100), 100);
+        // The light muted text before it was darkened: the fault this guards against.
+        QVERIFY(contrast(rgba(0x98, 0xA2, 0xB3), Qt::white) < 3.0);
     }
 
     void lightDarkPicksByAppearance()

@@ -1,0 +1,77 @@
+#include "app/DemoMark.h"
+
+#include "theme/Badge.h"
+#include "theme/Palette.h"
+#include "theme/Shapes.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kFocusRoom = 2.0;
+
+}
+
+DemoMark::DemoMark(QWidget* parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("demoMark"));
+    setText(label());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(
+        QStringLiteral("Демо-режим: показаны демо-данные, на FunPay ничего не уходит. Подключение — в настройках"));
+    setAccessibleName(QStringLiteral("Демо-режим"));
+    setAccessibleDescription(QStringLiteral("Показаны демо-данные. Открыть настройки"));
+    setFixedSize(sizeHint());
+    connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString DemoMark::label()
+{
+    return QStringLiteral("Демо");
+}
+
+QSize DemoMark::sizeHint() const
+{
+    const QSizeF badge = Badge::sizeFor(label());
+    return QSize(int(std::ceil(badge.width() + 2 * kFocusRoom)), int(std::ceil(badge.height() + 2 * kFocusRoom)));
+}
+
+void DemoMark::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (isDown())
+        painter.setOpacity(0.75);
+    const QSizeF badge = Badge::sizeFor(label());
+    const QPointF corner((width() - badge.width()) / 2.0, (height() - badge.height()) / 2.0);
+    // The badge's own fill is slightly translucent; under it lies the full colour, so the white
+    // text keeps the contrast the palette promises.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(Shapes::capsule(QRectF(corner, badge)), Palette::amberFill());
+    painter.restore();
+    Badge::paint(painter, corner, label(), Palette::amberFill(), true);
+    if (hasFocus() && m_keyboardFocus) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(Shapes::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+}
+
+void DemoMark::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void DemoMark::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
+}

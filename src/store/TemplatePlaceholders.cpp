@@ -1,0 +1,51 @@
+#include "store/TemplatePlaceholders.h"
+
+#include <QRegularExpression>
+
+namespace TemplatePlaceholders {
+
+namespace {
+
+const QRegularExpression& pattern()
+{
+    static const QRegularExpression braces(QStringLiteral(R"(\{[^{}\s]{1,64}\})"));
+    return braces;
+}
+
+}  // namespace
+
+const QStringList& known()
+{
+    static const QStringList names = {QStringLiteral("{username}"), QStringLiteral("{order_id}"),
+                                      QStringLiteral("{lot}"), QStringLiteral("{price}"), QStringLiteral("{key}")};
+    return names;
+}
+
+QList<Span> spans(const QString& text)
+{
+    QList<Span> found;
+    for (auto it = pattern().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        found.append({match.capturedStart(), match.capturedLength()});
+    }
+    return found;
+}
+
+QStringList knownIn(const QString& text)
+{
+    QStringList found;
+    for (const Span& span : spans(text)) {
+        const QString name = text.mid(span.start, span.length);
+        if (known().contains(name) && !found.contains(name))
+            found.append(name);
+    }
+    return found;
+}
+
+QString warning(const QStringList& found)
+{
+    return QStringLiteral("В тексте остались переменные: ") + found.join(QStringLiteral(", ")) +
+           QStringLiteral(" — нажмите ещё раз, чтобы отправить");
+}
+
+}  // namespace TemplatePlaceholders
