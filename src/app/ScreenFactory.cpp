@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
+#include "screens/AutomationView.h"
 #include "screens/ChatsView.h"
 #include "screens/LotsView.h"
 
@@ -13,8 +14,9 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
         return new ChatsView(store, parent);
     case AppSection::Lots:
         return new LotsView(store, parent);
-    case AppSection::Orders:
     case AppSection::Auto:
+        return new AutomationView(store, parent);
+    case AppSection::Orders:
     case AppSection::Stats:
     case AppSection::Settings:
         break;
