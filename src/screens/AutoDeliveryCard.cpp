@@ -3,6 +3,7 @@
 #include "screens/KeyQueueRow.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
+#include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 
 #include <QVBoxLayout>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppState.h"
 #include "screens/AutomationCard.h"
 
 #include <QList>

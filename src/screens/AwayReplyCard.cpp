@@ -5,6 +5,7 @@
 #include "screens/SettingsBlock.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
+#include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>

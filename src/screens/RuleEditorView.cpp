@@ -12,6 +12,7 @@
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
