@@ -9,14 +9,14 @@
 QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
 {
     switch (kind) {
-    case SheetKind::OrderDetail:
-        break;
+    case SheetKind::OrderDetail: break;
     case SheetKind::RuleEditor:
-        return new RuleEditorView(store, store.editingRule(), [&store] { SheetHost::closeSheet(store, SheetKind::RuleEditor); },
-                                  parent);
+        return new RuleEditorView(
+            store, store.editingRule(), [&store] { SheetHost::closeSheet(store, SheetKind::RuleEditor); }, parent);
     case SheetKind::TemplateEditor:
-        return new TemplateEditorView(store, store.editingTemplate(),
-                                      [&store] { SheetHost::closeSheet(store, SheetKind::TemplateEditor); }, parent);
+        return new TemplateEditorView(
+            store, store.editingTemplate(), [&store] { SheetHost::closeSheet(store, SheetKind::TemplateEditor); },
+            parent);
     }
     return new PlaceholderSheet(kind, store, parent);
 }

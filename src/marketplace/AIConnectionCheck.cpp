@@ -33,7 +33,8 @@ AIConnectionCheck::~AIConnectionCheck()
 
 std::optional<QUrl> AIConnectionCheck::modelListUrl(const QString& address)
 {
-    const QString joined = address + (address.endsWith(u'/') ? QStringLiteral("api/tags") : QStringLiteral("/api/tags"));
+    const QString joined =
+        address + (address.endsWith(u'/') ? QStringLiteral("api/tags") : QStringLiteral("/api/tags"));
     QUrl url(joined, QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
@@ -85,8 +86,8 @@ void AIConnectionCheck::finished(QNetworkReply* reply)
     const QNetworkReply::NetworkError error = reply->error();
     // A transport failure, before an answer or cutting its body short; an HTTP error status
     // (404, 500, …) is an answer and is judged by its status.
-    const bool transportFailed = error != QNetworkReply::NoError
-                                 && (!status.isValid() || int(error) < int(QNetworkReply::ContentAccessDenied));
+    const bool transportFailed =
+        error != QNetworkReply::NoError && (!status.isValid() || int(error) < int(QNetworkReply::ContentAccessDenied));
     if (transportFailed) {
         setStatus(kNoConnection + reply->errorString());
         return;

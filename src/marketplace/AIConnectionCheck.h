@@ -39,7 +39,8 @@ public:
     static inline const QString kNoConnection = QStringLiteral("Нет связи: ");
     static inline const QString kServerError = QStringLiteral("Сервер ответил ошибкой");
     static inline const QString kModels = QStringLiteral("OK, доступно моделей: ");
-    static inline const QString kNoModels = QStringLiteral("OK, Ollama запущена, но моделей нет — скачайте модель в Ollama");
+    static inline const QString kNoModels =
+        QStringLiteral("OK, Ollama запущена, но моделей нет — скачайте модель в Ollama");
 
 Q_SIGNALS:
     void statusChanged(const QString& status);

@@ -47,9 +47,8 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
                                       {QStringLiteral("openai"), QStringLiteral("OpenAI-совместимый")}},
                                      this);
     m_provider->setObjectName(QStringLiteral("aiProvider"));
-    connect(m_provider, &SegmentedChoice::valueRequested, this, [this](const QString& value) {
-        m_store.editSettings([value](Settings& s) { s.ai.provider = value; });
-    });
+    connect(m_provider, &SegmentedChoice::valueRequested, this,
+            [this](const QString& value) { m_store.editSettings([value](Settings& s) { s.ai.provider = value; }); });
     body()->addWidget(m_provider);
 
     m_url = monoField(QStringLiteral("http://127.0.0.1:11434"), QStringLiteral("URL"), this);
@@ -66,8 +65,8 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     m_model->setObjectName(QStringLiteral("aiModel"));
     connect(m_model, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_store.editSettings([text](Settings& s) { s.ai.model = text; }); });
-    m_check = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Проверить"), QString(),
-                               this);
+    m_check =
+        new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Проверить"), QString(), this);
     m_check->setObjectName(QStringLiteral("aiCheck"));
     m_check->setAccessibleName(QStringLiteral("Проверить подключение"));
     connect(m_check, &QAbstractButton::clicked, this, &AIAssistantCard::checkRequested);
@@ -84,8 +83,9 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     m_status->hide();
     body()->addWidget(m_status);
 
-    auto* note = new TextLabel(QStringLiteral("Локальная модель не отправляет переписку в облако. Ключ API не требуется."),
-                               Fonts::text(9), Palette::Role::textMuted, this);
+    auto* note =
+        new TextLabel(QStringLiteral("Локальная модель не отправляет переписку в облако. Ключ API не требуется."),
+                      Fonts::text(9), Palette::Role::textMuted, this);
     note->setWordWrap(true);
     body()->addWidget(note);
     body()->addStretch(1);

@@ -30,7 +30,8 @@ AutoDeliveryCard::AutoDeliveryCard(AppStore& store, QWidget* parent)
         list->addWidget(row);
         m_rows.append(row);
     }
-    m_empty = new TextLabel(QStringLiteral("Нет лотов с автовыдачей"), Fonts::text(10.5), Palette::Role::textMuted, this);
+    m_empty =
+        new TextLabel(QStringLiteral("Нет лотов с автовыдачей"), Fonts::text(10.5), Palette::Role::textMuted, this);
     m_empty->setObjectName(QStringLiteral("autoDeliveryEmpty"));
     list->addWidget(m_empty);
     body()->addLayout(list);

@@ -26,14 +26,15 @@ AutoRaiseCard::AutoRaiseCard(AppStore& store, QWidget* parent)
             [this](bool on) { m_store.editSettings([on](Settings& s) { s.autobump.enabled = on; }); });
 
     auto* block = new SettingsBlock(this);
-    m_interval = new SettingStepper(QStringLiteral("Интервал"), 30, 720, 30,
-                                    [](qint64 v) { return QString::number(v) + QStringLiteral(" мин"); }, block);
+    m_interval = new SettingStepper(
+        QStringLiteral("Интервал"), 30, 720, 30, [](qint64 v) { return QString::number(v) + QStringLiteral(" мин"); },
+        block);
     m_interval->setObjectName(QStringLiteral("autoRaiseInterval"));
     connect(m_interval, &SettingStepper::valueRequested, this,
             [this](qint64 v) { m_store.editSettings([v](Settings& s) { s.autobump.intervalMin = v; }); });
-    m_jitter = new SettingStepper(QStringLiteral("Случайная задержка"), 0, 600, 15,
-                                  [](qint64 v) { return QStringLiteral("± ") + QString::number(v) + QStringLiteral(" сек"); },
-                                  block);
+    m_jitter = new SettingStepper(
+        QStringLiteral("Случайная задержка"), 0, 600, 15,
+        [](qint64 v) { return QStringLiteral("± ") + QString::number(v) + QStringLiteral(" сек"); }, block);
     m_jitter->setObjectName(QStringLiteral("autoRaiseJitter"));
     connect(m_jitter, &SettingStepper::valueRequested, this,
             [this](qint64 v) { m_store.editSettings([v](Settings& s) { s.autobump.jitterSec = v; }); });
@@ -69,7 +70,9 @@ void AutoRaiseCard::refresh()
     setOn(bump.enabled);
     m_interval->setValue(bump.intervalMin);
     m_jitter->setValue(bump.jitterSec);
-    m_lastRun->setText(bump.lastRunAt ? Fmt::relative(*bump.lastRunAt) + QStringLiteral(" назад") : QStringLiteral("—"));
-    const auto active = std::count_if(state.lots.cbegin(), state.lots.cend(), [](const Lot& lot) { return lot.active; });
+    m_lastRun->setText(bump.lastRunAt ? Fmt::relative(*bump.lastRunAt) + QStringLiteral(" назад")
+                                      : QStringLiteral("—"));
+    const auto active =
+        std::count_if(state.lots.cbegin(), state.lots.cend(), [](const Lot& lot) { return lot.active; });
     m_active->setText(QString::number(active) + QStringLiteral(" активных лотов"));
 }

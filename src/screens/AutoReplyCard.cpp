@@ -27,8 +27,9 @@ AutoReplyCard::AutoReplyCard(AppStore& store, QWidget* parent)
             [this](bool on) { m_store.editSettings([on](Settings& s) { s.autoresponder.enabled = on; }); });
 
     auto* block = new SettingsBlock(this);
-    m_cooldown = new SettingStepper(QStringLiteral("Кулдаун на диалог"), 0, 240, 5,
-                                    [](qint64 v) { return QString::number(v) + QStringLiteral(" мин"); }, block);
+    m_cooldown = new SettingStepper(
+        QStringLiteral("Кулдаун на диалог"), 0, 240, 5,
+        [](qint64 v) { return QString::number(v) + QStringLiteral(" мин"); }, block);
     m_cooldown->setObjectName(QStringLiteral("autoReplyCooldown"));
     connect(m_cooldown, &SettingStepper::valueRequested, this,
             [this](qint64 v) { m_store.editSettings([v](Settings& s) { s.autoresponder.cooldownMin = v; }); });
@@ -67,7 +68,8 @@ AutoReplyCard::AutoReplyCard(AppStore& store, QWidget* parent)
                                  QStringLiteral("plus"), this);
     m_addRule->setObjectName(QStringLiteral("autoReplyAddRule"));
     m_addRule->setAccessibleName(m_addRule->text());
-    connect(m_addRule, &QAbstractButton::clicked, this, [this] { m_store.openRuleEditor(RuleEditorView::blankRule()); });
+    connect(m_addRule, &QAbstractButton::clicked, this,
+            [this] { m_store.openRuleEditor(RuleEditorView::blankRule()); });
     auto* footer = new QHBoxLayout;
     footer->addWidget(m_rules);
     footer->addStretch(1);

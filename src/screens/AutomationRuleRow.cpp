@@ -48,8 +48,8 @@ AutomationRuleRow::AutomationRuleRow(QWidget* parent) : QWidget(parent)
     m_delete = m_menu->addAction(QStringLiteral("Удалить"));
     m_delete->setObjectName(QStringLiteral("ruleDelete"));
     connect(m_delete, &QAction::triggered, this, [this] { Q_EMIT deleteRequested(m_rule.id); });
-    m_menuButton = new StyledButton(IconButtonStyle(false, Palette::Role::textMuted), QString(),
-                                    QStringLiteral("ellipsis"), this);
+    m_menuButton =
+        new StyledButton(IconButtonStyle(false, Palette::Role::textMuted), QString(), QStringLiteral("ellipsis"), this);
     m_menuButton->setObjectName(QStringLiteral("ruleMenuButton"));
     m_menuButton->setFixedSize(22, 22);
     connect(m_menuButton, &QAbstractButton::clicked, this,

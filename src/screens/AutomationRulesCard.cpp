@@ -63,7 +63,8 @@ void AutomationRulesCard::refresh()
             toggled.enabled = !rule.enabled;
             m_store.saveRule(toggled);
         });
-        connect(row, &AutomationRuleRow::editRequested, this, [this](const Rule& rule) { m_store.openRuleEditor(rule); });
+        connect(row, &AutomationRuleRow::editRequested, this,
+                [this](const Rule& rule) { m_store.openRuleEditor(rule); });
         connect(row, &AutomationRuleRow::deleteRequested, this, [this](const QString& id) { m_store.deleteRule(id); });
         m_list->addWidget(row);
         m_rows.append(row);

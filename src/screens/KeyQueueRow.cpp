@@ -19,6 +19,7 @@ KeyQueueRow::KeyQueueRow(QWidget* parent) : QWidget(parent)
     m_count->setObjectName(QStringLiteral("keyQueueCount"));
     m_add = new StyledButton(LotStepperStyle(), QString(), QStringLiteral("plus"), this);
     m_add->setObjectName(QStringLiteral("keyQueueAdd"));
+    m_add->setAccessibleName(QStringLiteral("Добавить ключи"));
     connect(m_add, &QAbstractButton::clicked, this, [this] { Q_EMIT addRequested(m_lot); });
 
     auto* row = new QHBoxLayout(this);

@@ -60,8 +60,8 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     connect(m_sound, &QAbstractButton::clicked, this,
             [this](bool on) { m_store.editSettings([on](Settings& s) { s.sound = on; }); });
     auto* soundRow = new QHBoxLayout;
-    auto* soundLabel = new TextLabel(QStringLiteral("Звук в приложении"), Fonts::text(10.5),
-                                     Palette::Role::textSecondary, this);
+    auto* soundLabel =
+        new TextLabel(QStringLiteral("Звук в приложении"), Fonts::text(10.5), Palette::Role::textSecondary, this);
     soundLabel->setBuddy(m_sound);
     soundRow->addWidget(soundLabel);
     soundRow->addStretch(1);

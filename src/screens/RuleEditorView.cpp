@@ -35,7 +35,8 @@ RuleEditorView::RuleEditorView(AppStore& store, std::optional<Rule> rule, std::f
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
 
-    m_title = SheetForm::title(rule ? QStringLiteral("Правило автоответчика") : QStringLiteral("Новое правило"), 16, this);
+    m_title =
+        SheetForm::title(rule ? QStringLiteral("Правило автоответчика") : QStringLiteral("Новое правило"), 16, this);
     m_title->setObjectName(QStringLiteral("ruleEditorTitle"));
     // The phrases come first in the sheet's children, so the sheet opens with the cursor in them.
     m_match = SheetForm::lineInput(QStringLiteral("например: цена|сколько стоит"), this);
@@ -79,9 +80,9 @@ RuleEditorView::RuleEditorView(AppStore& store, std::optional<Rule> rule, std::f
         m_draft.onlyFirst = on;
         changed();
     });
-    m_cooldown = new SettingStepper(QStringLiteral("Кулдаун"), 0, kCooldownMax, kCooldownStep,
-                                    [](qint64 v) { return QStringLiteral("Кулдаун: ") + QString::number(v) + QStringLiteral(" мин"); },
-                                    this);
+    m_cooldown = new SettingStepper(
+        QStringLiteral("Кулдаун"), 0, kCooldownMax, kCooldownStep,
+        [](qint64 v) { return QStringLiteral("Кулдаун: ") + QString::number(v) + QStringLiteral(" мин"); }, this);
     m_cooldown->setObjectName(QStringLiteral("ruleCooldownStepper"));
     m_cooldown->setValue(m_draft.cooldownMin);
     connect(m_cooldown, &SettingStepper::valueRequested, this, [this](qint64 v) {

@@ -20,8 +20,7 @@ class RuleEditorView : public QWidget {
     Q_OBJECT
 
 public:
-    RuleEditorView(AppStore& store, std::optional<Rule> rule, std::function<void()> dismiss,
-                   QWidget* parent = nullptr);
+    RuleEditorView(AppStore& store, std::optional<Rule> rule, std::function<void()> dismiss, QWidget* parent = nullptr);
 
     // What a new rule starts as: no id, on, empty phrases and reply, every message, 15 minutes.
     static Rule blankRule();

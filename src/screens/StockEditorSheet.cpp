@@ -24,7 +24,8 @@ StockEditorSheet::StockEditorSheet(AppStore& store, Lot lot, std::function<void(
     m_title->setObjectName(QStringLiteral("stockEditorTitle"));
     column->addWidget(m_title);
     column->addWidget(SheetForm::help(
-        QStringLiteral("По одному ключу на строку. После оплаты покупателю уйдёт первый ключ из очереди."), 10.5, this));
+        QStringLiteral("По одному ключу на строку. После оплаты покупателю уйдёт первый ключ из очереди."), 10.5,
+        this));
 
     m_keys = new FilledTextEdit(Fonts::mono(11), 8, 8, this);
     m_keys->setObjectName(QStringLiteral("stockKeysInput"));

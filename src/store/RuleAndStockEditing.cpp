@@ -13,9 +13,8 @@ void AppStore::deleteRule(const QString& id)
         std::any_of(m_state.rules.cbegin(), m_state.rules.cend(), [&](const Rule& rule) { return rule.id == id; });
     if (!present)
         return;
-    modifyState(StatePart::Rules, [&](AppState& state) {
-        state.rules.removeIf([&](const Rule& rule) { return rule.id == id; });
-    });
+    modifyState(StatePart::Rules,
+                [&](AppState& state) { state.rules.removeIf([&](const Rule& rule) { return rule.id == id; }); });
     persist();
 }
 

@@ -9,8 +9,8 @@
 #include "StoreTestHarness.h"
 
 #include "marketplace/AIConnectionCheck.h"
-#include "model/Fmt.h"
 #include "marketplace/Keychain.h"
+#include "model/Fmt.h"
 #include "screens/AIAssistantCard.h"
 #include "screens/AutoDeliveryCard.h"
 #include "screens/AutoRaiseCard.h"
@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,7 +95,8 @@ LogEntry entry(int minutesAgo, const QString& kind, const QString& text)
 AppState automationState()
 {
     AppState state = AppState::empty();
-    state.lots = {lot("k1", "Ключ Cyberpunk", true), lot("p1", "Аккаунт", false, false), lot("k2", "Ключ Elden Ring", true)};
+    state.lots = {lot("k1", "Ключ Cyberpunk", true), lot("p1", "Аккаунт", false, false),
+                  lot("k2", "Ключ Elden Ring", true)};
     state.stock.insert(QStringLiteral("k1"), Stock{5, {QStringLiteral("AAA"), QStringLiteral("BBB")}});
     state.stock.insert(QStringLiteral("old"), Stock{7, {}});
     state.rules = {rule("r1-100", "цена"), rule("r2-200", "привет", false, true, 60), rule("r3-300", "гарантия")};
@@ -134,6 +136,14 @@ struct Screen {
     std::unique_ptr<AutomationView> view;
 };
 
+// Types `text` as key presses that carry the characters (the test library's own typing takes
+// only Latin-1).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList visibleKeyRows(const AutomationView& view)
 {
     QStringList rows;
@@ -166,14 +176,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pillName");
         using Read = ReadFlag;
         QTest::addColumn<Read>("read");
-        QTest::newRow("raising") << "autoRaiseSwitch" << "pillAutoRaise" << Read([](const Settings& s) { return s.autobump.enabled; });
-        QTest::newRow("responder") << "autoReplySwitch" << "pillAutoReply" << Read([](const Settings& s) { return s.autoresponder.enabled; });
-        QTest::newRow("key issuing") << "autoDeliverySwitch" << "pillAutoDelivery" << Read([](const Settings& s) { return s.autodelivery.enabled; });
-        QTest::newRow("away") << "awayReplySwitch" << "" << Read([](const Settings& s) { return s.afk.enabled; });
-        QTest::newRow("ai") << "aiSwitch" << "" << Read([](const Settings& s) { return s.ai.enabled; });
-        QTest::newRow("notifications") << "notificationsSwitch" << "" << Read([](const Settings& s) { return s.notifications; });
-        QTest::newRow("greeting") << "autoReplyGreeting" << "" << Read([](const Settings& s) { return s.autoresponder.firstMessage; });
-        QTest::newRow("sound") << "notificationsSound" << "" << Read([](const Settings& s) { return s.sound; });
+        QTest::newRow("raising") << "autoRaiseSwitch"
+                                 << "pillAutoRaise" << Read([](const Settings& s) { return s.autobump.enabled; });
+        QTest::newRow("responder") << "autoReplySwitch"
+                                   << "pillAutoReply"
+                                   << Read([](const Settings& s) { return s.autoresponder.enabled; });
+        QTest::newRow("key issuing") << "autoDeliverySwitch"
+                                     << "pillAutoDelivery"
+                                     << Read([](const Settings& s) { return s.autodelivery.enabled; });
+        QTest::newRow("away") << "awayReplySwitch"
+                              << "" << Read([](const Settings& s) { return s.afk.enabled; });
+        QTest::newRow("ai") << "aiSwitch"
+                            << "" << Read([](const Settings& s) { return s.ai.enabled; });
+        QTest::newRow("notifications") << "notificationsSwitch"
+                                       << "" << Read([](const Settings& s) { return s.notifications; });
+        QTest::newRow("greeting") << "autoReplyGreeting"
+                                  << "" << Read([](const Settings& s) { return s.autoresponder.firstMessage; });
+        QTest::newRow("sound") << "notificationsSound"
+                               << "" << Read([](const Settings& s) { return s.sound; });
     }
     void cardSwitchesWriteTheirFlags()
     {
@@ -260,7 +280,8 @@ private Q_SLOTS:
     {
         AppState state = automationState();
         state.autoLog.clear();
-        const QStringList kinds = {"raise", "delivery", "autoreply", "error", "raise", "something", "raise", "raise", "raise", "raise"};
+        const QStringList kinds = {"raise",     "delivery", "autoreply", "error", "raise",
+                                   "something", "raise",    "raise",     "raise", "raise"};
         for (int i = 0; i < kinds.size(); ++i)
             state.autoLog.append(entry(10 * (i + 1), kinds[i], QStringLiteral("запись %1").arg(i)));
         Screen s(state);
@@ -282,11 +303,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<ThemeColor>("tint");
-        QTest::newRow("raise") << "raise" << "arrow.up.circle.fill" << ThemeColor(Palette::Role::green);
-        QTest::newRow("delivery") << "delivery" << "key.fill" << ThemeColor(Palette::Role::blue);
-        QTest::newRow("autoreply") << "autoreply" << "wand.and.stars" << ThemeColor(Palette::Role::amber);
-        QTest::newRow("error") << "error" << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
-        QTest::newRow("unknown") << "Raise" << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
+        QTest::newRow("raise") << "raise"
+                               << "arrow.up.circle.fill" << ThemeColor(Palette::Role::green);
+        QTest::newRow("delivery") << "delivery"
+                                  << "key.fill" << ThemeColor(Palette::Role::blue);
+        QTest::newRow("autoreply") << "autoreply"
+                                   << "wand.and.stars" << ThemeColor(Palette::Role::amber);
+        QTest::newRow("error") << "error"
+                               << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
+        QTest::newRow("unknown") << "Raise"
+                                 << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
     }
     void logKindsHaveTheirSymbols()
     {
@@ -349,14 +375,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         using Read = ReadText;
         QTest::addColumn<Read>("read");
-        QTest::newRow("working from") << "autoReplyFrom" << Read([](const Settings& s) { return s.autoresponder.workingFrom; });
-        QTest::newRow("working to") << "autoReplyTo" << Read([](const Settings& s) { return s.autoresponder.workingTo; });
+        QTest::newRow("working from") << "autoReplyFrom"
+                                      << Read([](const Settings& s) { return s.autoresponder.workingFrom; });
+        QTest::newRow("working to") << "autoReplyTo"
+                                    << Read([](const Settings& s) { return s.autoresponder.workingTo; });
         QTest::newRow("away from") << "awayFrom" << Read([](const Settings& s) { return s.afk.from; });
         QTest::newRow("away to") << "awayTo" << Read([](const Settings& s) { return s.afk.to; });
         QTest::newRow("ai url") << "aiUrl" << Read([](const Settings& s) { return s.ai.url; });
         QTest::newRow("ai model") << "aiModel" << Read([](const Settings& s) { return s.ai.model; });
         // The chat id is kept in the channel field the state has always used for it.
-        QTest::newRow("chat id") << "telegramChatId" << Read([](const Settings& s) { return s.notifications_channel.discord; });
+        QTest::newRow("chat id") << "telegramChatId"
+                                 << Read([](const Settings& s) { return s.notifications_channel.discord; });
     }
     void textFieldsWriteTheirSettings()
     {
@@ -390,7 +419,7 @@ private Q_SLOTS:
         QPlainTextEdit* text = s.view->awayCard()->text()->editor();
         s.view->scrollArea()->ensureWidgetVisible(text);
         text->setFocus();
-        QTest::keyClicks(text, QStringLiteral("Сплю"));
+        typeText(text, QStringLiteral("Сплю"));
         QCOMPARE(s.store.state().settings.afk.text, QStringLiteral("Сплю"));
         SegmentedChoice* provider = s.view->aiCard()->provider();
         QCOMPARE(provider->value(), QStringLiteral("ollama"));
@@ -578,9 +607,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("inState");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("stored token") << "111:stored" << "" << "111:stored";
+        QTest::newRow("stored token") << "111:stored"
+                                      << ""
+                                      << "111:stored";
         // An older state file still carrying the token: it moves to the credential store.
-        QTest::newRow("token in an old state") << "" << "222:old" << "222:old";
+        QTest::newRow("token in an old state") << ""
+                                               << "222:old"
+                                               << "222:old";
     }
     void botTokenComesFromTheCredentialStore()
     {
@@ -607,8 +640,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<ThemeColor>("tint");
-        QTest::newRow("ollama, two models") << "ollama" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
-        QTest::newRow("openai asks the same path") << "openai" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
+        QTest::newRow("ollama, two models")
+            << "ollama" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
+        QTest::newRow("openai asks the same path")
+            << "openai" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
         QTest::newRow("not found") << "ollama" << 404 << "Сервер ответил ошибкой" << ThemeColor(Palette::Role::amber);
     }
     void checkThroughTheScreen()
@@ -656,8 +691,8 @@ private Q_SLOTS:
     {
         Screen s(automationState());
         for (QWidget* widget : s.view->findChildren<QWidget*>()) {
-            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->inherits("QScrollBar")
-                || widget->inherits("QScrollArea") || widget->inherits("QMenu"))
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->inherits("QScrollBar") ||
+                widget->inherits("QScrollArea") || widget->inherits("QMenu"))
                 continue;
             QVERIFY2(!widget->accessibleName().isEmpty(),
                      qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));

@@ -70,10 +70,18 @@ struct Window {
     std::unique_ptr<RootView> root;
 };
 
+// Types `text` as key presses that carry the characters (the test library's own typing takes
+// only Latin-1).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 void typeInto(QWidget* input, const QString& text)
 {
     input->setFocus();
-    QTest::keyClicks(input, text);
+    typeText(input, text);
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ private Q_SLOTS:
         // The sheet opens with the cursor in the phrases.
         QCOMPARE(QApplication::focusWidget(), editor->match());
 
-        QTest::keyClicks(editor->match(), QStringLiteral("скидка|дешевле"));
+        typeText(editor->match(), QStringLiteral("скидка|дешевле"));
         QVERIFY(!editor->saveButton()->isEnabled());
         typeInto(editor->reply()->editor(), QStringLiteral("Скидка от трёх штук"));
         QVERIFY(editor->saveButton()->isEnabled());
@@ -136,13 +144,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("match");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("both filled") << "цена" << "100 ₽" << true;
-        QTest::newRow("phrases only spaces") << "   " << "100 ₽" << false;
-        QTest::newRow("phrases spaces and tabs") << " \t " << "100 ₽" << false;
-        QTest::newRow("reply only spaces") << "цена" << "  " << false;
-        QTest::newRow("padded phrases") << "  цена  " << "\tда\t" << true;
+        QTest::newRow("both filled") << "цена"
+                                     << "100 ₽" << true;
+        QTest::newRow("phrases only spaces") << "   "
+                                             << "100 ₽" << false;
+        QTest::newRow("phrases spaces and tabs") << " \t "
+                                                 << "100 ₽" << false;
+        QTest::newRow("reply only spaces") << "цена"
+                                           << "  " << false;
+        QTest::newRow("padded phrases") << "  цена  "
+                                        << "\tда\t" << true;
         // Only spaces and tabs are cut: a reply of one line break still has a character.
-        QTest::newRow("reply a line break") << "цена" << "\n" << true;
+        QTest::newRow("reply a line break") << "цена"
+                                            << "\n"
+                                            << true;
     }
     void ruleSaveNeedsPhrasesAndReply()
     {
@@ -264,10 +279,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("both") << "Выдача" << "Ваш ключ: {key}" << true;
-        QTest::newRow("one-space title") << " " << "Ваш ключ" << true;
-        QTest::newRow("no title") << "" << "Ваш ключ" << false;
-        QTest::newRow("no text") << "Выдача" << "" << false;
+        QTest::newRow("both") << "Выдача"
+                              << "Ваш ключ: {key}" << true;
+        QTest::newRow("one-space title") << " "
+                                         << "Ваш ключ" << true;
+        QTest::newRow("no title") << ""
+                                  << "Ваш ключ" << false;
+        QTest::newRow("no text") << "Выдача"
+                                 << "" << false;
     }
     void templateSaveNeedsTitleAndText()
     {

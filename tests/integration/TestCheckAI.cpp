@@ -92,11 +92,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("prefix");
         // An empty address is the relative reference "/api/tags": well formed, but it names no server.
-        QTest::newRow("empty") << "" << "Нет связи: ";
-        QTest::newRow("no scheme") << "127.0.0.1:11434" << "Нет связи: ";
-        QTest::newRow("space inside") << "http://127.0.0.1:11434 " << "Некорректный URL";
-        QTest::newRow("port out of range") << "http://127.0.0.1:99999" << "Некорректный URL";
-        QTest::newRow("quote in the path") << "http://127.0.0.1/\"x\"" << "Некорректный URL";
+        QTest::newRow("empty") << ""
+                               << "Нет связи: ";
+        QTest::newRow("host taken for a scheme") << "localhost:11434"
+                                                 << "Нет связи: ";
+        // A first segment with a colon that cannot be a scheme is no URL reference at all.
+        QTest::newRow("no scheme") << "127.0.0.1:11434"
+                                   << "Некорректный URL";
+        QTest::newRow("space inside") << "http://127.0.0.1:11434 "
+                                      << "Некорректный URL";
+        QTest::newRow("port out of range") << "http://127.0.0.1:99999"
+                                           << "Некорректный URL";
+        QTest::newRow("quote in the path") << "http://127.0.0.1/\"x\""
+                                           << "Некорректный URL";
     }
     void addressesThatSendNothing()
     {
@@ -160,7 +168,8 @@ private Q_SLOTS:
         server.setHolding(true);
         auto check = std::make_unique<AIConnectionCheck>();
         QString seen;
-        connect(check.get(), &AIConnectionCheck::statusChanged, this, [&seen](const QString& status) { seen = status; });
+        connect(check.get(), &AIConnectionCheck::statusChanged, this,
+                [&seen](const QString& status) { seen = status; });
         check->checkAI(server.address());
         QTRY_COMPARE(server.heldCount(), 1);
         check.reset();

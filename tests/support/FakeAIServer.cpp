@@ -9,17 +9,18 @@
 
 FakeAIServer::FakeAIServer(QObject* parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
 {
-    m_server->route(QStringLiteral("/api/tags"), [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        m_paths.append(request.url().path());
-        m_lastHeaders.clear();
-        for (const auto& [name, value] : request.headers())
-            m_lastHeaders.append(QString::fromLatin1(name + ": " + value));
-        if (m_holding) {
-            m_held.push_back(std::move(responder));
-            return;
-        }
-        responder.write(m_body, m_contentType, QHttpServerResponder::StatusCode(m_status));
-    });
+    m_server->route(QStringLiteral("/api/tags"),
+                    [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                        m_paths.append(request.url().path());
+                        m_lastHeaders.clear();
+                        for (const auto& [name, value] : request.headers())
+                            m_lastHeaders.append(QString::fromLatin1(name + ": " + value));
+                        if (m_holding) {
+                            m_held.push_back(std::move(responder));
+                            return;
+                        }
+                        responder.write(m_body, m_contentType, QHttpServerResponder::StatusCode(m_status));
+                    });
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
 }
 
