@@ -10,12 +10,16 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
 {
     Q_UNUSED(store);
     switch (section) {
-    case AppSection::Chats: return new ChatsView(store, parent);
-    case AppSection::Lots: return new LotsView(store, parent);
-    case AppSection::Auto: return new AutomationView(store, parent);
+    case AppSection::Chats:
+        return new ChatsView(store, parent);
+    case AppSection::Lots:
+        return new LotsView(store, parent);
+    case AppSection::Auto:
+        return new AutomationView(store, parent);
     case AppSection::Orders:
     case AppSection::Stats:
-    case AppSection::Settings: break;
+    case AppSection::Settings:
+        break;
     }
     return new PlaceholderScreen(title(section), parent);
 }

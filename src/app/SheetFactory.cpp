@@ -9,7 +9,8 @@
 QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
 {
     switch (kind) {
-    case SheetKind::OrderDetail: break;
+    case SheetKind::OrderDetail:
+        break;
     case SheetKind::RuleEditor:
         return new RuleEditorView(
             store, store.editingRule(), [&store] { SheetHost::closeSheet(store, SheetKind::RuleEditor); }, parent);
