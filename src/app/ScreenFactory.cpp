@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
+#include "screens/AutomationView.h"
 #include "screens/ChatsView.h"
 #include "screens/LotsView.h"
 #include "screens/SettingsView.h"
@@ -15,12 +16,13 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
         return new ChatsView(store, parent);
     case AppSection::Lots:
         return new LotsView(store, parent);
+    case AppSection::Auto:
+        return new AutomationView(store, parent);
     case AppSection::Stats:
         return new StatsView(store, parent);
     case AppSection::Settings:
         return new SettingsView(store, parent);
     case AppSection::Orders:
-    case AppSection::Auto:
         break;
     }
     return new PlaceholderScreen(title(section), parent);

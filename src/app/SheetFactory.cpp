@@ -1,6 +1,9 @@
 #include "app/SheetFactory.h"
 
 #include "app/PlaceholderSheet.h"
+#include "app/SheetHost.h"
+#include "screens/RuleEditorView.h"
+#include "screens/TemplateEditorView.h"
 #include "store/AppStore.h"
 
 QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
@@ -9,9 +12,12 @@ QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
     case SheetKind::OrderDetail:
         break;
     case SheetKind::RuleEditor:
-        break;
+        return new RuleEditorView(
+            store, store.editingRule(), [&store] { SheetHost::closeSheet(store, SheetKind::RuleEditor); }, parent);
     case SheetKind::TemplateEditor:
-        break;
+        return new TemplateEditorView(
+            store, store.editingTemplate(), [&store] { SheetHost::closeSheet(store, SheetKind::TemplateEditor); },
+            parent);
     }
     return new PlaceholderSheet(kind, store, parent);
 }

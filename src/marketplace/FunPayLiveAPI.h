@@ -43,6 +43,9 @@ public:
 
     // The process-wide instance, owned by the application object.
     static FunPayLiveAPI& shared();
+    // The process's one network access manager. Other plain requests (the AI server check) share
+    // it; marketplace cookies, redirects and headers are set per request, never on the manager.
+    QNetworkAccessManager* network() const { return m_session; }
 
     static QString defaultOrigin();
     QString origin() const { return m_origin; }

@@ -118,6 +118,11 @@ public:
 
     // Automation.
     QCoro::Task<> autobumpTick();
+    // The automation screen's rule list: "Удалить" removes every rule that shares the id.
+    void deleteRule(const QString& id);
+    // The keys a pasted text holds, as addStockKeys() splits it: one per line, whatever the line
+    // break, trimmed of spaces and tabs, blank lines dropped. The stock editor counts with it.
+    static QStringList stockKeys(const QString& text);
 
     // Live mode.
     QCoro::Task<> connectLive(QString key);

@@ -7,8 +7,6 @@
 #include "common/Clock.h"
 #include "model/Fmt.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -222,19 +220,7 @@ QCoro::Task<> AppStore::sendRaiseAll(QPointer<AppStore> self)
 
 void AppStore::addStockKeys(const QString& lotId, const QString& text)
 {
-    // Every line break a paste may carry: CR LF, LF, CR, vertical tab, form feed, next line,
-    // line separator and paragraph separator.
-    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
-    QStringList keys;
-    for (const QString& line : text.split(lineBreaks)) {
-        qsizetype begin = 0, end = line.size();
-        while (begin < end && (line.at(begin) == u' ' || line.at(begin) == u'\t'))
-            ++begin;
-        while (end > begin && (line.at(end - 1) == u' ' || line.at(end - 1) == u'\t'))
-            --end;
-        if (end > begin)
-            keys.append(line.mid(begin, end - begin));
-    }
+    const QStringList keys = stockKeys(text);
     if (keys.isEmpty())
         return;
     modifyState(StatePart::Stock, [&](AppState& state) {
