@@ -182,6 +182,13 @@ bool FunPayLiveAPI::sameOrigin(const QUrl& url) const
         && url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(url) == port(origin);
 }
 
+bool FunPayLiveAPI::mayFollow(const QUrl& from, const QUrl& to)
+{
+    if (!to.isValid() || to.host().isEmpty() || (to.scheme() != u"http" && to.scheme() != u"https"))
+        return false;
+    return !(from.scheme() == u"https" && to.scheme() != u"https");
+}
+
 void FunPayLiveAPI::capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const
 {
     // Only the marketplace sets the marketplace's cookies: a hop through another site must not
@@ -312,8 +319,11 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         // connection cut mid-body, a body that does not decompress): what arrived is not the answer.
         // From 400 on, Qt reports the status as an error of its own; the status decides there.
         if (error != QNetworkReply::NoError
-            && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied)))
-            throw FunPayError::network(transportFailure(error));
+            && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied))) {
+            const bool late = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
+            throw FunPayError::network(
+                late ? transportFailure(error) : QStringLiteral("ответ сервера повреждён или оборван"));
+        }
 
         capture(raw, captured);
 
@@ -323,11 +333,11 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
             if (hop + 1 >= kMaxRedirects)
                 throw FunPayError::network(QStringLiteral("слишком много перенаправлений"));
             const QUrl next = raw->url().resolved(QUrl(QString::fromUtf8(location)));
-            if (!next.isValid() || (next.scheme() != u"http" && next.scheme() != u"https"))
-                throw FunPayError::network(QStringLiteral("неверное перенаправление"));
-            // Never from an encrypted connection down to a plain one.
-            if (raw->url().scheme() == u"https" && next.scheme() != u"https")
-                throw FunPayError::network(QStringLiteral("перенаправление на незащищённый адрес"));
+            if (!mayFollow(raw->url(), next)) {
+                const bool downgrade = next.isValid() && next.scheme() == u"http";
+                throw FunPayError::network(downgrade ? QStringLiteral("перенаправление на незащищённый адрес")
+                                                     : QStringLiteral("неверное перенаправление"));
+            }
             request.setUrl(next);
             // As browsers do: 303, and 301/302 after a form post, continue as a plain GET.
             if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {

@@ -61,6 +61,9 @@ public:
     static void checkResponse(const QJsonObject& answer);
     static QString encode(const QList<QPair<QString, QString>>& pairs);
     QString cookieHeader() const;
+    // Whether a redirect from one address to the next is followed: web addresses only, and never
+    // from an encrypted connection down to a plain one.
+    static bool mayFollow(const QUrl& from, const QUrl& to);
 
     // ---- sign-in ----
     static QString cleanKey(const QString& key);
