@@ -46,10 +46,12 @@ QString rendered(const FormFields& form)
         const QString name = escaped(f.name);
         if (f.kind == u"input" || f.kind == u"hidden") {
             html += QStringLiteral("<input type=\"%1\" name=\"%2\" value=\"%3\">")
-                        .arg(f.kind == u"hidden" ? QStringLiteral("hidden") : QStringLiteral("text"), name, escaped(f.value));
+                        .arg(f.kind == u"hidden" ? QStringLiteral("hidden") : QStringLiteral("text"), name,
+                             escaped(f.value));
         } else if (f.kind == u"checkbox") {
             html += f.value.isEmpty() ? QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"x\">").arg(name)
-                : QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"%2\" checked>").arg(name, escaped(f.value));
+                                      : QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"%2\" checked>")
+                                            .arg(name, escaped(f.value));
         } else if (f.kind == u"textarea") {
             html += QStringLiteral("<textarea name=\"%1\">\n%2</textarea>").arg(name, escaped(f.value));
         } else {
@@ -82,10 +84,11 @@ void roundTrip(const QString& text)
         const FormFields::Field& b = again->fields()[i];
         // The reader's own loose rules, kept as they are: "checked" anywhere in a tag, a select's
         // value from an option the option list does not hold.
-        const bool loose = (a.kind == u"checkbox" && (a.name + a.value).contains(u"checked", Qt::CaseInsensitive))
-            || (a.kind == u"select"
-                && std::none_of(a.options.cbegin(), a.options.cend(), [&](const auto& o) { return o.first == a.value; })
-                && !a.value.isEmpty());
+        const bool loose =
+            (a.kind == u"checkbox" && (a.name + a.value).contains(u"checked", Qt::CaseInsensitive)) ||
+            (a.kind == u"select" &&
+             std::none_of(a.options.cbegin(), a.options.cend(), [&](const auto& o) { return o.first == a.value; }) &&
+             !a.value.isEmpty());
         if (a.name != b.name || a.kind != b.kind || (!loose && a.value != b.value))
             abort();
     }

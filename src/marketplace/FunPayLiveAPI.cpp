@@ -177,9 +177,11 @@ void FunPayLiveAPI::applyHeaders(QNetworkRequest& request, bool xhr) const
 bool FunPayLiveAPI::sameOrigin(const QUrl& url) const
 {
     const QUrl origin(m_origin);
-    const auto port = [](const QUrl& u) { return u.port(u.scheme() == u"https" ? 443 : u.scheme() == u"http" ? 80 : -1); };
-    return url.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0
-        && url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(url) == port(origin);
+    const auto port = [](const QUrl& u) {
+        return u.port(u.scheme() == u"https" ? 443 : u.scheme() == u"http" ? 80 : -1);
+    };
+    return url.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(url) == port(origin);
 }
 
 bool FunPayLiveAPI::mayFollow(const QUrl& from, const QUrl& to)
@@ -215,32 +217,23 @@ namespace {
 QString transportFailure(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("сервер отклонил соединение");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("сервер закрыл соединение");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("сервер не найден");
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("сервер отклонил соединение");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("сервер закрыл соединение");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("сервер не найден");
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("сервер не ответил вовремя");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("не удалось установить защищённое соединение");
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("сервер не ответил вовремя");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("не удалось установить защищённое соединение");
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("нет подключения к сети");
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("нет подключения к сети");
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return QStringLiteral("ошибка прокси-сервера");
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("ошибка прокси-сервера");
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return QStringLiteral("ответ сервера повреждён или оборван");
-    default:
-        return QStringLiteral("ошибка соединения");
+    case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("ответ сервера повреждён или оборван");
+    default: return QStringLiteral("ошибка соединения");
     }
 }
 
@@ -318,11 +311,10 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         // Below 400 an error can only mean the transfer itself broke after the status line (a
         // connection cut mid-body, a body that does not decompress): what arrived is not the answer.
         // From 400 on, Qt reports the status as an error of its own; the status decides there.
-        if (error != QNetworkReply::NoError
-            && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied))) {
+        if (error != QNetworkReply::NoError && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied))) {
             const bool late = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
-            throw FunPayError::network(
-                late ? transportFailure(error) : QStringLiteral("ответ сервера повреждён или оборван"));
+            throw FunPayError::network(late ? transportFailure(error)
+                                            : QStringLiteral("ответ сервера повреждён или оборван"));
         }
 
         capture(raw, captured);

@@ -51,7 +51,8 @@ struct Section {
 
 QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
 {
-    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"), HTML::defaultOptions());
+    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"),
+                                            HTML::defaultOptions());
     static const QRegularExpression digits(QStringLiteral(R"re((\d+))re"), HTML::defaultOptions());
 
     const QStringView page(html);

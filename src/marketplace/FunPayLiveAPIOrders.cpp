@@ -23,7 +23,8 @@ std::optional<QString> textOf(std::optional<QStringView> view)
 QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
 {
     static const QRegularExpression codeRe(QStringLiteral(R"re(/orders/([A-Z0-9]+)/)re"), HTML::defaultOptions());
-    static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"), HTML::defaultOptions());
+    static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"),
+                                           HTML::defaultOptions());
 
     const QDateTime now = Clock::current().now();
     const QStringView page(html);
@@ -37,7 +38,8 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
         order.id = *code;
         order.lotId = HTML::first(item, linkRe).value_or(QString());
         order.game = QString();
-        order.title = HTML::clean(textOf(PageScan::classInnerDiv(item, u"order-desc")).value_or(QStringLiteral("Заказ")));
+        order.title =
+            HTML::clean(textOf(PageScan::classInnerDiv(item, u"order-desc")).value_or(QStringLiteral("Заказ")));
 
         QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
         if (!HTML::number(p))

@@ -106,9 +106,10 @@ bool isAsciiAlnum(QChar c)
 // Code points 0x80-0x9F of a numeric reference mean what windows-1252 puts there.
 char32_t windows1252(char32_t cp)
 {
-    static const char16_t table[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-        0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
-        0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    static const char16_t table[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                       0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     return cp >= 0x80 && cp <= 0x9F ? table[cp - 0x80] : cp;
 }
 
@@ -233,8 +234,7 @@ QString decodeReferences(QStringView text, RefContext context)
         }
         out.append(text.sliced(i, amp - i));
         const bool numeric = amp + 1 < text.size() && text[amp + 1] == u'#';
-        const qsizetype used =
-            numeric ? numericReference(text, amp, out) : namedReference(text, amp, context, out);
+        const qsizetype used = numeric ? numericReference(text, amp, out) : namedReference(text, amp, context, out);
         if (used == 0) {
             out.append(u'&');
             i = amp + 1;

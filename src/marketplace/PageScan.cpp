@@ -305,8 +305,8 @@ std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle,
     // After the class value the greedy [^>]* settles on the last occurrence before the tag's end.
     for (const ClassAttr& a : classAttrs(text, needle)) {
         const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : text.size();
-        auto it = std::upper_bound(
-            found.begin(), found.end(), limit, [](qsizetype v, const Occurrence& o) { return v < o.end; });
+        auto it = std::upper_bound(found.begin(), found.end(), limit,
+                                   [](qsizetype v, const Occurrence& o) { return v < o.end; });
         if (it == found.begin())
             continue;
         --it;
@@ -331,8 +331,8 @@ std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView 
         const qsizetype g = text.indexOf(u'>', from);
         const qsizetype limit = g < 0 ? text.size() : g;
         // The class attributes that start inside this tag; the greedy [^>]* prefers the last.
-        auto last = std::lower_bound(
-            attrs.begin(), attrs.end(), limit, [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
+        auto last = std::lower_bound(attrs.begin(), attrs.end(), limit,
+                                     [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
         while (last != attrs.begin() && std::prev(last)->pos >= from) {
             --last;
             if (last->tagEnd >= 0)
@@ -347,7 +347,7 @@ std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView 
 }
 
 QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
-    QStringView close)
+                                          QStringView close)
 {
     QList<QRegularExpressionMatch> result;
     const QStringView bounded = upToLast(text, close);
@@ -355,8 +355,10 @@ QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, con
         return result;
     const qsizetype lastClose = bounded.size() - close.size();
     const QString open = QStringLiteral("<") + tag.toString();
-    const QRegularExpression::MatchOptions options = QRegularExpression::AnchorAtOffsetMatchOption
-        | (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
+    const QRegularExpression::MatchOptions options =
+        QRegularExpression::AnchorAtOffsetMatchOption |
+        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     qsizetype pos = 0;
     while (pos < bounded.size()) {

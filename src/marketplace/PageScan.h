@@ -63,7 +63,7 @@ std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView 
 // global match would give them. Text after the last CLOSE is never searched, and a start that
 // fails skips every start inside the same tag (they can only fail too), so the time stays linear.
 QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
-    QStringView close);
+                                          QStringView close);
 
 // Cuts text after the last occurrence of close: a pattern that ends in that literal cannot match
 // beyond it, and a lazy search for it then never runs to the end of the page in vain.

@@ -44,9 +44,9 @@ QCoro::Task<bool> SecretServiceKeychain::save(QString value, QString account)
     write->setBinaryData(value.toUtf8());
     auto stored = std::make_shared<bool>(false);
     QObject::connect(write, &QKeychain::Job::finished, write,
-        [write, stored] { *stored = write->error() == QKeychain::NoError; });
+                     [write, stored] { *stored = write->error() == QKeychain::NoError; });
     const bool answered = co_await run(write, m_limit);
-    co_return answered && *stored;
+    co_return answered&&* stored;
 }
 
 QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString account)

@@ -503,11 +503,11 @@ private Q_SLOTS:
         QTest::newRow("complete") << "complete" << QByteArray("{\"error\":0}") << "";
         QTest::newRow("refund") << "refund" << QByteArray("{\"error\":false,\"msg\":\"ok\"}") << "";
         QTest::newRow("html answer is no verdict") << "complete" << QByteArray("<html>Готово</html>")
-                                                  << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
-        QTest::newRow("not utf-8 is no verdict") << "refund" << QByteArray("\xFF\xFE{\"error\":0}")
-                                                << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
-        QTest::newRow("json that is not an object") << "complete" << QByteArray("[0]")
                                                    << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
+        QTest::newRow("not utf-8 is no verdict") << "refund" << QByteArray("\xFF\xFE{\"error\":0}")
+                                                 << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
+        QTest::newRow("json that is not an object")
+            << "complete" << QByteArray("[0]") << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
         QTest::newRow("no error member") << "refund" << QByteArray("{\"msg\":\"x\"}") << "";
         QTest::newRow("rejected with message") << "refund" << QByteArray("{\"error\":1,\"msg\":\"Заказ уже закрыт\"}")
                                                << "Не удалось разобрать ответ FunPay: Заказ уже закрыт";
@@ -534,7 +534,7 @@ private Q_SLOTS:
         QVERIFY(run(m_api->signIn(seller.key)).value);
         seller.key = QStringLiteral("expired-meanwhile");  // the marketplace no longer knows the session
         QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete"))),
-            QStringLiteral("Не удалось разобрать ответ FunPay: FunPay отклонил действие"));
+                 QStringLiteral("Не удалось разобрать ответ FunPay: FunPay отклонил действие"));
         QCOMPARE(seller.orders[0].status, QStringLiteral("paid"));
         QCOMPARE(m_server->requests().last().path, QStringLiteral("/account/login"));
     }
@@ -570,7 +570,7 @@ private Q_SLOTS:
             }
         };
         QCoro::Task<> task = action == u"price" ? m_api->updateOffer(id, 777.9, std::nullopt)
-            : action == u"on"                   ? m_api->setActive(id, true)
+                             : action == u"on"  ? m_api->setActive(id, true)
                                                 : m_api->setActive(id, false);
         if (action == u"price") {
             change(QStringLiteral("price"), QStringLiteral("777"));
@@ -615,8 +615,8 @@ private Q_SLOTS:
         live.keychain.failing = true;
         QVERIFY(live.connect());
         QVERIFY(live.keychain.items.isEmpty());
-        QCOMPARE(live.store.toast(),
-            std::optional<QString>(QStringLiteral("Подключено, но ключ не сохранился в системном хранилище паролей")));
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral(
+                                         "Подключено, но ключ не сохранился в системном хранилище паролей")));
     }
 
     // ---- the ready-made seller account, end to end ----

@@ -146,27 +146,27 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("error");           // "" when the hop is followed
+        QTest::addColumn<QString>("error");  // "" when the hop is followed
         QTest::addColumn<QByteArray>("nextMethod");
         QTest::addColumn<QByteArray>("nextBody");
 
-        QTest::newRow("303 after a post continues as GET") << QByteArray("POST") << 303 << "/done" << "" << QByteArray("GET")
-                                                          << QByteArray();
-        QTest::newRow("302 after a post continues as GET") << QByteArray("POST") << 302 << "/done" << "" << QByteArray("GET")
-                                                          << QByteArray();
-        QTest::newRow("307 keeps the post and its body") << QByteArray("POST") << 307 << "/done" << "" << QByteArray("POST")
-                                                        << QByteArray("a=1&b=%D0%96");
-        QTest::newRow("308 keeps the post and its body") << QByteArray("POST") << 308 << "/done" << "" << QByteArray("POST")
-                                                        << QByteArray("a=1&b=%D0%96");
-        QTest::newRow("303 after a get stays GET") << QByteArray("GET") << 303 << "/done" << "" << QByteArray("GET")
-                                                  << QByteArray();
+        QTest::newRow("303 after a post continues as GET") << QByteArray("POST") << 303 << "/done"
+                                                           << "" << QByteArray("GET") << QByteArray();
+        QTest::newRow("302 after a post continues as GET") << QByteArray("POST") << 302 << "/done"
+                                                           << "" << QByteArray("GET") << QByteArray();
+        QTest::newRow("307 keeps the post and its body") << QByteArray("POST") << 307 << "/done"
+                                                         << "" << QByteArray("POST") << QByteArray("a=1&b=%D0%96");
+        QTest::newRow("308 keeps the post and its body") << QByteArray("POST") << 308 << "/done"
+                                                         << "" << QByteArray("POST") << QByteArray("a=1&b=%D0%96");
+        QTest::newRow("303 after a get stays GET") << QByteArray("GET") << 303 << "/done"
+                                                   << "" << QByteArray("GET") << QByteArray();
         const QString refused = QStringLiteral("Сеть: неверное перенаправление");
-        QTest::newRow("file scheme refused") << QByteArray("GET") << 302 << "file:///etc/passwd" << refused << QByteArray()
-                                            << QByteArray();
-        QTest::newRow("ftp scheme refused") << QByteArray("POST") << 307 << "ftp://127.0.0.1/x" << refused << QByteArray()
-                                           << QByteArray();
-        QTest::newRow("javascript refused") << QByteArray("GET") << 301 << "javascript:alert(1)" << refused << QByteArray()
-                                           << QByteArray();
+        QTest::newRow("file scheme refused")
+            << QByteArray("GET") << 302 << "file:///etc/passwd" << refused << QByteArray() << QByteArray();
+        QTest::newRow("ftp scheme refused")
+            << QByteArray("POST") << 307 << "ftp://127.0.0.1/x" << refused << QByteArray() << QByteArray();
+        QTest::newRow("javascript refused")
+            << QByteArray("GET") << 301 << "javascript:alert(1)" << refused << QByteArray() << QByteArray();
     }
 
     void redirects()
@@ -179,9 +179,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, nextBody);
         m_server->setRoute(method, QStringLiteral("/start"), FakeResponse::redirect(location, status));
         m_server->setRoute(nextMethod.isEmpty() ? QByteArray("GET") : nextMethod, QStringLiteral("/done"),
-            FakeResponse::html(QStringLiteral("done")));
-        const auto outcome = method == "POST" ? run(m_api->postForm(QStringLiteral("/start"), QStringLiteral("a=1&b=Ж")))
-                                              : run(m_api->get(QStringLiteral("/start")));
+                           FakeResponse::html(QStringLiteral("done")));
+        const auto outcome = method == "POST"
+                                 ? run(m_api->postForm(QStringLiteral("/start"), QStringLiteral("a=1&b=Ж")))
+                                 : run(m_api->get(QStringLiteral("/start")));
         QCOMPARE(outcome.message(), error);
         if (!error.isEmpty()) {
             QCOMPARE(m_server->requests().size(), 1);
@@ -201,11 +202,11 @@ private Q_SLOTS:
         m_server->clearRequests();
         FakeMarketplace other;  // another origin: the same machine, another port
         m_server->setRoute("POST", QStringLiteral("/orders/complete"),
-            FakeResponse::redirect(other.origin() + QStringLiteral("/landing"), 307));
+                           FakeResponse::redirect(other.origin() + QStringLiteral("/landing"), 307));
         other.setRoute("POST", QStringLiteral("/landing"),
-            FakeResponse::redirect(m_server->origin() + QStringLiteral("/back"), 307)
-                .setCookie(QStringLiteral("PHPSESSID=planted"))
-                .setCookie(QStringLiteral("tracker=1")));
+                       FakeResponse::redirect(m_server->origin() + QStringLiteral("/back"), 307)
+                           .setCookie(QStringLiteral("PHPSESSID=planted"))
+                           .setCookie(QStringLiteral("tracker=1")));
         m_server->setRoute("POST", QStringLiteral("/back"), FakeResponse::json(QByteArray("{\"error\":0}")));
 
         QVERIFY(run(m_api->postForm(QStringLiteral("/orders/complete"), QStringLiteral("id=1"))).value);
@@ -227,12 +228,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("followed");
-        QTest::newRow("https to https") << "https://funpay.com/a" << "https://funpay.com/b" << true;
-        QTest::newRow("http to https") << "http://127.0.0.1:5/a" << "https://funpay.com/b" << true;
-        QTest::newRow("http to http") << "http://127.0.0.1:5/a" << "http://127.0.0.1:6/b" << true;
-        QTest::newRow("https down to http") << "https://funpay.com/a" << "http://funpay.com/b" << false;
-        QTest::newRow("not a web address") << "https://funpay.com/a" << "mailto:x@y.z" << false;
-        QTest::newRow("data address") << "http://127.0.0.1:5/a" << "data:text/html,hi" << false;
+        QTest::newRow("https to https") << "https://funpay.com/a"
+                                        << "https://funpay.com/b" << true;
+        QTest::newRow("http to https") << "http://127.0.0.1:5/a"
+                                       << "https://funpay.com/b" << true;
+        QTest::newRow("http to http") << "http://127.0.0.1:5/a"
+                                      << "http://127.0.0.1:6/b" << true;
+        QTest::newRow("https down to http") << "https://funpay.com/a"
+                                            << "http://funpay.com/b" << false;
+        QTest::newRow("not a web address") << "https://funpay.com/a"
+                                           << "mailto:x@y.z" << false;
+        QTest::newRow("data address") << "http://127.0.0.1:5/a"
+                                      << "data:text/html,hi" << false;
     }
 
     void redirectSchemes()
@@ -383,7 +390,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, setCookie);
         QFETCH(bool, kept);
         signIn(QStringLiteral("k"), {QStringLiteral("keep=1")});
-        m_server->setRoute("GET", QStringLiteral("/c"), FakeResponse::html(QStringLiteral("ok")).header("Set-Cookie", setCookie));
+        m_server->setRoute("GET", QStringLiteral("/c"),
+                           FakeResponse::html(QStringLiteral("ok")).header("Set-Cookie", setCookie));
         QVERIFY(run(m_api->get(QStringLiteral("/c"))).value);
         QCOMPARE(m_api->cookies().contains(QStringLiteral("sid")), kept);
         QCOMPARE(m_api->cookies().value(QStringLiteral("keep")), QStringLiteral("1"));
@@ -397,10 +405,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");  // "" when the whole body comes back
         const QString broken = QStringLiteral("Сеть: ответ сервера повреждён или оборван");
         const QString tooLarge = QStringLiteral("Сеть: ответ сервера слишком большой");
-        QTest::newRow("gzip") << "gzip" << "";
-        QTest::newRow("chunked") << "chunked" << "";
-        QTest::newRow("gzip and chunked") << "gzip chunked" << "";
-        QTest::newRow("slow pieces within the limits") << "trickle" << "";
+        QTest::newRow("gzip") << "gzip"
+                              << "";
+        QTest::newRow("chunked") << "chunked"
+                                 << "";
+        QTest::newRow("gzip and chunked") << "gzip chunked"
+                                          << "";
+        QTest::newRow("slow pieces within the limits") << "trickle"
+                                                       << "";
         QTest::newRow("gzip that does not decompress") << "broken gzip" << broken;
         QTest::newRow("connection cut mid-body") << "cut" << broken;
         QTest::newRow("chunked and cut mid-body") << "chunked cut" << broken;
@@ -413,11 +425,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, shape);
         QFETCH(QString, error);
-        const QString page = QStringLiteral("<html><body>") + QStringLiteral("<p>Привет, мир</p>\n").repeated(4000)
-            + QStringLiteral("</body></html>");
+        const QString page = QStringLiteral("<html><body>") + QStringLiteral("<p>Привет, мир</p>\n").repeated(4000) +
+                             QStringLiteral("</body></html>");
         const bool huge = shape.contains(u"huge") || shape.contains(u"bomb");
-        FakeResponse response = huge ? FakeResponse::bytes(QByteArray(FunPayLiveAPI::kMaxBodyBytes + 1, 'a'), "text/html")
-                                     : FakeResponse::html(page);
+        FakeResponse response =
+            huge ? FakeResponse::bytes(QByteArray(FunPayLiveAPI::kMaxBodyBytes + 1, 'a'), "text/html")
+                 : FakeResponse::html(page);
         if (shape.contains(u"broken"))
             response.brokenGzip();
         else if (shape.contains(u"gzip"))
@@ -479,7 +492,8 @@ private Q_SLOTS:
     {
         m_api->setTimeouts(std::chrono::milliseconds(100), std::chrono::milliseconds(10000));
         m_server->setRoute("GET", QStringLiteral("/silent"), FakeResponse::html(QStringLiteral("late")).delayed(2000));
-        QCOMPARE(run(m_api->get(QStringLiteral("/silent"))).message(), QStringLiteral("Сеть: сервер не ответил вовремя"));
+        QCOMPARE(run(m_api->get(QStringLiteral("/silent"))).message(),
+                 QStringLiteral("Сеть: сервер не ответил вовремя"));
     }
 
     void slowBodyIsCutOffByTheTransferLimit()

@@ -43,10 +43,10 @@ struct FakeResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
-    bool chunked = false;       // Transfer-Encoding: chunked instead of a Content-Length
-    int trickleBytes = 0;       // with trickleMs: the body goes out in pieces of this size...
-    int trickleMs = 0;          // ...one piece every this many real milliseconds
-    qsizetype cutAfter = -1;    // announce the whole body, send this many bytes of it, then hang up
+    bool chunked = false;     // Transfer-Encoding: chunked instead of a Content-Length
+    int trickleBytes = 0;     // with trickleMs: the body goes out in pieces of this size...
+    int trickleMs = 0;        // ...one piece every this many real milliseconds
+    qsizetype cutAfter = -1;  // announce the whole body, send this many bytes of it, then hang up
 
     static FakeResponse html(const QString& page, int status = 200);
     static FakeResponse json(const QJsonDocument& document, int status = 200);

@@ -1,11 +1,11 @@
 // The page readers over saved pages written as the marketplace serves them, their fallbacks, and
 // hostile pages that must neither crash nor stall them.
-#include "TestPaths.h"
+#include "../data/pages/HostileShapes.h"
 #include "ManualClock.h"
+#include "TestPaths.h"
 #include "marketplace/ColorFor.h"
 #include "marketplace/FormFields.h"
 #include "marketplace/FunPayLiveAPI.h"
-#include "../data/pages/HostileShapes.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -190,15 +190,14 @@ private Q_SLOTS:
                 l.active ? "on" : "off", l.autoDelivery ? "auto" : "-"}
                            .join(u'|'));
         }
-        QCOMPARE(got,
-            (QStringList{
-                "19999||Прочее|Консультация по прокачке|250|3|on|-",
-                "20001|696|Genshin Impact|Аккаунт AR 58 «Фурина» C2|1500|1|on|-",
-                "20002|696|Genshin Impact|Стартовый аккаунт, 3 легендарки|329.5|1|off|-",
-                "20003|697|Genshin Impact|Благословение полой луны — моментально|329|48|on|auto",
-                "30001|1142|Steam|Лот|0|0|on|-",
-                "88-7401337-1|88|Steam & Co|Пополнение кошелька|1.05|999|on|auto",
-            }));
+        QCOMPARE(got, (QStringList{
+                          "19999||Прочее|Консультация по прокачке|250|3|on|-",
+                          "20001|696|Genshin Impact|Аккаунт AR 58 «Фурина» C2|1500|1|on|-",
+                          "20002|696|Genshin Impact|Стартовый аккаунт, 3 легендарки|329.5|1|off|-",
+                          "20003|697|Genshin Impact|Благословение полой луны — моментально|329|48|on|auto",
+                          "30001|1142|Steam|Лот|0|0|on|-",
+                          "88-7401337-1|88|Steam & Co|Пополнение кошелька|1.05|999|on|auto",
+                      }));
         for (const Lot& l : lots) {
             QCOMPARE(l.raisedAt, QStringLiteral("2024-05-12T08:00:00Z"));
             QCOMPARE(l.createdAt, QStringLiteral("2024-05-12T09:00:00Z"));
@@ -227,8 +226,9 @@ private Q_SLOTS:
         QTest::newRow("warning anywhere") << "<a class=\"tc-item\" href=\"?id=1\"><i class=\"Warning\"></i></a>"
                                           << "Лот|0|0|off|-";
         QTest::newRow("no offer id") << "<a class=\"tc-item\" href=\"/lots/5/\">x</a>" << "-";
-        QTest::newRow("empty description") << "<a class=\"tc-item\" href=\"?id=1\"><div class=\"tc-desc-text\"> <b></b> </div></a>"
-                                          << "Лот|0|0|on|-";
+        QTest::newRow("empty description")
+            << "<a class=\"tc-item\" href=\"?id=1\"><div class=\"tc-desc-text\"> <b></b> </div></a>"
+            << "Лот|0|0|on|-";
         QTest::newRow("unclosed item") << "<a class=\"tc-item\" href=\"?id=1\"><div class=\"tc-desc-text\">x</div>" << "-";
     }
 
@@ -350,30 +350,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");  // lots|orders|chats|games counts
         const int n = 100000;
-        QTest::newRow("unclosed item anchors") << QStringLiteral("<a class=\"tc-item\" href=\"?id=1\">").repeated(n) << "0|0|0|0";
+        QTest::newRow("unclosed item anchors")
+            << QStringLiteral("<a class=\"tc-item\" href=\"?id=1\">").repeated(n) << "0|0|0|0";
         QTest::newRow("unclosed anchors then one close")
-            << QStringLiteral("<a class=\"tc-item contact-item\" data-id=\"1\" href=\"/orders/AAAA1111/?id=1\">").repeated(n)
-                + QStringLiteral("</a>")
+            << QStringLiteral("<a class=\"tc-item contact-item\" data-id=\"1\" href=\"/orders/AAAA1111/?id=1\">")
+                       .repeated(n) +
+                   QStringLiteral("</a>")
             << "1|1|1|0";
-        QTest::newRow("truncated tags") << QStringLiteral("<a class=\"tc-item ").repeated(n) + QStringLiteral("\">x</a>")
+        QTest::newRow("truncated tags") << QStringLiteral("<a class=\"tc-item ").repeated(n) +
+                                               QStringLiteral("\">x</a>")
                                         << "0|0|0|0";
-        QTest::newRow("opening tags without end") << QStringLiteral("<a <div <form ").repeated(n) + QStringLiteral(">")
-                                                  << "0|0|0|0";
+        QTest::newRow("opening tags without end")
+            << QStringLiteral("<a <div <form ").repeated(n) + QStringLiteral(">") << "0|0|0|0";
         QTest::newRow("sections without headings")
-            << QStringLiteral("<div class=\"offer-list-title-container\">").repeated(n / 2) + QStringLiteral("</a>") << "0|0|0|0";
+            << QStringLiteral("<div class=\"offer-list-title-container\">").repeated(n / 2) + QStringLiteral("</a>")
+            << "0|0|0|0";
         QTest::newRow("sections without links")
             << QStringLiteral("<div class=\"offer-list-title-container\"><h3>").repeated(n / 2) + QStringLiteral("</a>")
             << "0|0|0|0";
         QTest::newRow("headings without data-id")
             << QStringLiteral("<div class=\"game-title\" ").repeated(n / 2) + QStringLiteral(">") << "0|0|0|0";
-        QTest::newRow("huge attribute") << QStringLiteral("<a class=\"tc-item ") + QString(2000000, u'x')
-                + QStringLiteral("\" href=\"?id=1\">y</a>")
+        QTest::newRow("huge attribute") << QStringLiteral("<a class=\"tc-item ") + QString(2000000, u'x') +
+                                               QStringLiteral("\" href=\"?id=1\">y</a>")
                                         << "1|0|0|0";
         QTest::newRow("not utf-8")
             << QString::fromUtf8(QByteArray("<a class=\"tc-item\" href=\"?id=1\">\xff\xfe\xc0\x80</a>").repeated(20000))
             << "20000|0|0|0";
-        QTest::newRow("class attributes without quotes end") << QStringLiteral("<a class=\"tc-item").repeated(n) << "0|0|0|0";
-        QTest::newRow("forms without end") << QStringLiteral("<form class=\"form-offer-editor\">").repeated(n) << "0|0|0|0";
+        QTest::newRow("class attributes without quotes end")
+            << QStringLiteral("<a class=\"tc-item").repeated(n) << "0|0|0|0";
+        QTest::newRow("forms without end")
+            << QStringLiteral("<form class=\"form-offer-editor\">").repeated(n) << "0|0|0|0";
     }
 
     void hostilePages()
@@ -386,7 +392,7 @@ private Q_SLOTS:
         const auto chats = m_api->parseChats(html);
         const auto games = FunPayLiveAPI::parseHomeGames(html);
         QCOMPARE(QStringLiteral("%1|%2|%3|%4").arg(lots.size()).arg(orders.size()).arg(chats.size()).arg(games.size()),
-            expected);
+                 expected);
     }
 
     // Shapes on which a backtracking search of an element's content runs in quadratic time; the
@@ -416,20 +422,29 @@ private Q_SLOTS:
         }
         case HostileShape::Reader::Lots: {
             const auto lots = m_api->parseLots(text);
-            got = QStringLiteral("%1|%2|%3|%4").arg(lots.size()).arg(lots.value(0).title).arg(lots.value(0).price)
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(lots.size())
+                      .arg(lots.value(0).title)
+                      .arg(lots.value(0).price)
                       .arg(lots.value(0).amount);
             break;
         }
         case HostileShape::Reader::Orders: {
             const auto orders = m_api->parseOrders(text);
-            got = QStringLiteral("%1|%2|%3|%4").arg(orders.size()).arg(orders.value(0).title).arg(orders.value(0).price)
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(orders.size())
+                      .arg(orders.value(0).title)
+                      .arg(orders.value(0).price)
                       .arg(orders.value(0).buyer);
             break;
         }
         case HostileShape::Reader::History: {
             const auto messages = m_api->debugHistory(text, 1);
             const Message m = messages.value(0);
-            got = QStringLiteral("%1|%2|%3|%4").arg(messages.size()).arg(m.author).arg(m.text.size())
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(messages.size())
+                      .arg(m.author)
+                      .arg(m.text.size())
                       .arg(m.at == QStringLiteral("2024-05-12T09:00:00Z") ? "now" : m.at);
             break;
         }

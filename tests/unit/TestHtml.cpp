@@ -350,20 +350,27 @@ private Q_SLOTS:
     // give what the patterns they replace give, on pages made of the pieces that trip them up.
     void elementScansMatchThePatterns()
     {
-        const QStringList pieces = {"<div ", "<DIV ", "<div>", "<divx", "class=\"", "CLASS=\"", "tc-price", "chat-msg-date",
-            "order-desc", "x", "\"", ">", "</div>", "</DIV>", "</a>", "</", " ", "data-s=\"12.5\"", "DATA-S=\"7\"",
-            "data-s=\"\"", "<", "title=\"t\""};
-        const auto rx = [](const char* pattern) { return QRegularExpression(QString::fromUtf8(pattern), HTML::defaultOptions()); };
+        const QStringList pieces = {"<div ",    "<DIV ",      "<div>",           "<divx",        "class=\"",
+                                    "CLASS=\"", "tc-price",   "chat-msg-date",   "order-desc",   "x",
+                                    "\"",       ">",          "</div>",          "</DIV>",       "</a>",
+                                    "</",       " ",          "data-s=\"12.5\"", "DATA-S=\"7\"", "data-s=\"\"",
+                                    "<",        "title=\"t\""};
+        const auto rx = [](const char* pattern) {
+            return QRegularExpression(QString::fromUtf8(pattern), HTML::defaultOptions());
+        };
         const QRegularExpression content = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re");
         const QRegularExpression contentDiv = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</div>)re");
-        const QRegularExpression innerDiv = rx(R"re(class="[^"]*order-desc[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>)re");
+        const QRegularExpression innerDiv =
+            rx(R"re(class="[^"]*order-desc[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>)re");
         const QRegularExpression number = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re");
         const QRegularExpression dateTag = rx(R"re(<div[^>]*class="[^"]*chat-msg-date[^"]*"[^>]*>)re");
         const auto group = [](const QRegularExpression& re, const QString& page) -> std::optional<QString> {
             const auto m = re.match(page);
             return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
         };
-        const auto text = [](std::optional<QStringView> v) { return v ? std::optional<QString>(v->toString()) : std::nullopt; };
+        const auto text = [](std::optional<QStringView> v) {
+            return v ? std::optional<QString>(v->toString()) : std::nullopt;
+        };
         QRandomGenerator random(3141592);
         for (int round = 0; round < 6000; ++round) {
             QString page;
@@ -385,8 +392,9 @@ private Q_SLOTS:
 
     void controlScansMatchThePatterns()
     {
-        const QStringList pieces = {"<textarea", "<TEXTAREA", "<textareax", " ", "name=\"", "n", "\"", ">", "</textarea>",
-            "</TEXTAREA>", "<", "value=\"", "a>b", "\n", "</textarea"};
+        const QStringList pieces = {"<textarea", "<TEXTAREA", "<textareax", " ",           "name=\"",
+                                    "n",         "\"",        ">",          "</textarea>", "</TEXTAREA>",
+                                    "<",         "value=\"",  "a>b",        "\n",          "</textarea"};
         const QRegularExpression textarea(
             QStringLiteral(R"re(<textarea\b[^>]*name="([^"]+)"[^>]*>([\s\S]*?)</textarea>)re"), HTML::defaultOptions());
         QRandomGenerator random(2718281);
@@ -398,17 +406,24 @@ private Q_SLOTS:
             QStringList expected, got;
             for (auto it = textarea.globalMatch(page); it.hasNext();) {
                 const auto m = it.next();
-                expected.append(QStringLiteral("%1-%2:%3:%4").arg(m.capturedStart(0)).arg(m.capturedEnd(0)).arg(m.captured(1), m.captured(2)));
+                expected.append(QStringLiteral("%1-%2:%3:%4")
+                                    .arg(m.capturedStart(0))
+                                    .arg(m.capturedEnd(0))
+                                    .arg(m.captured(1), m.captured(2)));
             }
             for (const auto& m : PageScan::tagMatches(page, u"textarea", textarea, u"</textarea>"))
-                got.append(QStringLiteral("%1-%2:%3:%4").arg(m.capturedStart(0)).arg(m.capturedEnd(0)).arg(m.captured(1), m.captured(2)));
+                got.append(QStringLiteral("%1-%2:%3:%4")
+                               .arg(m.capturedStart(0))
+                               .arg(m.capturedEnd(0))
+                               .arg(m.captured(1), m.captured(2)));
             QVERIFY2(got == expected, qPrintable(page + "\n" + expected.join(',') + "\n" + got.join(',')));
         }
     }
 
     void stripTagsMatchesThePatterns()
     {
-        const QStringList pieces = {"<img", "<IMG", "<", ">", "<>", "x", "<b>", "</p>", "<br/>", " ", "src=\"a\"", "&amp;"};
+        const QStringList pieces = {"<img", "<IMG", "<",     ">", "<>",        "x",
+                                    "<b>",  "</p>", "<br/>", " ", "src=\"a\"", "&amp;"};
         QRandomGenerator random(1618033);
         for (int round = 0; round < 6000; ++round) {
             QString page;
@@ -416,10 +431,12 @@ private Q_SLOTS:
             for (int i = 0; i < count; ++i)
                 page += pieces[random.bounded(int(pieces.size()))];
             QString expected = page;
-            expected.replace(QRegularExpression(QStringLiteral(R"re(<br\s*/?>)re"), HTML::defaultOptions()), QStringLiteral("\n"));
+            expected.replace(QRegularExpression(QStringLiteral(R"re(<br\s*/?>)re"), HTML::defaultOptions()),
+                             QStringLiteral("\n"));
             expected.replace(QRegularExpression(QStringLiteral(R"re(<img[^>]*>)re"), HTML::defaultOptions()),
-                QStringLiteral(" \U0001F5BC "));
-            expected.replace(QRegularExpression(QStringLiteral(R"re(</(p|div)>)re"), HTML::defaultOptions()), QStringLiteral("\n"));
+                             QStringLiteral(" \U0001F5BC "));
+            expected.replace(QRegularExpression(QStringLiteral(R"re(</(p|div)>)re"), HTML::defaultOptions()),
+                             QStringLiteral("\n"));
             expected.remove(QRegularExpression(QStringLiteral(R"re(<[^>]+>)re"), HTML::defaultOptions()));
             expected = HTML::decode(expected).trimmed();
             QVERIFY2(HTML::stripTags(page) == expected, qPrintable(page));
@@ -439,7 +456,8 @@ private Q_SLOTS:
         QTest::newRow("zero, surrogate, too large") << "&#0;&#xD800;&#99999999999;" << false << "\uFFFD\uFFFD\uFFFD";
         QTest::newRow("without semicolon") << "&#39x &amp &lt" << false << "'x & <";
         QTest::newRow("legacy name before a letter in text") << "&notit;" << false << "¬it;";
-        QTest::newRow("legacy name before a letter in an attribute") << "?a=1&copy=2&notit" << true << "?a=1&copy=2&notit";
+        QTest::newRow("legacy name before a letter in an attribute")
+            << "?a=1&copy=2&notit" << true << "?a=1&copy=2&notit";
         QTest::newRow("unknown names stay") << "&bogus; & &; &#; &#x;" << true << "&bogus; & &; &#; &#x;";
         QTest::newRow("double escaped once") << "&amp;lt;" << true << "&lt;";
         QTest::newRow("longest name wins") << "&notin;" << false << "∉";
@@ -451,7 +469,8 @@ private Q_SLOTS:
         QFETCH(QString, raw);
         QFETCH(bool, attribute);
         QFETCH(QString, decoded);
-        QCOMPARE(HTML::decodeReferences(raw, attribute ? HTML::RefContext::Attribute : HTML::RefContext::Text), decoded);
+        QCOMPARE(HTML::decodeReferences(raw, attribute ? HTML::RefContext::Attribute : HTML::RefContext::Text),
+                 decoded);
     }
 
     void tagHasAttribute_data()
