@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,7 @@ QString escaped(const QString& text)
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
         case u'\r': out += QStringLiteral("&#13;"); break;
+        case u'=': out += QStringLiteral("&#61;"); break;  // the attribute reader looks for `name="` anywhere
         default: out += c;
         }
     }

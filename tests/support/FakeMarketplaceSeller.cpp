@@ -314,7 +314,9 @@ FakeMarketplaceSeller::OfferForm FakeMarketplaceSeller::offerForm(const Lot& lot
         QStringLiteral("Спасибо за покупку\u2026 Код придёт в чат \u2014 ждите\u00A05\u00A0мин.");
     const QString noteHtml = QStringLiteral("скидка &#x27;5%&#x27; &amp; бонус &#128293;");
     const QString noteText = QStringLiteral("скидка '5%' & бонус \U0001F525");
+    // A parser reads every line break as LF; a browser posts each as CR LF.
     QString crlfDescription = description;
+    crlfDescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     crlfDescription.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 
     form.html = QStringLiteral(

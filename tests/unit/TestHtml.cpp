@@ -377,7 +377,8 @@ private Q_SLOTS:
             const int count = 1 + random.bounded(22);
             for (int i = 0; i < count; ++i)
                 page += pieces[random.bounded(int(pieces.size()))];
-            const QByteArray where = page.toUtf8();
+            const QByteArray whereBytes = page.toUtf8();
+            const char* where = whereBytes.constData();
             QVERIFY2(text(PageScan::classContent(page, u"tc-price", u"</")) == group(content, page), where);
             QVERIFY2(text(PageScan::classContent(page, u"tc-price", u"</div>")) == group(contentDiv, page), where);
             QVERIFY2(text(PageScan::classInnerDiv(page, u"order-desc")) == group(innerDiv, page), where);
