@@ -561,7 +561,7 @@ private Q_SLOTS:
         const QString id = seller.lots[lot].id;
         // A description with a leading line break of its own: only the one after the tag is dropped.
         if (lot == 3)
-            seller.lots[lot].description = QStringLiteral("\n\nПервая строка\r\nвторая &amp; <тег> 'кавычки'");
+            seller.descriptions[id] = QStringLiteral("\n\nПервая строка\r\nвторая &amp; <тег> 'кавычки'");
         QList<QPair<QString, QString>> expected = seller.offerFormAsPosted(id);
         const auto change = [&expected](const QString& name, const QString& value) {
             for (auto& [n, v] : expected) {
@@ -589,7 +589,7 @@ private Q_SLOTS:
     void anotherAccountForgetsTheRaiseCategories()
     {
         FakeMarketplaceSeller seller(*m_server, true);
-        seller.lots = {{"1", "696", "Genshin Impact", "41", "Аккаунты", "Лот", 10, 1, true, false, {}}};
+        seller.lots = {{"1", "696", "Genshin Impact", "41", "Аккаунты", "Лот", 10, 1, true, false}};
         m_server->setRoute("GET", QStringLiteral("/"), FakeResponse::html(signedInPage(QStringLiteral("101"))));
         QVERIFY(run(m_api->signIn(QStringLiteral("first"))).value);
         m_api->parseLots(seller.profilePage());

@@ -4,6 +4,7 @@
 #include "FakeMarketplaceTasks.h"
 #include "marketplace/FunPayLiveAPI.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -181,7 +182,7 @@ private Q_SLOTS:
         m_server->setRoute(nextMethod.isEmpty() ? QByteArray("GET") : nextMethod, QStringLiteral("/done"),
                            FakeResponse::html(QStringLiteral("done")));
         const auto outcome = method == "POST"
-                                 ? run(m_api->postForm(QStringLiteral("/start"), QStringLiteral("a=1&b=Ж")))
+                                 ? run(m_api->postForm(QStringLiteral("/start"), QStringLiteral("a=1&b=%D0%96")))
                                  : run(m_api->get(QStringLiteral("/start")));
         QCOMPARE(outcome.message(), error);
         if (!error.isEmpty()) {
@@ -378,11 +379,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("kept");
         QTest::newRow("plain") << QByteArray("sid=abc123") << true;
         QTest::newRow("quoted with spaces") << QByteArray("sid=\"a b\"") << true;
-        QTest::newRow("NUL") << QByteArray("sid=abc\x00def", 11) << false;
-        QTest::newRow("start of heading") << QByteArray("sid=abc\x01def") << false;
+        QTest::newRow("NUL") << QByteArray("sid=abc\x00" "def", 11) << false;
+        QTest::newRow("start of heading") << QByteArray("sid=abc\x01" "def") << false;
         QTest::newRow("escape") << QByteArray("sid=\x1b[31mred") << false;
         QTest::newRow("delete") << QByteArray("sid=abc\x7f") << false;
         QTest::newRow("tab") << QByteArray("sid=a\tb") << false;
+        QTest::newRow("bare carriage return") << QByteArray("sid=a\rInjected: 1") << false;
     }
 
     void controlBytesInCookiesAreDropped()
@@ -418,7 +420,7 @@ private Q_SLOTS:
         QTest::newRow("chunked and cut mid-body") << "chunked cut" << broken;
         QTest::newRow("announced above 32 MiB") << "announced huge" << tooLarge;
         QTest::newRow("chunked beyond 32 MiB") << "chunked huge" << tooLarge;
-        QTest::newRow("gzip that inflates beyond 32 MiB") << "gzip bomb" << tooLarge;
+        QTest::newRow("gzip that inflates beyond the bound") << "gzip beyond a smaller bound" << tooLarge;
     }
 
     void bodies()
@@ -427,10 +429,19 @@ private Q_SLOTS:
         QFETCH(QString, error);
         const QString page = QStringLiteral("<html><body>") + QStringLiteral("<p>Привет, мир</p>\n").repeated(4000) +
                              QStringLiteral("</body></html>");
-        const bool huge = shape.contains(u"huge") || shape.contains(u"bomb");
-        FakeResponse response =
-            huge ? FakeResponse::bytes(QByteArray(FunPayLiveAPI::kMaxBodyBytes + 1, 'a'), "text/html")
-                 : FakeResponse::html(page);
+        FakeResponse response = FakeResponse::html(page);
+        if (shape.contains(u"huge"))
+            response = FakeResponse::bytes(QByteArray(FunPayLiveAPI::kMaxBodyBytes + 1, 'a'), "text/html");
+        if (shape.contains(u"smaller bound")) {
+            // Text that compresses as pages do (Qt itself refuses far higher ratios): the bound
+            // applies to what it inflates to.
+            m_api->setMaxBodyBytes(1024 * 1024);
+            QByteArray text(2 * 1024 * 1024, Qt::Uninitialized);
+            QRandomGenerator random(42);
+            for (char& c : text)
+                c = char('a' + random.bounded(26));
+            response = FakeResponse::bytes(text, "text/html");
+        }
         if (shape.contains(u"broken"))
             response.brokenGzip();
         else if (shape.contains(u"gzip"))

@@ -220,7 +220,7 @@ FakeResponse& FakeResponse::delayed(int milliseconds)
 FakeResponse& FakeResponse::gzipped()
 {
     body = gzip(body);
-    headers.append({"Content-Encoding", "gzip"});
+    header("Content-Encoding", "gzip");
     return *this;
 }
 
@@ -230,7 +230,7 @@ FakeResponse& FakeResponse::brokenGzip()
     for (qsizetype i = 10; i < broken.size() - 8; ++i)
         broken[i] = char(broken[i] ^ 0x5A);
     body = broken;
-    headers.append({"Content-Encoding", "gzip"});
+    header("Content-Encoding", "gzip");
     return *this;
 }
 

@@ -303,8 +303,8 @@ FakeMarketplaceSeller::OfferForm FakeMarketplaceSeller::offerForm(const Lot& lot
             form.posted.append({name, posted});
     };
     const QString description =
-        !lot.description.isEmpty()
-            ? lot.description
+        descriptions.contains(lot.id)
+            ? descriptions.value(lot.id)
             : lot.title + QStringLiteral(
                               "\n\nВыдача сразу после оплаты, it's \"instant\".\n<b>Гарантия</b> & поддержка — 24/7.");
     const QString enSummary = QStringLiteral("Seller's choice: \"%1\"").arg(lot.id);

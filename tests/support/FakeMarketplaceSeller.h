@@ -47,7 +47,6 @@ public:
         qint64 amount = 0;
         bool active = true;
         bool autoDelivery = false;
-        QString description;  // the edit form's long description; a standard text when empty
     };
     struct Order {
         QString code;
@@ -72,6 +71,8 @@ public:
     QList<Dialog> dialogs;
     QList<Lot> lots;
     QList<Order> orders;
+    // The edit form's long description of an offer, by offer id; a standard text when absent.
+    QHash<QString, QString> descriptions;
     // The first raise of each game answers with a category choice (a "modal"); later ones say done.
     bool modalOnFirstRaise = true;
     // Real milliseconds before a dialog's automatic reply appears; 0 answers at once.

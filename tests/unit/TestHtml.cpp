@@ -358,12 +358,12 @@ private Q_SLOTS:
         const auto rx = [](const char* pattern) {
             return QRegularExpression(QString::fromUtf8(pattern), HTML::defaultOptions());
         };
-        const QRegularExpression content = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re");
-        const QRegularExpression contentDiv = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</div>)re");
+        const QRegularExpression content = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*>([\\s\\S]*?)</");
+        const QRegularExpression contentDiv = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*>([\\s\\S]*?)</div>");
         const QRegularExpression innerDiv =
-            rx(R"re(class="[^"]*order-desc[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>)re");
-        const QRegularExpression number = rx(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re");
-        const QRegularExpression dateTag = rx(R"re(<div[^>]*class="[^"]*chat-msg-date[^"]*"[^>]*>)re");
+            rx("class=\"[^\"]*order-desc[^\"]*\"[^>]*>[\\s\\S]*?<div[^>]*>([\\s\\S]*?)</div>");
+        const QRegularExpression number = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*data-s=\"([0-9.]+)\"");
+        const QRegularExpression dateTag = rx("<div[^>]*class=\"[^\"]*chat-msg-date[^\"]*\"[^>]*>");
         const auto group = [](const QRegularExpression& re, const QString& page) -> std::optional<QString> {
             const auto m = re.match(page);
             return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
@@ -397,7 +397,7 @@ private Q_SLOTS:
                                     "n",         "\"",        ">",          "</textarea>", "</TEXTAREA>",
                                     "<",         "value=\"",  "a>b",        "\n",          "</textarea"};
         const QRegularExpression textarea(
-            QStringLiteral(R"re(<textarea\b[^>]*name="([^"]+)"[^>]*>([\s\S]*?)</textarea>)re"), HTML::defaultOptions());
+            QStringLiteral("<textarea\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</textarea>"), HTML::defaultOptions());
         QRandomGenerator random(2718281);
         for (int round = 0; round < 6000; ++round) {
             QString page;
@@ -432,13 +432,13 @@ private Q_SLOTS:
             for (int i = 0; i < count; ++i)
                 page += pieces[random.bounded(int(pieces.size()))];
             QString expected = page;
-            expected.replace(QRegularExpression(QStringLiteral(R"re(<br\s*/?>)re"), HTML::defaultOptions()),
+            expected.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), HTML::defaultOptions()),
                              QStringLiteral("\n"));
-            expected.replace(QRegularExpression(QStringLiteral(R"re(<img[^>]*>)re"), HTML::defaultOptions()),
+            expected.replace(QRegularExpression(QStringLiteral("<img[^>]*>"), HTML::defaultOptions()),
                              QStringLiteral(" \U0001F5BC "));
-            expected.replace(QRegularExpression(QStringLiteral(R"re(</(p|div)>)re"), HTML::defaultOptions()),
+            expected.replace(QRegularExpression(QStringLiteral("</(p|div)>"), HTML::defaultOptions()),
                              QStringLiteral("\n"));
-            expected.remove(QRegularExpression(QStringLiteral(R"re(<[^>]+>)re"), HTML::defaultOptions()));
+            expected.remove(QRegularExpression(QStringLiteral("<[^>]+>"), HTML::defaultOptions()));
             expected = HTML::decode(expected).trimmed();
             QVERIFY2(HTML::stripTags(page) == expected, qPrintable(page));
         }
