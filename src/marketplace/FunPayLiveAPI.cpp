@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayClient.h"
 #include "marketplace/HTML.h"
+#include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
 
 #include <QCoreApplication>
@@ -516,12 +517,6 @@ QString FunPayLiveAPI::cleanKey(const QString& key)
 
 QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
 {
-    static const QRegularExpression nameRe(
-        QStringLiteral(R"re(class="[^"]*user-link-name[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
-    static const QRegularExpression balanceRe(
-        QStringLiteral(R"re(class="[^"]*(?:badge-balance|balances-value)[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
-    static const QRegularExpression ratingRe(
-        QStringLiteral(R"re(class="[^"]*rating-mini-count[^"]*"[^>]*>\s*([^<]+))re"), HTML::defaultOptions());
     static const QRegularExpression decimal(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
 
     const QString k = cleanKey(key);
@@ -557,9 +552,19 @@ QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
     m_userId = *id;
     const QJsonValue token = app->value(QStringLiteral("csrf-token"));
     m_csrf = token.isString() ? token.toString() : QString();
-    m_userName = HTML::clean(FunPayClient::firstMatch(html, nameRe).value_or(QStringLiteral("FunPay")));
-    m_balanceText = HTML::clean(FunPayClient::firstMatch(html, balanceRe).value_or(QString()));
-    const QString ratingText = HTML::first(html, ratingRe).value_or(QString());
+    // The header texts, read with linear scans (the patterns they stand for backtrack quadratically
+    // on a hostile page): the name and balance case-sensitively, the rating in any case.
+    const auto headerText = [&html](const QStringList& needles, Qt::CaseSensitivity cs, bool unicodeSpace) {
+        const auto found = PageScan::classText(html, needles, cs, unicodeSpace);
+        return found ? std::optional<QString>(found->toString()) : std::nullopt;
+    };
+    m_userName = HTML::clean(
+        headerText({QStringLiteral("user-link-name")}, Qt::CaseSensitive, false).value_or(QStringLiteral("FunPay")));
+    m_balanceText = HTML::clean(
+        headerText({QStringLiteral("badge-balance"), QStringLiteral("balances-value")}, Qt::CaseSensitive, false)
+            .value_or(QString()));
+    const QString ratingText =
+        headerText({QStringLiteral("rating-mini-count")}, Qt::CaseInsensitive, true).value_or(QString());
 
     Account account;
     account.id = m_userId;

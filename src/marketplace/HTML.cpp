@@ -300,16 +300,51 @@ QString clean(const QString& html)
     return text.trimmed();
 }
 
+namespace {
+
+// ^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$ in one pass: as a backtracking pattern it
+// tries every split of a long digit run between its two digit groups, quadratic on a hostile price.
+bool isDecimal(QStringView t)
+{
+    const auto digit = [&t](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    const qsizetype intStart = i;
+    while (digit(i))
+        ++i;
+    const bool intDigits = i > intStart;
+    if (i < t.size() && t[i] == u'.')
+        ++i;
+    const qsizetype fracStart = i;
+    while (digit(i))
+        ++i;
+    if (!intDigits && i == fracStart)
+        return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        const qsizetype expStart = i;
+        while (digit(i))
+            ++i;
+        if (i == expStart)
+            return false;
+    }
+    return i == t.size();
+}
+
+}  // namespace
+
 std::optional<double> number(QString text)
 {
-    static const QRegularExpression decimal(QStringLiteral(R"re(^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$)re"));
     text.remove(u' ');
     text.remove(QChar(0x00A0));
     text.replace(u',', u'.');
     text.remove(QChar(0x20BD));
     text.remove(u'$');
     text = text.trimmed();
-    if (!decimal.match(text).hasMatch())
+    if (!isDecimal(text))
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);

@@ -67,25 +67,31 @@ struct ClassAttr {
 };
 
 // Values cannot contain quotes, so they never overlap: one pass over the page.
-std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
+std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs)
 {
     std::vector<ClassAttr> result;
     Finder gt(text, u">", Qt::CaseSensitive);
     static const QString marker = QStringLiteral("class=\"");
     qsizetype at = 0;
     for (;;) {
-        const qsizetype c = text.indexOf(marker, at, CI);
+        const qsizetype c = text.indexOf(marker, at, cs);
         if (c < 0)
             break;
         const qsizetype valueStart = c + marker.size();
         const qsizetype valueEnd = text.indexOf(u'"', valueStart);
         if (valueEnd < 0)
             break;
-        if (text.sliced(valueStart, valueEnd - valueStart).contains(needle, CI))
+        const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
+        if (std::any_of(needles.cbegin(), needles.cend(), [&](const QString& n) { return value.contains(n, cs); }))
             result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
         at = c + 1;
     }
     return result;
+}
+
+std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
+{
+    return classAttrs(text, QStringList{needle.toString()}, CI);
 }
 
 // Walks the opening tags `<TAG\b` left to right. `usable` holds, in page order, the class
@@ -263,6 +269,35 @@ std::optional<QStringView> classContent(QStringView text, QStringView needle, QS
     if (c < 0)
         return std::nullopt;
     return text.sliced(from, c - from);
+}
+
+std::optional<QStringView> classText(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs,
+                                     bool unicodeSpace)
+{
+    const auto space = [unicodeSpace](QChar c) {
+        return unicodeSpace ? c.isSpace()
+                            : (c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r');
+    };
+    qsizetype tried = -1;
+    for (const ClassAttr& a : classAttrs(text, needles, cs)) {
+        // Attributes of one tag share its end and so its outcome; later tags end later.
+        if (a.tagEnd < 0)
+            return std::nullopt;
+        if (a.tagEnd == tried)
+            continue;
+        tried = a.tagEnd;
+        const qsizetype from = a.tagEnd + 1;
+        qsizetype w = from;
+        while (w < text.size() && space(text[w]))
+            ++w;
+        if (w < text.size() && text[w] != u'<') {
+            const qsizetype lt = text.indexOf(u'<', w);
+            return text.sliced(w, (lt < 0 ? text.size() : lt) - w);
+        }
+        if (w > from)  // the blanks give one back to the group, which needs a character
+            return text.sliced(w - 1, 1);
+    }
+    return std::nullopt;
 }
 
 std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -52,6 +53,10 @@ QList<Heading> gameHeadings(const QString& text);
 // The readers' "element content" patterns; a backtracking engine takes quadratic time on them
 // when the closing text follows only far away, or not at all.
 std::optional<QStringView> classContent(QStringView text, QStringView needle, QStringView close);
+// class="[^"]*(?:NEEDLE|…)[^"]*"[^>]*>\s*([^<]+): group 1 of the first match, the whole pattern
+// compared with `cs`, \s meaning Unicode blanks when `unicodeSpace` (else the ASCII ones).
+std::optional<QStringView> classText(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs,
+                                     bool unicodeSpace);
 // class="[^"]*NEEDLE[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>: group 1 of the first match.
 std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle);
 // class="[^"]*NEEDLE[^"]*"[^>]*ATTR="([0-9.]+)": group 1 of the first match (ATTR such as data-s).
