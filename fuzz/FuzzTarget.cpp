@@ -16,7 +16,7 @@
 
 namespace {
 
-FunPayLiveAPI* api()
+[[maybe_unused]] FunPayLiveAPI* api()
 {
     static FunPayLiveAPI* instance = new FunPayLiveAPI;
     return instance;
