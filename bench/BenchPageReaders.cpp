@@ -137,14 +137,10 @@ void BM_HostileShape(benchmark::State& state)
     state.SetLabel(shape.name.toStdString());
     measure(state, shape.text, [&](const QString& p) -> size_t {
         switch (shape.reader) {
-        case HostileShape::Reader::Chats:
-            return size_t(api.parseChats(p).size());
-        case HostileShape::Reader::Lots:
-            return size_t(api.parseLots(p).size());
-        case HostileShape::Reader::Orders:
-            return size_t(api.parseOrders(p).size());
-        case HostileShape::Reader::History:
-            return size_t(api.debugHistory(p, 1).size());
+        case HostileShape::Reader::Chats: return size_t(api.parseChats(p).size());
+        case HostileShape::Reader::Lots: return size_t(api.parseLots(p).size());
+        case HostileShape::Reader::Orders: return size_t(api.parseOrders(p).size());
+        case HostileShape::Reader::History: return size_t(api.debugHistory(p, 1).size());
         case HostileShape::Reader::Form: {
             const auto form = FormFields::fromHtml(p);
             return form ? size_t(form->fields().size()) : 0;
@@ -156,7 +152,10 @@ void BM_HostileShape(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_HostileShape)->DenseRange(0, int(hostileShapes(100).size()) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileShape)
+    ->DenseRange(0, int(hostileShapes(100).size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileLots)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatList)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeOrders)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

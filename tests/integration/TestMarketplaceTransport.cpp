@@ -379,8 +379,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("kept");
         QTest::newRow("plain") << QByteArray("sid=abc123") << true;
         QTest::newRow("quoted with spaces") << QByteArray("sid=\"a b\"") << true;
-        QTest::newRow("NUL") << QByteArray("sid=abc\x00" "def", 11) << false;
-        QTest::newRow("start of heading") << QByteArray("sid=abc\x01" "def") << false;
+        QTest::newRow("NUL") << QByteArray("sid=abc\x00"
+                                           "def",
+                                           11)
+                             << false;
+        QTest::newRow("start of heading") << QByteArray("sid=abc\x01"
+                                                        "def")
+                                          << false;
         QTest::newRow("escape") << QByteArray("sid=\x1b[31mred") << false;
         QTest::newRow("delete") << QByteArray("sid=abc\x7f") << false;
         QTest::newRow("tab") << QByteArray("sid=a\tb") << false;

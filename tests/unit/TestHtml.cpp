@@ -393,20 +393,38 @@ private Q_SLOTS:
 
     void headerTextScansMatchThePatterns()
     {
-        const QStringList pieces = {"<span ", "class=\"", "CLASS=\"", "user-link-name", "USER-LINK-NAME", "badge-balance",
-            "balances-value", "rating-mini-count", "\"", ">", "<", " ", "\t", "\u00A0", "\n", "x", "5 ₽", "</span>"};
-        const QRegularExpression name(
-            QStringLiteral("class=\"[^\"]*user-link-name[^\"]*\"[^>]*>\\s*([^<]+)"), QRegularExpression::DotMatchesEverythingOption);
+        const QStringList pieces = {"<span ",
+                                    "class=\"",
+                                    "CLASS=\"",
+                                    "user-link-name",
+                                    "USER-LINK-NAME",
+                                    "badge-balance",
+                                    "balances-value",
+                                    "rating-mini-count",
+                                    "\"",
+                                    ">",
+                                    "<",
+                                    " ",
+                                    "\t",
+                                    "\u00A0",
+                                    "\n",
+                                    "x",
+                                    "5 ₽",
+                                    "</span>"};
+        const QRegularExpression name(QStringLiteral("class=\"[^\"]*user-link-name[^\"]*\"[^>]*>\\s*([^<]+)"),
+                                      QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpression balance(
             QStringLiteral("class=\"[^\"]*(?:badge-balance|balances-value)[^\"]*\"[^>]*>\\s*([^<]+)"),
             QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpression rating(
-            QStringLiteral("class=\"[^\"]*rating-mini-count[^\"]*\"[^>]*>\\s*([^<]+)"), HTML::defaultOptions());
+        const QRegularExpression rating(QStringLiteral("class=\"[^\"]*rating-mini-count[^\"]*\"[^>]*>\\s*([^<]+)"),
+                                        HTML::defaultOptions());
         const auto group = [](const QRegularExpression& re, const QString& page) -> std::optional<QString> {
             const auto m = re.match(page);
             return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
         };
-        const auto text = [](std::optional<QStringView> v) { return v ? std::optional<QString>(v->toString()) : std::nullopt; };
+        const auto text = [](std::optional<QStringView> v) {
+            return v ? std::optional<QString>(v->toString()) : std::nullopt;
+        };
         QRandomGenerator random(5772156);
         for (int round = 0; round < 6000; ++round) {
             QString page;
@@ -415,12 +433,14 @@ private Q_SLOTS:
                 page += pieces[random.bounded(int(pieces.size()))];
             const QByteArray whereBytes = page.toUtf8();
             const char* where = whereBytes.constData();
-            QVERIFY2(text(PageScan::classText(page, {"user-link-name"}, Qt::CaseSensitive, false)) == group(name, page), where);
-            QVERIFY2(text(PageScan::classText(page, {"badge-balance", "balances-value"}, Qt::CaseSensitive, false))
-                         == group(balance, page),
-                where);
-            QVERIFY2(text(PageScan::classText(page, {"rating-mini-count"}, Qt::CaseInsensitive, true)) == group(rating, page),
-                where);
+            QVERIFY2(text(PageScan::classText(page, {"user-link-name"}, Qt::CaseSensitive, false)) == group(name, page),
+                     where);
+            QVERIFY2(text(PageScan::classText(page, {"badge-balance", "balances-value"}, Qt::CaseSensitive, false)) ==
+                         group(balance, page),
+                     where);
+            QVERIFY2(text(PageScan::classText(page, {"rating-mini-count"}, Qt::CaseInsensitive, true)) ==
+                         group(rating, page),
+                     where);
         }
     }
 
