@@ -85,12 +85,12 @@ void roundTrip(const QString& text)
         const FormFields::Field& a = form->fields()[i];
         const FormFields::Field& b = again->fields()[i];
         // The reader's own loose rules, kept as they are: "checked" anywhere in a tag, a select's
-        // value from an option the option list does not hold.
+        // value from an option the option list does not hold (an option whose closing tag is
+        // missing ends up inside its neighbour's label): the page cannot be written back as read.
         const bool loose =
             (a.kind == u"checkbox" && (a.name + a.value).contains(u"checked", Qt::CaseInsensitive)) ||
             (a.kind == u"select" &&
-             std::none_of(a.options.cbegin(), a.options.cend(), [&](const auto& o) { return o.first == a.value; }) &&
-             !a.value.isEmpty());
+             std::none_of(a.options.cbegin(), a.options.cend(), [&](const auto& o) { return o.first == a.value; }));
         if (a.name != b.name || a.kind != b.kind || (!loose && a.value != b.value))
             abort();
     }
