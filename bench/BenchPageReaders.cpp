@@ -1,6 +1,9 @@
 // The page readers on generated pages of growing size. Figures to watch: ms_per_MB (goal: under
 // 20) and how the time grows from the smaller page to the four-times-larger one (goal: linear,
-// within 4.5x).
+// within 4.5x). BM_HostileShape reads the 4 MB pages on which a backtracking search of an
+// element's content goes quadratic (goal: each under 1 s, i.e. ms_per_MB under 250).
+#include "../tests/data/pages/HostileShapes.h"
+#include "marketplace/FormFields.h"
 #include "marketplace/FunPayLiveAPI.h"
 
 #include <QCoreApplication>
@@ -127,8 +130,32 @@ void BM_TradeOrders(benchmark::State& state)
     measure(state, page, [&](const QString& p) { return size_t(api.parseOrders(p).size()); });
 }
 
+void BM_HostileShape(benchmark::State& state)
+{
+    FunPayLiveAPI api;
+    const HostileShape shape = hostileShapes(4 * 1024 * 1024).at(state.range(0));
+    state.SetLabel(shape.name.toStdString());
+    measure(state, shape.text, [&](const QString& p) -> size_t {
+        switch (shape.reader) {
+        case HostileShape::Reader::Chats: return size_t(api.parseChats(p).size());
+        case HostileShape::Reader::Lots: return size_t(api.parseLots(p).size());
+        case HostileShape::Reader::Orders: return size_t(api.parseOrders(p).size());
+        case HostileShape::Reader::History: return size_t(api.debugHistory(p, 1).size());
+        case HostileShape::Reader::Form: {
+            const auto form = FormFields::fromHtml(p);
+            return form ? size_t(form->fields().size()) : 0;
+        }
+        }
+        return 0;
+    });
+}
+
 }  // namespace
 
+BENCHMARK(BM_HostileShape)
+    ->DenseRange(0, int(hostileShapes(100).size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileLots)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatList)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeOrders)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

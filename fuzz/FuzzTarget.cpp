@@ -9,16 +9,93 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
-FunPayLiveAPI* api()
+[[maybe_unused]] FunPayLiveAPI* api()
 {
     static FunPayLiveAPI* instance = new FunPayLiveAPI;
     return instance;
 }
+
+#if defined(FUZZ_OFFER_FORM_ROUND_TRIP)
+QString escaped(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'\r': out += QStringLiteral("&#13;"); break;
+        case u'=': out += QStringLiteral("&#61;"); break;  // the attribute reader looks for `name="` anywhere
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The form written out again as a page would write it, each value escaped.
+QString rendered(const FormFields& form)
+{
+    QString html = QStringLiteral("<form class=\"form-offer-editor\">");
+    for (const FormFields::Field& f : form.fields()) {
+        const QString name = escaped(f.name);
+        if (f.kind == u"input" || f.kind == u"hidden") {
+            html += QStringLiteral("<input type=\"%1\" name=\"%2\" value=\"%3\">")
+                        .arg(f.kind == u"hidden" ? QStringLiteral("hidden") : QStringLiteral("text"), name,
+                             escaped(f.value));
+        } else if (f.kind == u"checkbox") {
+            html += f.value.isEmpty() ? QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"x\">").arg(name)
+                                      : QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"%2\" checked>")
+                                            .arg(name, escaped(f.value));
+        } else if (f.kind == u"textarea") {
+            html += QStringLiteral("<textarea name=\"%1\">\n%2</textarea>").arg(name, escaped(f.value));
+        } else {
+            html += QStringLiteral("<select name=\"%1\">").arg(name);
+            bool marked = false;
+            for (const auto& [value, label] : f.options) {
+                const bool chosen = !marked && value == f.value;
+                marked = marked || chosen;
+                html += QStringLiteral("<option value=\"%1\"%2>%3</option>")
+                            .arg(escaped(value), chosen ? QStringLiteral(" selected") : QString(), escaped(label));
+            }
+            html += QStringLiteral("</select>");
+        }
+    }
+    return html + QStringLiteral("</form>");
+}
+
+// What a page states is what comes back: read, written out, read again, every value the same.
+void roundTrip(const QString& text)
+{
+    const auto form = FormFields::fromHtml(text);
+    if (!form)
+        return;
+    form->encoded();
+    const auto again = FormFields::fromHtml(rendered(*form));
+    if (!again || again->fields().size() != form->fields().size())
+        abort();
+    for (qsizetype i = 0; i < form->fields().size(); ++i) {
+        const FormFields::Field& a = form->fields()[i];
+        const FormFields::Field& b = again->fields()[i];
+        // The reader's own loose rules, kept as they are: "checked" anywhere in a tag, a select's
+        // value from an option the option list does not hold (an option whose closing tag is
+        // missing ends up inside its neighbour's label): the page cannot be written back as read.
+        const bool loose =
+            (a.kind == u"checkbox" && (a.name + a.value).contains(u"checked", Qt::CaseInsensitive)) ||
+            (a.kind == u"select" &&
+             std::none_of(a.options.cbegin(), a.options.cend(), [&](const auto& o) { return o.first == a.value; }));
+        if (a.name != b.name || a.kind != b.kind || (!loose && a.value != b.value))
+            abort();
+    }
+}
+#endif
 
 }  // namespace
 
@@ -48,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         form->set(QStringLiteral("price"), QStringLiteral("99"));
         form->encoded();
     }
+#elif defined(FUZZ_OFFER_FORM_ROUND_TRIP)
+    roundTrip(text);
 #elif defined(FUZZ_APP_DATA)
     FunPayClient::appData(text);
     FunPayLiveAPI::cleanKey(text);

@@ -6,6 +6,54 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The input stream of an HTML parser: every CR LF pair and every lone CR reads as one LF.
+QString normalizedLines(QStringView text)
+{
+    if (!text.contains(u'\r'))
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            out.append(u'\n');
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out.append(text[i]);
+        }
+    }
+    return out;
+}
+
+// A form's entry list as a browser posts it: every line break is CR LF.
+QString crlf(const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out.append(QStringLiteral("\r\n"));
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString attributeText(const QString& raw)
+{
+    return HTML::decodeReferences(normalizedLines(raw), HTML::RefContext::Attribute);
+}
+
+}  // namespace
+
 std::optional<FormFields> FormFields::fromHtml(const QString& html)
 {
     static const QRegularExpression input(QStringLiteral(R"re(<input\b[^>]*>)re"), HTML::defaultOptions());
@@ -15,8 +63,7 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
         QStringLiteral(R"re(<select\b[^>]*name="([^"]+)"[^>]*>([\s\S]*?)</select>)re"), HTML::defaultOptions());
     static const QRegularExpression option(
         QStringLiteral(R"re(<option\b[^>]*value="([^"]*)"[^>]*>([\s\S]*?)</option>)re"), HTML::defaultOptions());
-    static const QRegularExpression selectedOption(
-        QStringLiteral(R"re(<option\b[^>]*selected[^>]*value="([^"]*)")re"), HTML::defaultOptions());
+    static const QRegularExpression optionTag(QStringLiteral(R"re(<option\b[^>]*>)re"), HTML::defaultOptions());
 
     std::optional<PageScan::Span> span = PageScan::offerEditorForm(html);
     if (!span)
@@ -25,16 +72,18 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
         return std::nullopt;
     const QString form = html.mid(span->start, span->end - span->start);
 
+    // Values are what the browser would send back: every character reference resolved, not only
+    // the few the display texts know, so that a field the seller never touched is posted unchanged.
     FormFields result;
     for (const QStringList& m : HTML::all(form, input)) {
         const QString& tag = m[0];
-        const QString name = HTML::attr(tag, QStringLiteral("name")).value_or(QString());
+        const QString name = attributeText(HTML::attr(tag, QStringLiteral("name")).value_or(QString()));
         if (name.isEmpty())
             continue;
         const QString type = HTML::attr(tag, QStringLiteral("type")).value_or(QStringLiteral("text")).toLower();
         if (type == u"submit" || type == u"button" || type == u"file" || type == u"image" || type == u"reset")
             continue;
-        const QString value = HTML::decode(HTML::attr(tag, QStringLiteral("value")).value_or(QString()));
+        const QString value = attributeText(HTML::attr(tag, QStringLiteral("value")).value_or(QString()));
         const bool checked = tag.toLower().contains(QStringLiteral("checked"));
         if (type == u"checkbox" || type == u"radio") {
             const QString submitted = !checked ? QString() : value.isEmpty() ? QStringLiteral("on") : value;
@@ -45,14 +94,27 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
             result.m_fields.append({name, value, QStringLiteral("input"), {}});
         }
     }
-    for (const QStringList& m : HTML::all(form, textarea))
-        result.m_fields.append({m[1], HTML::decode(m[2]), QStringLiteral("textarea"), {}});
-    for (const QStringList& m : HTML::all(form, select)) {
-        Field field{m[1], QString(), QStringLiteral("select"), {}};
-        for (const QStringList& o : HTML::all(m[2], option))
-            field.options.append({HTML::decode(o[1]), HTML::clean(o[2])});
-        if (const auto chosen = HTML::first(m[2], selectedOption))
-            field.value = HTML::decode(*chosen);
+    for (const QRegularExpressionMatch& m : PageScan::tagMatches(form, u"textarea", textarea, u"</textarea>")) {
+        // A parser drops the one line break that directly follows the opening tag.
+        QString value = HTML::decodeReferences(normalizedLines(m.capturedView(2)));
+        if (value.startsWith(u'\n'))
+            value.remove(0, 1);
+        result.m_fields.append({attributeText(m.captured(1)), value, QStringLiteral("textarea"), {}});
+    }
+    for (const QRegularExpressionMatch& m : PageScan::tagMatches(form, u"select", select, u"</select>")) {
+        const QString content = m.captured(2);
+        Field field{attributeText(m.captured(1)), QString(), QStringLiteral("select"), {}};
+        for (const QRegularExpressionMatch& o : PageScan::tagMatches(content, u"option", option, u"</option>"))
+            field.options.append({attributeText(o.captured(1)), HTML::clean(o.captured(2))});
+        // "selected" is an attribute like any other: before or after the value.
+        std::optional<QString> chosen;
+        for (auto it = optionTag.globalMatch(content); it.hasNext() && !chosen;) {
+            const QRegularExpressionMatch o = it.next();
+            if (HTML::tagHasAttribute(o.capturedView(0), u"selected"))
+                chosen = HTML::attr(o.captured(0), QStringLiteral("value"));
+        }
+        if (chosen)
+            field.value = attributeText(*chosen);
         else if (!field.options.isEmpty())
             field.value = field.options.first().first;
         result.m_fields.append(field);
@@ -94,7 +156,7 @@ QString FormFields::encoded() const
     for (const Field& field : m_fields) {
         if (field.name.startsWith(QStringLiteral("cc-option")) || field.name == u"query")
             continue;
-        pairs.append({field.name, field.value});
+        pairs.append({crlf(field.name), crlf(field.value)});
     }
     return FunPayLiveAPI::encode(pairs);
 }

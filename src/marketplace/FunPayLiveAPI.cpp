@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayClient.h"
 #include "marketplace/HTML.h"
+#include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 const char* const kTimedOut = "tarvelloTimedOut";
+const char* const kTooLarge = "tarvelloTooLarge";
 
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -173,17 +175,70 @@ void FunPayLiveAPI::applyHeaders(QNetworkRequest& request, bool xhr) const
     }
 }
 
+bool FunPayLiveAPI::sameOrigin(const QUrl& url) const
+{
+    const QUrl origin(m_origin);
+    const auto port = [](const QUrl& u) {
+        return u.port(u.scheme() == u"https" ? 443 : u.scheme() == u"http" ? 80 : -1);
+    };
+    return url.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 && port(url) == port(origin);
+}
+
+bool FunPayLiveAPI::mayFollow(const QUrl& from, const QUrl& to)
+{
+    if (!to.isValid() || to.host().isEmpty() || (to.scheme() != u"http" && to.scheme() != u"https"))
+        return false;
+    return !(from.scheme() == u"https" && to.scheme() != u"https");
+}
+
 void FunPayLiveAPI::capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const
 {
-    if (!reply->url().isValid())
+    // Only the marketplace sets the marketplace's cookies: a hop through another site must not
+    // plant or remove anything that is then sent with the key.
+    if (!reply->url().isValid() || !sameOrigin(reply->url()))
         return;
     for (const auto& [name, value] : reply->rawHeaderPairs()) {
         if (name.compare("set-cookie", Qt::CaseInsensitive) != 0)
             continue;
-        for (const QNetworkCookie& cookie : QNetworkCookie::parseCookies(value))
-            into.append({QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value())});
+        for (const QNetworkCookie& cookie : QNetworkCookie::parseCookies(value)) {
+            const QString cookieName = QString::fromUtf8(cookie.name());
+            const QString cookieValue = QString::fromUtf8(cookie.value());
+            // Every captured cookie goes out again in each Cookie header: bytes that would break
+            // that header's line are refused here, once.
+            if (cookieName.isEmpty() || !headerSafe(cookieName) || !headerSafe(cookieValue))
+                continue;
+            into.append({cookieName, cookieValue});
+        }
     }
 }
+
+namespace {
+
+QString transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("сервер отклонил соединение");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("сервер закрыл соединение");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("сервер не найден");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("сервер не ответил вовремя");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("не удалось установить защищённое соединение");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("нет подключения к сети");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("ошибка прокси-сервера");
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("ответ сервера повреждён или оборван");
+    default: return QStringLiteral("ошибка соединения");
+    }
+}
+
+}  // namespace
 
 QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request, QByteArray method, QByteArray body)
 {
@@ -194,9 +249,22 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(m_idleTimeout.count()));
 
+    // The headers that carry the key or speak for the marketplace's own page: sent to the
+    // marketplace only, never to a site a redirect names.
+    static const QByteArray privateHeaders[] = {"Cookie", "Origin", "Referer", "X-Requested-With"};
+    QList<QPair<QByteArray, QByteArray>> ownHeaders;
+    for (const QByteArray& name : privateHeaders) {
+        if (request.hasRawHeader(name))
+            ownHeaders.append({name, request.rawHeader(name)});
+    }
+
     const QDeadlineTimer deadline(m_totalTimeout.count());
     QList<QPair<QString, QString>> captured;
     for (int hop = 0;; ++hop) {
+        const bool own = sameOrigin(request.url());
+        for (const auto& [name, value] : std::as_const(ownHeaders))
+            request.setRawHeader(name, own ? value : QByteArray());
+
         QNetworkReply* raw = method == "POST" ? m_session->post(request, body) : m_session->get(request);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
         auto* limit = new QTimer(raw);
@@ -207,24 +275,49 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         });
         limit->start(int(std::max<qint64>(deadline.remainingTime(), 0)));
 
+        // The body is taken as it arrives, so that an endless or huge answer is stopped at the bound
+        // instead of filling the memory.
+        auto received = std::make_shared<QByteArray>();
+        const qint64 maxBody = m_maxBodyBytes;
+        const auto tooLarge = [raw] {
+            raw->setProperty(kTooLarge, true);
+            raw->abort();
+        };
+        connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, maxBody, tooLarge] {
+            const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBody)
+                tooLarge();
+        });
+        connect(raw, &QIODevice::readyRead, raw, [raw, received, maxBody, tooLarge] {
+            received->append(raw->readAll());
+            if (received->size() > maxBody)
+                tooLarge();
+        });
+
         co_await raw;
         limit->stop();
 
         if (raw->property(kTimedOut).toBool())
             throw FunPayError::network(QStringLiteral("сервер не ответил вовремя"));
+        if (raw->property(kTooLarge).toBool())
+            throw FunPayError::network(QStringLiteral("ответ сервера слишком большой"));
         const QVariant statusAttribute = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = raw->error();
         if (!statusAttribute.isValid()) {
             if (error != QNetworkReply::NoError)
-                throw FunPayError::network(raw->errorString());
+                throw FunPayError::network(transportFailure(error));
             throw FunPayError::parse(QStringLiteral("нет ответа"));
         }
-        // Connection-level failures (refused, reset, timed out, TLS, proxy) even after a status line:
-        // the body would be cut short.
-        if (error != QNetworkReply::NoError && int(error) < int(QNetworkReply::ContentAccessDenied))
-            throw FunPayError::network(raw->errorString());
-
         const int status = statusAttribute.toInt();
+        // Below 400 an error can only mean the transfer itself broke after the status line (a
+        // connection cut mid-body, a body that does not decompress): what arrived is not the answer.
+        // From 400 on, Qt reports the status as an error of its own; the status decides there.
+        if (error != QNetworkReply::NoError && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied))) {
+            const bool late = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
+            throw FunPayError::network(late ? transportFailure(error)
+                                            : QStringLiteral("ответ сервера повреждён или оборван"));
+        }
+
         capture(raw, captured);
 
         const QByteArray location = raw->rawHeader("Location");
@@ -233,14 +326,18 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
             if (hop + 1 >= kMaxRedirects)
                 throw FunPayError::network(QStringLiteral("слишком много перенаправлений"));
             const QUrl next = raw->url().resolved(QUrl(QString::fromUtf8(location)));
-            if (!next.isValid() || (next.scheme() != u"http" && next.scheme() != u"https"))
-                throw FunPayError::network(QStringLiteral("неверное перенаправление"));
+            if (!mayFollow(raw->url(), next)) {
+                const bool downgrade = next.isValid() && next.scheme() == u"http";
+                throw FunPayError::network(downgrade ? QStringLiteral("перенаправление на незащищённый адрес")
+                                                     : QStringLiteral("неверное перенаправление"));
+            }
             request.setUrl(next);
             // As browsers do: 303, and 301/302 after a form post, continue as a plain GET.
             if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
                 method = "GET";
                 body.clear();
                 request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+                request.setRawHeader("Content-Type", QByteArray());
             }
             continue;
         }
@@ -252,7 +349,8 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
             else
                 m_cookies.insert(name, value);
         }
-        co_return Response{status, raw->readAll()};
+        received->append(raw->readAll());
+        co_return Response{status, *received};
     }
 }
 
@@ -419,12 +517,6 @@ QString FunPayLiveAPI::cleanKey(const QString& key)
 
 QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
 {
-    static const QRegularExpression nameRe(
-        QStringLiteral(R"re(class="[^"]*user-link-name[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
-    static const QRegularExpression balanceRe(
-        QStringLiteral(R"re(class="[^"]*(?:badge-balance|balances-value)[^"]*"[^>]*>\s*([^<]+))re"), FunPayClient::options());
-    static const QRegularExpression ratingRe(
-        QStringLiteral(R"re(class="[^"]*rating-mini-count[^"]*"[^>]*>\s*([^<]+))re"), HTML::defaultOptions());
     static const QRegularExpression decimal(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
 
     const QString k = cleanKey(key);
@@ -452,12 +544,27 @@ QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
     if (!id || *id <= 0)
         throw FunPayError::invalidKey();
 
+    // Raise categories belong to the account they were learned from.
+    if (*id != m_userId) {
+        m_raiseGroups.clear();
+        m_categoryNodes.clear();
+    }
     m_userId = *id;
     const QJsonValue token = app->value(QStringLiteral("csrf-token"));
     m_csrf = token.isString() ? token.toString() : QString();
-    m_userName = HTML::clean(FunPayClient::firstMatch(html, nameRe).value_or(QStringLiteral("FunPay")));
-    m_balanceText = HTML::clean(FunPayClient::firstMatch(html, balanceRe).value_or(QString()));
-    const QString ratingText = HTML::first(html, ratingRe).value_or(QString());
+    // The header texts, read with linear scans (the patterns they stand for backtrack quadratically
+    // on a hostile page): the name and balance case-sensitively, the rating in any case.
+    const auto headerText = [&html](const QStringList& needles, Qt::CaseSensitivity cs, bool unicodeSpace) {
+        const auto found = PageScan::classText(html, needles, cs, unicodeSpace);
+        return found ? std::optional<QString>(found->toString()) : std::nullopt;
+    };
+    m_userName = HTML::clean(
+        headerText({QStringLiteral("user-link-name")}, Qt::CaseSensitive, false).value_or(QStringLiteral("FunPay")));
+    m_balanceText = HTML::clean(
+        headerText({QStringLiteral("badge-balance"), QStringLiteral("balances-value")}, Qt::CaseSensitive, false)
+            .value_or(QString()));
+    const QString ratingText =
+        headerText({QStringLiteral("rating-mini-count")}, Qt::CaseInsensitive, true).value_or(QString());
 
     Account account;
     account.id = m_userId;

@@ -20,6 +20,7 @@ class FormFields;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
+class QUrl;
 
 // The one connection to the marketplace: its HTTP session with browser headers, the cookie jar it
 // keeps by hand, the signed-in identity, and every page reader and action built on them.
@@ -52,6 +53,9 @@ public:
     void setOrigin(const QString& origin);
     // Bounds of one transfer: no bytes for `idle`, or all hops together longer than `total`.
     void setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds total);
+    // The largest answer body read; a longer one fails as a network error.
+    static constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
 
     // ---- transport ----
     QCoro::Task<QString> get(QString path);
@@ -60,6 +64,9 @@ public:
     static void checkResponse(const QJsonObject& answer);
     static QString encode(const QList<QPair<QString, QString>>& pairs);
     QString cookieHeader() const;
+    // Whether a redirect from one address to the next is followed: web addresses only, and never
+    // from an encrypted connection down to a plain one.
+    static bool mayFollow(const QUrl& from, const QUrl& to);
 
     // ---- sign-in ----
     static QString cleanKey(const QString& key);
@@ -113,6 +120,7 @@ private:
     QString urlFor(const QString& path) const;
     void applyHeaders(QNetworkRequest& request, bool xhr) const;
     QCoro::Task<Response> send(QNetworkRequest request, QByteArray method, QByteArray body);
+    bool sameOrigin(const QUrl& url) const;
     void capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const;
     static void checkStatus(int status);
     QList<Message> messagesOf(const QByteArray& json, bool* ok) const;
@@ -121,6 +129,7 @@ private:
     QString m_origin;
     std::chrono::milliseconds m_idleTimeout{25000};
     std::chrono::milliseconds m_totalTimeout{45000};
+    qint64 m_maxBodyBytes = kMaxBodyBytes;
 
     QString m_ua;
     QMap<QString, QString> m_cookies;

@@ -41,6 +41,13 @@ std::optional<QList<QJsonObject>> objectList(const QJsonValue& value)
     return result;
 }
 
+// Group 1 of class="[^"]*NEEDLE[^"]*"[^>]*>([\s\S]*?)CLOSE, found in linear time.
+std::optional<QString> content(const QString& html, QStringView needle, QStringView close)
+{
+    const auto found = PageScan::classContent(html, needle, close);
+    return found ? std::optional<QString>(found->toString()) : std::nullopt;
+}
+
 std::optional<QJsonValue> member(const QJsonObject& object, const QString& name)
 {
     const auto it = object.constFind(name);
@@ -53,13 +60,6 @@ std::optional<QJsonValue> member(const QJsonObject& object, const QString& name)
 
 QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 {
-    static const QRegularExpression nameRe(
-        QStringLiteral(R"re(class="[^"]*media-user-name[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression messageRe(
-        QStringLiteral(R"re(class="[^"]*contact-item-message[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression timeRe(
-        QStringLiteral(R"re(class="[^"]*contact-item-time[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-
     const QDateTime now = Clock::current().now();
     QList<Chat> chats;
     for (const PageScan::Span& span : PageScan::classBlocks(html, u"a", u"contact-item", u"</a>")) {
@@ -72,7 +72,7 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 
         Chat chat;
         chat.node = node;
-        chat.name = HTML::clean(HTML::first(item, nameRe).value_or(node));
+        chat.name = HTML::clean(content(item, u"media-user-name", u"</").value_or(node));
         if (chat.name.isEmpty())  // an empty name element: the list still needs something to show
             chat.name = node;
         chat.color = ColorFor::node(node);
@@ -80,10 +80,10 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
         chat.tag = QStringLiteral("buyer");
         chat.game = QString();
         chat.orderId = QString();
-        chat.lastMessage = HTML::clean(HTML::first(item, messageRe).value_or(QString()));
+        chat.lastMessage = HTML::clean(content(item, u"contact-item-message", u"</").value_or(QString()));
         if (chat.lastMessage.isEmpty())
             chat.lastMessage = QStringLiteral("Нет сообщений");
-        const QString time = HTML::clean(HTML::first(item, timeRe).value_or(QString()));
+        const QString time = HTML::clean(content(item, u"contact-item-time", u"</").value_or(QString()));
         chat.lastAt = Fmt::isoString(FPMoscow::parse(time, now).value_or(now));
         const bool markedUnread = item.toLower().contains(QStringLiteral("unread"));
         if (lastUserMsg < lastNodeMsg || markedUnread) {
@@ -105,12 +105,6 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 
 std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) const
 {
-    static const QRegularExpression textRe(
-        QStringLiteral(R"re(class="[^"]*chat-msg-text[^"]*"[^>]*>([\s\S]*?)</div>)re"), HTML::defaultOptions());
-    static const QRegularExpression authorRe(
-        QStringLiteral(R"re(class="[^"]*chat-msg-author-link[^"]*"[^>]*>([\s\S]*?)</a>)re"), HTML::defaultOptions());
-    static const QRegularExpression dateRe(
-        QStringLiteral(R"re(<div[^>]*class="[^"]*chat-msg-date[^"]*"[^>]*>)re"), HTML::defaultOptions());
     static const QRegularExpression orderNumber(QStringLiteral(R"re(#([A-Z0-9]{8}))re"));
 
     const std::optional<qint64> id = intValue(member(object, QStringLiteral("id")));
@@ -123,13 +117,13 @@ std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) co
     Message message;
     message.id = *id;
     message.authorId = authorId;
-    message.text = HTML::clean(HTML::first(html, textRe).value_or(QString()));
+    message.text = HTML::clean(content(html, u"chat-msg-text", u"</div>").value_or(QString()));
     const QString fallback = authorId != 0 ? QStringLiteral("Покупатель") : QStringLiteral("FunPay");
-    message.author = HTML::clean(HTML::first(html, authorRe).value_or(fallback));
+    message.author = HTML::clean(content(html, u"chat-msg-author-link", u"</a>").value_or(fallback));
 
     QString dateText;
-    if (const QRegularExpressionMatch tag = dateRe.match(html); tag.hasMatch())
-        dateText = HTML::attr(tag.captured(0), QStringLiteral("title")).value_or(QString());
+    if (const auto tag = PageScan::tagWithClass(html, u"div", u"chat-msg-date"))
+        dateText = HTML::attr(html.mid(tag->start, tag->end - tag->start), QStringLiteral("title")).value_or(QString());
     const QDateTime now = Clock::current().now();
     message.at = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
     message.own = authorId == m_userId;

@@ -35,6 +35,11 @@ private:
     QHash<QStringView, qsizetype> m_seen;
 };
 
+std::optional<QString> textOf(std::optional<QStringView> view)
+{
+    return view ? std::optional<QString>(view->toString()) : std::nullopt;
+}
+
 struct Section {
     qsizetype range = 0;
     QString game;
@@ -46,15 +51,8 @@ struct Section {
 
 QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
 {
-    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"), HTML::defaultOptions());
-    static const QRegularExpression descRe(
-        QStringLiteral(R"re(class="[^"]*tc-desc-text[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression priceRe(
-        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression priceDataRe(
-        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re"), HTML::defaultOptions());
-    static const QRegularExpression amountRe(
-        QStringLiteral(R"re(class="[^"]*tc-amount[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"),
+                                            HTML::defaultOptions());
     static const QRegularExpression digits(QStringLiteral(R"re((\d+))re"), HTML::defaultOptions());
 
     const QStringView page(html);
@@ -131,14 +129,16 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         lot.id = *id;
         lot.node = section ? section->node : QString();
         lot.game = section ? section->game : QStringLiteral("Прочее");
-        lot.title = HTML::clean(HTML::first(item, descRe).value_or(QStringLiteral("Лот")));
+        lot.title = HTML::clean(textOf(PageScan::classContent(item, u"tc-desc-text", u"</")).value_or(QString()));
+        if (lot.title.isEmpty())  // an empty description element too: the row needs a title to show
+            lot.title = QStringLiteral("Лот");
 
-        QString p = HTML::clean(HTML::first(item, priceRe).value_or(QString()));
+        QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
         if (!HTML::number(p))
-            p = HTML::first(item, priceDataRe).value_or(QStringLiteral("0"));
+            p = textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0"));
         lot.price = HTML::number(p).value_or(0);
 
-        const QString a = HTML::first(item, amountRe).value_or(QStringLiteral("0"));
+        const QString a = textOf(PageScan::classContent(item, u"tc-amount", u"</")).value_or(QStringLiteral("0"));
         bool ok = false;
         const qint64 amount = HTML::first(a, digits).value_or(QString()).toLongLong(&ok);
         lot.amount = ok ? amount : 0;

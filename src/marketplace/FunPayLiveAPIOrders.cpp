@@ -11,22 +11,20 @@
 
 #include <cmath>
 
+namespace {
+
+std::optional<QString> textOf(std::optional<QStringView> view)
+{
+    return view ? std::optional<QString>(view->toString()) : std::nullopt;
+}
+
+}  // namespace
+
 QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
 {
     static const QRegularExpression codeRe(QStringLiteral(R"re(/orders/([A-Z0-9]+)/)re"), HTML::defaultOptions());
-    static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"), HTML::defaultOptions());
-    static const QRegularExpression descRe(
-        QStringLiteral(R"re(class="[^"]*order-desc[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>)re"), HTML::defaultOptions());
-    static const QRegularExpression priceRe(
-        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression priceDataRe(
-        QStringLiteral(R"re(class="[^"]*tc-price[^"]*"[^>]*data-s="([0-9.]+)")re"), HTML::defaultOptions());
-    static const QRegularExpression buyerRe(
-        QStringLiteral(R"re(class="[^"]*media-user-name[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression dateRe(
-        QStringLiteral(R"re(class="[^"]*tc-date-time[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
-    static const QRegularExpression statusRe(
-        QStringLiteral(R"re(class="[^"]*tc-status[^"]*"[^>]*>([\s\S]*?)</)re"), HTML::defaultOptions());
+    static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"),
+                                           HTML::defaultOptions());
 
     const QDateTime now = Clock::current().now();
     const QStringView page(html);
@@ -40,21 +38,22 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
         order.id = *code;
         order.lotId = HTML::first(item, linkRe).value_or(QString());
         order.game = QString();
-        // The description block's inner <div> may be far away; the pattern needs "</div>" after it.
-        order.title = HTML::clean(HTML::first(PageScan::upToLast(item, u"</div>").toString(), descRe)
-                                      .value_or(QStringLiteral("Заказ")));
+        order.title =
+            HTML::clean(textOf(PageScan::classInnerDiv(item, u"order-desc")).value_or(QStringLiteral("Заказ")));
 
-        QString p = HTML::clean(HTML::first(item, priceRe).value_or(QString()));
+        QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
         if (!HTML::number(p))
-            p = HTML::first(item, priceDataRe).value_or(QStringLiteral("0"));
+            p = textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0"));
         order.price = HTML::number(p).value_or(0);
         order.fee = std::round(order.price * 0.1);  // halves away from zero
 
-        order.buyer = HTML::clean(HTML::first(item, buyerRe).value_or(QString()));
-        const QString dateText = HTML::clean(HTML::first(item, dateRe).value_or(QString()));
+        order.buyer = HTML::clean(textOf(PageScan::classContent(item, u"media-user-name", u"</")).value_or(QString()));
+        const QString dateText =
+            HTML::clean(textOf(PageScan::classContent(item, u"tc-date-time", u"</")).value_or(QString()));
         order.createdAt = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
 
-        const QString status = HTML::clean(HTML::first(item, statusRe).value_or(QString()));
+        const QString status =
+            HTML::clean(textOf(PageScan::classContent(item, u"tc-status", u"</")).value_or(QString()));
         const QString lower = item.toLower();
         if (status.contains(QStringLiteral("Оплачен")))
             order.status = QStringLiteral("paid");
@@ -90,9 +89,11 @@ QCoro::Task<> FunPayLiveAPI::orderAction(QString orderId, QString action)
 {
     const QString body = encode({{QStringLiteral("csrf_token"), m_csrf}, {QStringLiteral("id"), orderId}});
     const QString answer = co_await postForm(QStringLiteral("/orders/") + action, body);
+    // Only the marketplace's JSON verdict counts: a sign-in page reached through a redirect, or
+    // bytes that are not text, mean the order was not touched and the seller must hear so.
     const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
     if (!doc.isObject())
-        co_return;
+        throw FunPayError::parse(QStringLiteral("FunPay отклонил действие"));
     const QJsonObject object = doc.object();
     if (!object.contains(QStringLiteral("error")))
         co_return;

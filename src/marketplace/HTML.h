@@ -27,6 +27,15 @@ std::optional<QString> first(const QString& text, const QRegularExpression& patt
 std::optional<QString> attr(const QString& text, const QString& name);
 
 QString decode(QString text);
+// Whether an opening tag carries the attribute (any case, with or without a value, wherever it
+// stands), read the way an HTML tokenizer reads attributes.
+bool tagHasAttribute(QStringView tag, QStringView name);
+// Every character reference as a browser resolves it: all named references of HTML (also the
+// legacy ones without ";"), decimal and hexadecimal ones. Form values go back to the marketplace
+// as the browser would send them, so they need this, not the short display table of decode().
+// In an attribute value a legacy name followed by "=" or a letter or digit stays as written.
+enum class RefContext { Text, Attribute };
+QString decodeReferences(QStringView text, RefContext context = RefContext::Text);
 QString stripTags(const QString& html);
 QString clean(const QString& html);
 std::optional<double> number(QString text);

@@ -6,8 +6,8 @@
 #include <optional>
 
 // The secure credential store: one generic-password item per account under the service
-// "tools.tarvello". Failures are silent by design: a failed save leaves nothing stored, a failed
-// read answers nothing. Neither may hang the program.
+// "tools.tarvello". A failed read answers nothing; a failed save answers false, so that the caller
+// can tell the seller the key was not kept. Neither may hang the program.
 class Keychain {
 public:
     static inline const QString service = QStringLiteral("tools.tarvello");
@@ -16,8 +16,8 @@ public:
 
     virtual ~Keychain() = default;
 
-    // Replaces any earlier value of the account.
-    virtual QCoro::Task<> save(QString value, QString account) = 0;
+    // Replaces any earlier value of the account; true when the value is stored.
+    virtual QCoro::Task<bool> save(QString value, QString account) = 0;
     virtual QCoro::Task<std::optional<QString>> read(QString account) = 0;
 
     // The store the program uses: the desktop's secret service unless a test installed another.

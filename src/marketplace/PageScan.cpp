@@ -67,25 +67,31 @@ struct ClassAttr {
 };
 
 // Values cannot contain quotes, so they never overlap: one pass over the page.
-std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
+std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs)
 {
     std::vector<ClassAttr> result;
     Finder gt(text, u">", Qt::CaseSensitive);
     static const QString marker = QStringLiteral("class=\"");
     qsizetype at = 0;
     for (;;) {
-        const qsizetype c = text.indexOf(marker, at, CI);
+        const qsizetype c = text.indexOf(marker, at, cs);
         if (c < 0)
             break;
         const qsizetype valueStart = c + marker.size();
         const qsizetype valueEnd = text.indexOf(u'"', valueStart);
         if (valueEnd < 0)
             break;
-        if (text.sliced(valueStart, valueEnd - valueStart).contains(needle, CI))
+        const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
+        if (std::any_of(needles.cbegin(), needles.cend(), [&](const QString& n) { return value.contains(n, cs); }))
             result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
         at = c + 1;
     }
     return result;
+}
+
+std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
+{
+    return classAttrs(text, QStringList{needle.toString()}, CI);
 }
 
 // Walks the opening tags `<TAG\b` left to right. `usable` holds, in page order, the class
@@ -249,6 +255,169 @@ std::optional<Span> nodeForm(QStringView text)
         return Span{i, c + close.size()};
     }
     return std::nullopt;
+}
+
+std::optional<QStringView> classContent(QStringView text, QStringView needle, QStringView close)
+{
+    // Later attributes end their tags no earlier, so if the first one finds no closing text after
+    // its tag, none does: the first attribute decides.
+    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    if (attrs.empty() || attrs.front().tagEnd < 0)
+        return std::nullopt;
+    const qsizetype from = attrs.front().tagEnd + 1;
+    const qsizetype c = text.indexOf(close, from, CI);
+    if (c < 0)
+        return std::nullopt;
+    return text.sliced(from, c - from);
+}
+
+std::optional<QStringView> classText(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs,
+                                     bool unicodeSpace)
+{
+    const auto space = [unicodeSpace](QChar c) {
+        return unicodeSpace ? c.isSpace()
+                            : (c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r');
+    };
+    qsizetype tried = -1;
+    for (const ClassAttr& a : classAttrs(text, needles, cs)) {
+        // Attributes of one tag share its end and so its outcome; later tags end later.
+        if (a.tagEnd < 0)
+            return std::nullopt;
+        if (a.tagEnd == tried)
+            continue;
+        tried = a.tagEnd;
+        const qsizetype from = a.tagEnd + 1;
+        qsizetype w = from;
+        while (w < text.size() && space(text[w]))
+            ++w;
+        if (w < text.size() && text[w] != u'<') {
+            const qsizetype lt = text.indexOf(u'<', w);
+            return text.sliced(w, (lt < 0 ? text.size() : lt) - w);
+        }
+        if (w > from)  // the blanks give one back to the group, which needs a character
+            return text.sliced(w - 1, 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle)
+{
+    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    if (attrs.empty() || attrs.front().tagEnd < 0)
+        return std::nullopt;
+    // The lazy gap takes the first "<div" after the tag; a later one ends its tag no earlier and
+    // so finds no "</div>" where the first found none. Likewise for later attributes.
+    const qsizetype div = text.indexOf(u"<div", attrs.front().tagEnd + 1, CI);
+    if (div < 0)
+        return std::nullopt;
+    const qsizetype g = text.indexOf(u'>', div + 4);
+    if (g < 0)
+        return std::nullopt;
+    const qsizetype c = text.indexOf(u"</div>", g + 1, CI);
+    if (c < 0)
+        return std::nullopt;
+    return text.sliced(g + 1, c - g - 1);
+}
+
+std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle, QStringView attr)
+{
+    // Every ATTR="digits-and-dots" of the text; such occurrences never overlap.
+    const QString marker = attr.toString() + QStringLiteral("=\"");
+    struct Occurrence {
+        qsizetype start, end, valueStart;
+    };
+    std::vector<Occurrence> found;
+    for (qsizetype at = text.indexOf(marker, 0, CI); at >= 0; at = text.indexOf(marker, at + 1, CI)) {
+        const qsizetype valueStart = at + marker.size();
+        qsizetype k = valueStart;
+        while (k < text.size() && ((text[k] >= u'0' && text[k] <= u'9') || text[k] == u'.'))
+            ++k;
+        if (k > valueStart && k < text.size() && text[k] == u'"')
+            found.push_back({at, k + 1, valueStart});
+    }
+    if (found.empty())
+        return std::nullopt;
+    // After the class value the greedy [^>]* settles on the last occurrence before the tag's end.
+    for (const ClassAttr& a : classAttrs(text, needle)) {
+        const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : text.size();
+        auto it = std::upper_bound(found.begin(), found.end(), limit,
+                                   [](qsizetype v, const Occurrence& o) { return v < o.end; });
+        if (it == found.begin())
+            continue;
+        --it;
+        if (it->start > a.valueEnd)
+            return text.sliced(it->valueStart, it->end - 1 - it->valueStart);
+    }
+    return std::nullopt;
+}
+
+std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView needle)
+{
+    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    if (attrs.empty())
+        return std::nullopt;
+    const QString open = QStringLiteral("<") + tag.toString();
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype i = text.indexOf(open, pos, CI);
+        if (i < 0)
+            return std::nullopt;
+        const qsizetype from = i + open.size();
+        const qsizetype g = text.indexOf(u'>', from);
+        const qsizetype limit = g < 0 ? text.size() : g;
+        // The class attributes that start inside this tag; the greedy [^>]* prefers the last.
+        auto last = std::lower_bound(attrs.begin(), attrs.end(), limit,
+                                     [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
+        while (last != attrs.begin() && std::prev(last)->pos >= from) {
+            --last;
+            if (last->tagEnd >= 0)
+                return Span{i, last->tagEnd + 1};
+        }
+        if (g < 0)
+            return std::nullopt;
+        // Every start inside this tag sees a subset of these attributes.
+        pos = g;
+    }
+    return std::nullopt;
+}
+
+QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
+                                          QStringView close)
+{
+    QList<QRegularExpressionMatch> result;
+    const QStringView bounded = upToLast(text, close);
+    if (bounded.isEmpty() || !pattern.isValid())
+        return result;
+    const qsizetype lastClose = bounded.size() - close.size();
+    const QString open = QStringLiteral("<") + tag.toString();
+    const QRegularExpression::MatchOptions options =
+        QRegularExpression::AnchorAtOffsetMatchOption |
+        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption);
+    Finder gt(bounded, u">", Qt::CaseSensitive);
+    qsizetype pos = 0;
+    while (pos < bounded.size()) {
+        const qsizetype i = bounded.indexOf(open, pos, CI);
+        if (i < 0)
+            break;
+        const qsizetype j = i + open.size();
+        if (j < bounded.size() && isWordChar(bounded[j])) {
+            pos = i + 1;
+            continue;
+        }
+        const qsizetype g = gt.next(j);
+        // The content must begin after the tag's '>' and before the last closing text.
+        if (g < 0 || g + 1 > lastClose)
+            break;
+        const QRegularExpressionMatch m = pattern.match(bounded, i, QRegularExpression::NormalMatch, options);
+        if (m.hasMatch()) {
+            result.append(m);
+            pos = std::max(m.capturedEnd(0), i + 1);
+        } else {
+            pos = g;
+        }
+    }
+    return result;
 }
 
 QList<Section> sections(const QString& text)

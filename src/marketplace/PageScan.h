@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -46,6 +48,27 @@ struct Heading {
     QString gameId;
 };
 QList<Heading> gameHeadings(const QString& text);
+
+// class="[^"]*NEEDLE[^"]*"[^>]*>([\s\S]*?)CLOSE, case-insensitive: group 1 of the first match.
+// The readers' "element content" patterns; a backtracking engine takes quadratic time on them
+// when the closing text follows only far away, or not at all.
+std::optional<QStringView> classContent(QStringView text, QStringView needle, QStringView close);
+// class="[^"]*(?:NEEDLE|…)[^"]*"[^>]*>\s*([^<]+): group 1 of the first match, the whole pattern
+// compared with `cs`, \s meaning Unicode blanks when `unicodeSpace` (else the ASCII ones).
+std::optional<QStringView> classText(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs,
+                                     bool unicodeSpace);
+// class="[^"]*NEEDLE[^"]*"[^>]*>[\s\S]*?<div[^>]*>([\s\S]*?)</div>: group 1 of the first match.
+std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle);
+// class="[^"]*NEEDLE[^"]*"[^>]*ATTR="([0-9.]+)": group 1 of the first match (ATTR such as data-s).
+std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle, QStringView attr);
+// <TAG[^>]*class="[^"]*NEEDLE[^"]*"[^>]*>: the first such opening tag (no word boundary after TAG).
+std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView needle);
+
+// Every match, left to right, of a pattern of the shape <TAG\b[^>]*…>([\s\S]*?)CLOSE, as a
+// global match would give them. Text after the last CLOSE is never searched, and a start that
+// fails skips every start inside the same tag (they can only fail too), so the time stays linear.
+QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
+                                          QStringView close);
 
 // Cuts text after the last occurrence of close: a pattern that ends in that literal cannot match
 // beyond it, and a lazy search for it then never runs to the end of the page in vain.

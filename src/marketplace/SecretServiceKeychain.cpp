@@ -34,14 +34,19 @@ QCoro::Task<bool> run(QKeychain::Job* job, std::chrono::milliseconds limit)
 
 SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds limit) : m_limit(limit) {}
 
-QCoro::Task<> SecretServiceKeychain::save(QString value, QString account)
+QCoro::Task<bool> SecretServiceKeychain::save(QString value, QString account)
 {
-    if (!co_await run(makeJob<QKeychain::DeletePasswordJob>(account), m_limit))
-        co_return;  // the store does not answer: better nothing than a second item
+    // A delete that fails or does not answer in time must not cost the new key: the write below
+    // replaces an item with the same service and account anyway, and its own answer is the verdict.
+    co_await run(makeJob<QKeychain::DeletePasswordJob>(account), m_limit);
 
     auto* write = makeJob<QKeychain::WritePasswordJob>(account);
     write->setBinaryData(value.toUtf8());
-    co_await run(write, m_limit);
+    auto stored = std::make_shared<bool>(false);
+    QObject::connect(write, &QKeychain::Job::finished, write,
+                     [write, stored] { *stored = write->error() == QKeychain::NoError; });
+    const bool answered = co_await run(write, m_limit);
+    co_return answered&&* stored;
 }
 
 QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString account)

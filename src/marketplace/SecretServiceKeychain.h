@@ -11,7 +11,7 @@ public:
     // is given up after `limit` and counts as failed.
     explicit SecretServiceKeychain(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-    QCoro::Task<> save(QString value, QString account) override;
+    QCoro::Task<bool> save(QString value, QString account) override;
     QCoro::Task<std::optional<QString>> read(QString account) override;
 
 private:

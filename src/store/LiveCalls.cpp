@@ -82,9 +82,9 @@ QCoro::Task<> orderAction(QString orderId, QString action)
     co_await api().orderAction(std::move(orderId), std::move(action));
 }
 
-QCoro::Task<> keychainSave(QString value, QString account)
+QCoro::Task<bool> keychainSave(QString value, QString account)
 {
-    co_await Keychain::current().save(std::move(value), std::move(account));
+    co_return co_await Keychain::current().save(std::move(value), std::move(account));
 }
 
 QCoro::Task<std::optional<QString>> keychainRead(QString account)

@@ -28,7 +28,8 @@ QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::opt
 QCoro::Task<QStringList> raiseAll();
 QCoro::Task<> orderAction(QString orderId, QString action);
 
-QCoro::Task<> keychainSave(QString value, QString account);
+// True when the credential store kept the value.
+QCoro::Task<bool> keychainSave(QString value, QString account);
 QCoro::Task<std::optional<QString>> keychainRead(QString account);
 
 }  // namespace LiveCalls

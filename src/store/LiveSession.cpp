@@ -145,7 +145,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     if (!keepSelection)
         self->setSelectedChat(firstNode(chats));
 
-    co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), Keychain::goldenKeyAccount);
+    const bool keyStored = co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), Keychain::goldenKeyAccount);
     if (!self)
         co_return;
 
@@ -160,7 +160,11 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
         if (!self)
             co_return;
     }
-    self->notify(QStringLiteral("Подключено: ") + account.username, QStringLiteral("bolt.fill"), Tint::green);
+    if (keyStored)
+        self->notify(QStringLiteral("Подключено: ") + account.username, QStringLiteral("bolt.fill"), Tint::green);
+    else
+        self->notify(QStringLiteral("Подключено, но ключ не сохранился в системном хранилище паролей"),
+            QStringLiteral("key.fill"), Tint::amber);
 }
 
 // --- polling ------------------------------------------------------------------------------------

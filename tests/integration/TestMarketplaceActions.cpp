@@ -4,6 +4,7 @@
 #include "FakeMarketplaceSeller.h"
 #include "FakeMarketplaceTasks.h"
 #include "ManualClock.h"
+#include "StoreTestLive.h"
 #include "marketplace/FunPayLiveAPI.h"
 
 #include <QJsonArray>
@@ -501,7 +502,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("complete") << "complete" << QByteArray("{\"error\":0}") << "";
         QTest::newRow("refund") << "refund" << QByteArray("{\"error\":false,\"msg\":\"ok\"}") << "";
-        QTest::newRow("html answer counts as done") << "complete" << QByteArray("<html>Готово</html>") << "";
+        QTest::newRow("html answer is no verdict") << "complete" << QByteArray("<html>Готово</html>")
+                                                   << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
+        QTest::newRow("not utf-8 is no verdict") << "refund" << QByteArray("\xFF\xFE{\"error\":0}")
+                                                 << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
+        QTest::newRow("json that is not an object")
+            << "complete" << QByteArray("[0]") << "Не удалось разобрать ответ FunPay: FunPay отклонил действие";
         QTest::newRow("no error member") << "refund" << QByteArray("{\"msg\":\"x\"}") << "";
         QTest::newRow("rejected with message") << "refund" << QByteArray("{\"error\":1,\"msg\":\"Заказ уже закрыт\"}")
                                                << "Не удалось разобрать ответ FunPay: Заказ уже закрыт";
@@ -520,6 +526,97 @@ private Q_SLOTS:
         const FakeRequest r = m_server->requests().last();
         QCOMPARE(r.path, QStringLiteral("/orders/") + action);
         QCOMPARE(r.body, QByteArray("csrf_token=tok&id=KD7QX2M4"));
+    }
+
+    void orderActionThatEndsOnTheSignInPageFails()
+    {
+        FakeMarketplaceSeller seller(*m_server);
+        QVERIFY(run(m_api->signIn(seller.key)).value);
+        seller.key = QStringLiteral("expired-meanwhile");  // the marketplace no longer knows the session
+        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete"))),
+                 QStringLiteral("Не удалось разобрать ответ FunPay: FunPay отклонил действие"));
+        QCOMPARE(seller.orders[0].status, QStringLiteral("paid"));
+        QCOMPARE(m_server->requests().last().path, QStringLiteral("/account/login"));
+    }
+
+    // ---- offers posted back as a browser would ----
+
+    void untouchedFieldsGoBackUnchanged_data()
+    {
+        QTest::addColumn<int>("lot");
+        QTest::addColumn<QString>("action");
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("lot %d price", i) << i << "price";
+            QTest::addRow("lot %d on", i) << i << "on";
+            QTest::addRow("lot %d off", i) << i << "off";
+        }
+    }
+
+    void untouchedFieldsGoBackUnchanged()
+    {
+        QFETCH(int, lot);
+        QFETCH(QString, action);
+        FakeMarketplaceSeller seller(*m_server);
+        QVERIFY(run(m_api->signIn(seller.key)).value);
+        const QString id = seller.lots[lot].id;
+        // A description with a leading line break of its own: only the one after the tag is dropped.
+        if (lot == 3)
+            seller.descriptions[id] = QStringLiteral("\n\nПервая строка\r\nвторая &amp; <тег> 'кавычки'");
+        QList<QPair<QString, QString>> expected = seller.offerFormAsPosted(id);
+        const auto change = [&expected](const QString& name, const QString& value) {
+            for (auto& [n, v] : expected) {
+                if (n == name)
+                    v = value;
+            }
+        };
+        QCoro::Task<> task = action == u"price" ? m_api->updateOffer(id, 777.9, std::nullopt)
+                             : action == u"on"  ? m_api->setActive(id, true)
+                                                : m_api->setActive(id, false);
+        if (action == u"price") {
+            change(QStringLiteral("price"), QStringLiteral("777"));
+        } else {
+            change(QStringLiteral("active"), action == u"on" ? QStringLiteral("on") : QString());
+            if (action == u"on" && seller.lots[lot].amount == 0)
+                change(QStringLiteral("amount"), QStringLiteral("1"));
+        }
+        QCOMPARE(failureOf(std::move(task)), QString());
+        QCOMPARE(seller.offerSaves.size(), 1);
+        QCOMPARE(seller.offerSaves.last(), expected);
+    }
+
+    // ---- another account ----
+
+    void anotherAccountForgetsTheRaiseCategories()
+    {
+        FakeMarketplaceSeller seller(*m_server, true);
+        seller.lots = {{"1", "696", "Genshin Impact", "41", "Аккаунты", "Лот", 10, 1, true, false}};
+        m_server->setRoute("GET", QStringLiteral("/"), FakeResponse::html(signedInPage(QStringLiteral("101"))));
+        QVERIFY(run(m_api->signIn(QStringLiteral("first"))).value);
+        m_api->parseLots(seller.profilePage());
+        QCOMPARE(m_api->raiseGroups().size(), 1);
+
+        // The same account again keeps what was learned...
+        QVERIFY(run(m_api->signIn(QStringLiteral("first"))).value);
+        QCOMPARE(m_api->raiseGroups().size(), 1);
+        QCOMPARE(m_api->categoryNodes(), QStringList{"696"});
+
+        // ...another one must not raise the first seller's categories.
+        m_server->setRoute("GET", QStringLiteral("/"), FakeResponse::html(signedInPage(QStringLiteral("202"))));
+        QVERIFY(run(m_api->signIn(QStringLiteral("second"))).value);
+        QVERIFY(m_api->raiseGroups().isEmpty());
+        QVERIFY(m_api->categoryNodes().isEmpty());
+    }
+
+    // ---- the key in the credential store ----
+
+    void keyThatCouldNotBeStoredIsReported()
+    {
+        StoreTestLive live;
+        live.keychain.failing = true;
+        QVERIFY(live.connect());
+        QVERIFY(live.keychain.items.isEmpty());
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral(
+                                         "Подключено, но ключ не сохранился в системном хранилище паролей")));
     }
 
     // ---- the ready-made seller account, end to end ----

@@ -4,6 +4,7 @@
 #include "FakeMarketplaceTasks.h"
 #include "marketplace/FunPayLiveAPI.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -141,6 +142,115 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().last().body.isEmpty());
     }
 
+    void redirects_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("error");  // "" when the hop is followed
+        QTest::addColumn<QByteArray>("nextMethod");
+        QTest::addColumn<QByteArray>("nextBody");
+
+        QTest::newRow("303 after a post continues as GET") << QByteArray("POST") << 303 << "/done"
+                                                           << "" << QByteArray("GET") << QByteArray();
+        QTest::newRow("302 after a post continues as GET") << QByteArray("POST") << 302 << "/done"
+                                                           << "" << QByteArray("GET") << QByteArray();
+        QTest::newRow("307 keeps the post and its body") << QByteArray("POST") << 307 << "/done"
+                                                         << "" << QByteArray("POST") << QByteArray("a=1&b=%D0%96");
+        QTest::newRow("308 keeps the post and its body") << QByteArray("POST") << 308 << "/done"
+                                                         << "" << QByteArray("POST") << QByteArray("a=1&b=%D0%96");
+        QTest::newRow("303 after a get stays GET") << QByteArray("GET") << 303 << "/done"
+                                                   << "" << QByteArray("GET") << QByteArray();
+        const QString refused = QStringLiteral("Сеть: неверное перенаправление");
+        QTest::newRow("file scheme refused")
+            << QByteArray("GET") << 302 << "file:///etc/passwd" << refused << QByteArray() << QByteArray();
+        QTest::newRow("ftp scheme refused")
+            << QByteArray("POST") << 307 << "ftp://127.0.0.1/x" << refused << QByteArray() << QByteArray();
+        QTest::newRow("javascript refused")
+            << QByteArray("GET") << 301 << "javascript:alert(1)" << refused << QByteArray() << QByteArray();
+    }
+
+    void redirects()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, status);
+        QFETCH(QString, location);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, nextMethod);
+        QFETCH(QByteArray, nextBody);
+        m_server->setRoute(method, QStringLiteral("/start"), FakeResponse::redirect(location, status));
+        m_server->setRoute(nextMethod.isEmpty() ? QByteArray("GET") : nextMethod, QStringLiteral("/done"),
+                           FakeResponse::html(QStringLiteral("done")));
+        const auto outcome = method == "POST"
+                                 ? run(m_api->postForm(QStringLiteral("/start"), QStringLiteral("a=1&b=%D0%96")))
+                                 : run(m_api->get(QStringLiteral("/start")));
+        QCOMPARE(outcome.message(), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(m_server->requests().size(), 1);
+            return;
+        }
+        QCOMPARE(outcome.value.value_or(QString()), QStringLiteral("done"));
+        const FakeRequest next = m_server->requests().last();
+        QCOMPARE(next.path, QStringLiteral("/done"));
+        QCOMPARE(next.method, nextMethod);
+        QCOMPARE(next.body, nextBody);
+        QCOMPARE(next.hasHeader("Content-Type"), !nextBody.isEmpty());
+    }
+
+    void crossOriginHopCarriesNoKey()
+    {
+        signIn(QStringLiteral("secretkey"), {QStringLiteral("PHPSESSID=s1")});
+        m_server->clearRequests();
+        FakeMarketplace other;  // another origin: the same machine, another port
+        m_server->setRoute("POST", QStringLiteral("/orders/complete"),
+                           FakeResponse::redirect(other.origin() + QStringLiteral("/landing"), 307));
+        other.setRoute("POST", QStringLiteral("/landing"),
+                       FakeResponse::redirect(m_server->origin() + QStringLiteral("/back"), 307)
+                           .setCookie(QStringLiteral("PHPSESSID=planted"))
+                           .setCookie(QStringLiteral("tracker=1")));
+        m_server->setRoute("POST", QStringLiteral("/back"), FakeResponse::json(QByteArray("{\"error\":0}")));
+
+        QVERIFY(run(m_api->postForm(QStringLiteral("/orders/complete"), QStringLiteral("id=1"))).value);
+        QCOMPARE(other.requests().size(), 1);
+        const FakeRequest away = other.requests().first();
+        for (const QByteArray name : {"Cookie", "Origin", "Referer", "X-Requested-With"})
+            QVERIFY2(!away.hasHeader(name), name.constData());
+        QVERIFY(!away.header("User-Agent").isEmpty());
+        // Back at the marketplace the session goes on as before, and the foreign cookies never landed.
+        const FakeRequest back = m_server->requests().last();
+        QCOMPARE(back.path, QStringLiteral("/back"));
+        QCOMPARE(back.header("Cookie"), QByteArray("golden_key=secretkey; cookie_prefs=1; PHPSESSID=s1"));
+        QCOMPARE(back.header("X-Requested-With"), QByteArray("XMLHttpRequest"));
+        QCOMPARE(m_api->cookies(), (QMap<QString, QString>{{"PHPSESSID", "s1"}}));
+    }
+
+    void redirectSchemes_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("https to https") << "https://funpay.com/a"
+                                        << "https://funpay.com/b" << true;
+        QTest::newRow("http to https") << "http://127.0.0.1:5/a"
+                                       << "https://funpay.com/b" << true;
+        QTest::newRow("http to http") << "http://127.0.0.1:5/a"
+                                      << "http://127.0.0.1:6/b" << true;
+        QTest::newRow("https down to http") << "https://funpay.com/a"
+                                            << "http://funpay.com/b" << false;
+        QTest::newRow("not a web address") << "https://funpay.com/a"
+                                           << "mailto:x@y.z" << false;
+        QTest::newRow("data address") << "http://127.0.0.1:5/a"
+                                      << "data:text/html,hi" << false;
+    }
+
+    void redirectSchemes()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, followed);
+        QCOMPARE(FunPayLiveAPI::mayFollow(QUrl(from), QUrl(to)), followed);
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("path");
@@ -263,6 +373,116 @@ private Q_SLOTS:
             QCOMPARE(*outcome.value, text);
     }
 
+    void controlBytesInCookiesAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("setCookie");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain") << QByteArray("sid=abc123") << true;
+        QTest::newRow("quoted with spaces") << QByteArray("sid=\"a b\"") << true;
+        QTest::newRow("NUL") << QByteArray("sid=abc\x00"
+                                           "def",
+                                           11)
+                             << false;
+        QTest::newRow("start of heading") << QByteArray("sid=abc\x01"
+                                                        "def")
+                                          << false;
+        QTest::newRow("escape") << QByteArray("sid=\x1b[31mred") << false;
+        QTest::newRow("delete") << QByteArray("sid=abc\x7f") << false;
+        QTest::newRow("tab") << QByteArray("sid=a\tb") << false;
+        QTest::newRow("bare carriage return") << QByteArray("sid=a\rInjected: 1") << false;
+    }
+
+    void controlBytesInCookiesAreDropped()
+    {
+        QFETCH(QByteArray, setCookie);
+        QFETCH(bool, kept);
+        signIn(QStringLiteral("k"), {QStringLiteral("keep=1")});
+        m_server->setRoute("GET", QStringLiteral("/c"),
+                           FakeResponse::html(QStringLiteral("ok")).header("Set-Cookie", setCookie));
+        QVERIFY(run(m_api->get(QStringLiteral("/c"))).value);
+        QCOMPARE(m_api->cookies().contains(QStringLiteral("sid")), kept);
+        QCOMPARE(m_api->cookies().value(QStringLiteral("keep")), QStringLiteral("1"));
+        for (const QChar c : m_api->cookieHeader())
+            QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7F);
+    }
+
+    void bodies_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("error");  // "" when the whole body comes back
+        const QString broken = QStringLiteral("Сеть: ответ сервера повреждён или оборван");
+        const QString tooLarge = QStringLiteral("Сеть: ответ сервера слишком большой");
+        QTest::newRow("gzip") << "gzip"
+                              << "";
+        QTest::newRow("chunked") << "chunked"
+                                 << "";
+        QTest::newRow("gzip and chunked") << "gzip chunked"
+                                          << "";
+        QTest::newRow("slow pieces within the limits") << "trickle"
+                                                       << "";
+        QTest::newRow("gzip that does not decompress") << "broken gzip" << broken;
+        QTest::newRow("connection cut mid-body") << "cut" << broken;
+        QTest::newRow("chunked and cut mid-body") << "chunked cut" << broken;
+        QTest::newRow("announced above 32 MiB") << "announced huge" << tooLarge;
+        QTest::newRow("chunked beyond 32 MiB") << "chunked huge" << tooLarge;
+        QTest::newRow("gzip that inflates beyond the bound") << "gzip beyond a smaller bound" << tooLarge;
+    }
+
+    void bodies()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, error);
+        const QString page = QStringLiteral("<html><body>") + QStringLiteral("<p>Привет, мир</p>\n").repeated(4000) +
+                             QStringLiteral("</body></html>");
+        FakeResponse response = FakeResponse::html(page);
+        if (shape.contains(u"huge"))
+            response = FakeResponse::bytes(QByteArray(FunPayLiveAPI::kMaxBodyBytes + 1, 'a'), "text/html");
+        if (shape.contains(u"smaller bound")) {
+            // Text that compresses as pages do (Qt itself refuses far higher ratios): the bound
+            // applies to what it inflates to.
+            m_api->setMaxBodyBytes(1024 * 1024);
+            QByteArray text(2 * 1024 * 1024, Qt::Uninitialized);
+            QRandomGenerator random(42);
+            for (char& c : text)
+                c = char('a' + random.bounded(26));
+            response = FakeResponse::bytes(text, "text/html");
+        }
+        if (shape.contains(u"broken"))
+            response.brokenGzip();
+        else if (shape.contains(u"gzip"))
+            response.gzipped();
+        if (shape.contains(u"chunked"))
+            response.chunkedTransfer();
+        if (shape.contains(u"trickle"))
+            response.trickle(8000, 5);
+        if (shape.contains(u"cut"))
+            response.cutOff(3000);
+        m_server->setRoute("GET", QStringLiteral("/body"), response);
+        const auto outcome = run(m_api->get(QStringLiteral("/body")));
+        QCOMPARE(outcome.message(), error);
+        if (error.isEmpty())
+            QCOMPARE(outcome.value.value_or(QString()), page);
+    }
+
+    void cloudflareChallenge_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        // As served in front of the site: the status speaks first.
+        QTest::newRow("as served") << 403 << "FunPay ответил HTTP 403";
+        QTest::newRow("the same page with 200") << 200 << "Не удалось разобрать ответ FunPay: Cloudflare challenge";
+    }
+
+    void cloudflareChallenge()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        FakeResponse challenge = FakeResponse::cloudflare();
+        challenge.status = status;
+        m_server->setRoute("GET", QStringLiteral("/"), challenge);
+        QCOMPARE(run(m_api->get(QStringLiteral("/"))).message(), error);
+    }
+
     void cookiesOfAFailedAnswerAreKept()
     {
         m_server->setRoute("GET", QStringLiteral("/gone"),
@@ -282,6 +502,22 @@ private Q_SLOTS:
         QVERIFY(outcome.error);
         QCOMPARE(outcome.error->kind(), FunPayError::Kind::Network);
         QVERIFY(outcome.message().startsWith(QStringLiteral("Сеть: ")));
+    }
+
+    void idleTimeoutReadsInRussian()
+    {
+        m_api->setTimeouts(std::chrono::milliseconds(100), std::chrono::milliseconds(10000));
+        m_server->setRoute("GET", QStringLiteral("/silent"), FakeResponse::html(QStringLiteral("late")).delayed(2000));
+        QCOMPARE(run(m_api->get(QStringLiteral("/silent"))).message(),
+                 QStringLiteral("Сеть: сервер не ответил вовремя"));
+    }
+
+    void slowBodyIsCutOffByTheTransferLimit()
+    {
+        // Every piece comes well within the idle limit, but the whole would take seconds.
+        m_api->setTimeouts(std::chrono::milliseconds(5000), std::chrono::milliseconds(300));
+        m_server->setRoute("GET", QStringLiteral("/drip"), FakeResponse::html(QString(4000, u'x')).trickle(20, 20));
+        QCOMPARE(run(m_api->get(QStringLiteral("/drip"))).message(), QStringLiteral("Сеть: сервер не ответил вовремя"));
     }
 
     void slowAnswerIsCutOffByTheTransferLimit()

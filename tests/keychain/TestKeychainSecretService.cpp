@@ -14,8 +14,8 @@ private Q_SLOTS:
     void savingTwiceKeepsOnlyTheSecond()
     {
         SecretServiceKeychain keychain;
-        QCOMPARE(failureOf(keychain.save(QStringLiteral("first-key-1111"), Keychain::goldenKeyAccount)), QString());
-        QCOMPARE(failureOf(keychain.save(QStringLiteral("второй-ключ-2222"), Keychain::goldenKeyAccount)), QString());
+        QCOMPARE(run(keychain.save(QStringLiteral("first-key-1111"), Keychain::goldenKeyAccount)).value, std::optional<bool>(true));
+        QCOMPARE(run(keychain.save(QStringLiteral("второй-ключ-2222"), Keychain::goldenKeyAccount)).value, std::optional<bool>(true));
         const auto read = run(keychain.read(Keychain::goldenKeyAccount));
         QVERIFY(read.value);
         QCOMPARE(*read.value, std::optional<QString>(QStringLiteral("второй-ключ-2222")));
@@ -24,8 +24,8 @@ private Q_SLOTS:
     void accountsAreSeparate()
     {
         SecretServiceKeychain keychain;
-        QCOMPARE(failureOf(keychain.save(QStringLiteral("123:bot-token"), Keychain::telegramBotTokenAccount)), QString());
-        QCOMPARE(failureOf(keychain.save(QStringLiteral("golden"), Keychain::goldenKeyAccount)), QString());
+        QCOMPARE(run(keychain.save(QStringLiteral("123:bot-token"), Keychain::telegramBotTokenAccount)).value, std::optional<bool>(true));
+        QCOMPARE(run(keychain.save(QStringLiteral("golden"), Keychain::goldenKeyAccount)).value, std::optional<bool>(true));
         QCOMPARE(*run(keychain.read(Keychain::telegramBotTokenAccount)).value, std::optional<QString>("123:bot-token"));
         QCOMPARE(*run(keychain.read(QStringLiteral("never-saved"))).value, std::optional<QString>());
     }

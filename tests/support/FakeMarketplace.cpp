@@ -32,6 +32,35 @@ QList<QPair<QString, QString>> decodePairs(const QByteArray& encoded)
     return pairs;
 }
 
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendLittleEndian(QByteArray& out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A gzip member around the deflate stream of qCompress (which wraps it in a length and zlib's
+// two-byte header and four-byte trailer).
+QByteArray gzip(const QByteArray& data)
+{
+    const QByteArray zlib = qCompress(data, 6);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out.append(zlib.mid(6, zlib.size() - 10));
+    appendLittleEndian(out, crc32(data));
+    appendLittleEndian(out, quint32(data.size()));
+    return out;
+}
+
 const char* reason(int status)
 {
     switch (status) {
@@ -188,6 +217,42 @@ FakeResponse& FakeResponse::delayed(int milliseconds)
     return *this;
 }
 
+FakeResponse& FakeResponse::gzipped()
+{
+    body = gzip(body);
+    header("Content-Encoding", "gzip");
+    return *this;
+}
+
+FakeResponse& FakeResponse::brokenGzip()
+{
+    QByteArray broken = gzip(body);
+    for (qsizetype i = 10; i < broken.size() - 8; ++i)
+        broken[i] = char(broken[i] ^ 0x5A);
+    body = broken;
+    header("Content-Encoding", "gzip");
+    return *this;
+}
+
+FakeResponse& FakeResponse::chunkedTransfer()
+{
+    chunked = true;
+    return *this;
+}
+
+FakeResponse& FakeResponse::trickle(int bytes, int intervalMs)
+{
+    trickleBytes = std::max(1, bytes);
+    trickleMs = std::max(1, intervalMs);
+    return *this;
+}
+
+FakeResponse& FakeResponse::cutOff(qsizetype bytesSent)
+{
+    cutAfter = bytesSent;
+    return *this;
+}
+
 // ---- FakeMarketplace ----
 
 struct FakeMarketplace::Connection {
@@ -309,18 +374,51 @@ void FakeMarketplace::processBuffer(QTcpSocket* socket)
     m_requests.append(request);
     Q_EMIT requestReceived(request);
     const FakeResponse response = answer(request);
-    const QByteArray bytes = serialize(response);
+    const QByteArray head = serializeHead(response);
+    QByteArray body = serializeBody(response);
+    const bool hangUp = response.cutAfter >= 0;
+    if (hangUp)
+        body.truncate(response.cutAfter);
 
     state->busy = true;
     QPointer<QTcpSocket> alive(socket);
-    auto write = [this, alive, bytes] {
+    const int pieceBytes = response.trickleBytes;
+    const int pieceMs = response.trickleMs;
+    auto write = [this, alive, head, body, hangUp, pieceBytes, pieceMs] {
         // The client may have given up and closed the connection meanwhile.
         if (!alive || alive->state() != QAbstractSocket::ConnectedState)
             return;
-        alive->write(bytes);
-        auto* s = static_cast<Connection*>(alive->property("fakeConnection").value<void*>());
-        s->busy = false;
-        processBuffer(alive);
+        const auto finish = [this, alive, hangUp] {
+            if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+                return;
+            if (hangUp) {
+                alive->flush();
+                alive->disconnectFromHost();
+                return;
+            }
+            auto* s = static_cast<Connection*>(alive->property("fakeConnection").value<void*>());
+            s->busy = false;
+            processBuffer(alive);
+        };
+        if (pieceMs <= 0) {
+            alive->write(head + body);
+            finish();
+            return;
+        }
+        alive->write(head);
+        // A slow server: one piece of the body now and then, until it is all out.
+        auto* timer = new QTimer(alive);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, alive, [alive, timer, body, sent, pieceBytes, finish] {
+            if (*sent >= body.size()) {
+                timer->deleteLater();
+                finish();
+                return;
+            }
+            alive->write(body.mid(*sent, pieceBytes));
+            *sent += pieceBytes;
+        });
+        timer->start(pieceMs);
     };
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, socket, write);
@@ -336,7 +434,7 @@ FakeResponse FakeMarketplace::answer(const FakeRequest& request)
     return (*it)(request);
 }
 
-QByteArray FakeMarketplace::serialize(const FakeResponse& response)
+QByteArray FakeMarketplace::serializeHead(const FakeResponse& response)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     bool hasType = false;
@@ -346,8 +444,24 @@ QByteArray FakeMarketplace::serialize(const FakeResponse& response)
     }
     if (!hasType)
         out += "Content-Type: text/html; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    out += response.body;
+    return out;
+}
+
+QByteArray FakeMarketplace::serializeBody(const FakeResponse& response)
+{
+    if (!response.chunked)
+        return response.body;
+    QByteArray out;
+    constexpr qsizetype piece = 64 * 1024;
+    for (qsizetype at = 0; at < response.body.size(); at += piece) {
+        const QByteArray part = response.body.mid(at, piece);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    out += "0\r\n\r\n";
     return out;
 }

@@ -36,12 +36,17 @@ struct FakeRequest {
 };
 
 // An answer to script: status, headers (several Set-Cookie allowed), body, and an optional delay
-// in real milliseconds before it is written.
+// in real milliseconds before it is written. The body can also travel the ways a real web server
+// sends it: gzip-compressed, chunked, in slow pieces, or cut off in the middle.
 struct FakeResponse {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     int delayMs = 0;
+    bool chunked = false;     // Transfer-Encoding: chunked instead of a Content-Length
+    int trickleBytes = 0;     // with trickleMs: the body goes out in pieces of this size...
+    int trickleMs = 0;        // ...one piece every this many real milliseconds
+    qsizetype cutAfter = -1;  // announce the whole body, send this many bytes of it, then hang up
 
     static FakeResponse html(const QString& page, int status = 200);
     static FakeResponse json(const QJsonDocument& document, int status = 200);
@@ -55,6 +60,13 @@ struct FakeResponse {
     FakeResponse& setCookie(const QString& setCookieLine);  // e.g. "PHPSESSID=abc; path=/; HttpOnly"
     FakeResponse& header(const QByteArray& name, const QByteArray& value);
     FakeResponse& delayed(int milliseconds);
+    // Compresses the body with gzip and says so in Content-Encoding.
+    FakeResponse& gzipped();
+    // Says gzip, but the body is not a gzip stream.
+    FakeResponse& brokenGzip();
+    FakeResponse& chunkedTransfer();
+    FakeResponse& trickle(int bytes, int intervalMs);
+    FakeResponse& cutOff(qsizetype bytesSent);
 };
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
@@ -100,7 +112,8 @@ private:
     void onNewConnection();
     void processBuffer(QTcpSocket* socket);
     FakeResponse answer(const FakeRequest& request);
-    static QByteArray serialize(const FakeResponse& response);
+    static QByteArray serializeHead(const FakeResponse& response);
+    static QByteArray serializeBody(const FakeResponse& response);
 
     QTcpServer* m_server = nullptr;
     QHash<QString, FakeHandler> m_routes;  // "METHOD path"

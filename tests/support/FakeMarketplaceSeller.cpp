@@ -269,40 +269,132 @@ QString FakeMarketplaceSeller::profilePage() const
     return page;
 }
 
+namespace {
+
+// As PHP's htmlspecialchars with ENT_QUOTES writes a value into a page: the apostrophe becomes
+// the numeric "&#039;", which a reader that knows only a few named entities gets wrong.
+QString phpEscaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\'': out += QStringLiteral("&#039;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FakeMarketplaceSeller::OfferForm FakeMarketplaceSeller::offerForm(const Lot& lot) const
+{
+    // Each control is written as the marketplace's template writes it and listed with the value a
+    // browser sends for it when nobody touches the form.
+    OfferForm form;
+    const auto control = [&form](const QString& html, const QString& name, const QString& posted) {
+        form.html += html + u'\n';
+        if (!name.isEmpty())
+            form.posted.append({name, posted});
+    };
+    const QString description =
+        descriptions.contains(lot.id)
+            ? descriptions.value(lot.id)
+            : lot.title + QStringLiteral(
+                              "\n\nВыдача сразу после оплаты, it's \"instant\".\n<b>Гарантия</b> & поддержка — 24/7.");
+    const QString enSummary = QStringLiteral("Seller's choice: \"%1\"").arg(lot.id);
+    const QString paymentHtml =
+        QStringLiteral("Спасибо за покупку&hellip; Код придёт в чат &#8212; ждите&nbsp;5&nbsp;мин.");
+    const QString paymentText =
+        QStringLiteral("Спасибо за покупку\u2026 Код придёт в чат \u2014 ждите\u00A05\u00A0мин.");
+    const QString noteHtml = QStringLiteral("скидка &#x27;5%&#x27; &amp; бонус &#128293;");
+    const QString noteText = QStringLiteral("скидка '5%' & бонус \U0001F525");
+    // A parser reads every line break as LF; a browser posts each as CR LF.
+    QString crlfDescription = description;
+    crlfDescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    crlfDescription.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+
+    form.html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Редактирование "
+        "предложения</title></head>\n"
+        "<body>\n<form action=\"https://funpay.com/lots/offerSave\" method=\"post\" class=\"form-offer-editor\">\n");
+    control(QStringLiteral("<input type=\"hidden\" name=\"csrf_token\" value=\"\">"), QStringLiteral("csrf_token"),
+            csrf);
+    control(QStringLiteral("<input type=\"hidden\" name=\"offer_id\" value=\"%1\">").arg(lot.id),
+            QStringLiteral("offer_id"), lot.id);
+    control(QStringLiteral("<input type=\"hidden\" name=\"node_id\" value=\"%1\">").arg(lot.node),
+            QStringLiteral("node_id"), lot.node);
+    control(QStringLiteral("<input type=\"hidden\" name=\"location\" value=\"\">"), QStringLiteral("location"),
+            QString());
+    control(QStringLiteral("<input type=\"hidden\" name=\"deleted\" value=\"\">"), QStringLiteral("deleted"),
+            QString());
+    control(
+        QStringLiteral("<input type=\"text\" class=\"form-control\" name=\"query\" value=\"\" placeholder=\"Поиск\">"),
+        {}, {});
+    control(QStringLiteral("<input type=\"text\" class=\"form-control\" name=\"fields[summary][ru]\" value=\"%1\">")
+                .arg(phpEscaped(lot.title)),
+            QStringLiteral("fields[summary][ru]"), lot.title);
+    control(QStringLiteral("<input type=\"text\" class=\"form-control\" name=\"fields[summary][en]\" value=\"%1\">")
+                .arg(phpEscaped(enSummary)),
+            QStringLiteral("fields[summary][en]"), enSummary);
+    control(QStringLiteral("<input type=\"text\" class=\"form-control\" name=\"price\" value=\"%1\">").arg(lot.price),
+            QStringLiteral("price"), QString::number(lot.price));
+    control(QStringLiteral("<input type=\"text\" class=\"form-control\" name=\"amount\" value=\"%1\">").arg(lot.amount),
+            QStringLiteral("amount"), QString::number(lot.amount));
+    control(QStringLiteral("<input type=\"checkbox\" name=\"active\"%1>")
+                .arg(lot.active ? QStringLiteral(" checked") : QString()),
+            QStringLiteral("active"), lot.active ? QStringLiteral("on") : QString());
+    control(QStringLiteral("<input type=\"checkbox\" name=\"deactivate_after_sale\">"),
+            QStringLiteral("deactivate_after_sale"), QString());
+    control(QStringLiteral("<input type=\"checkbox\" name=\"auto_delivery\" value=\"1\"%1>")
+                .arg(lot.autoDelivery ? QStringLiteral(" checked") : QString()),
+            QStringLiteral("auto_delivery"), lot.autoDelivery ? QStringLiteral("1") : QString());
+    control(QStringLiteral("<input type=\"hidden\" name=\"fields[note]\" value=\"%1\">").arg(noteHtml),
+            QStringLiteral("fields[note]"), noteText);
+    control(QStringLiteral("<input type=\"text\" class=\"hidden\" name=\"cc-option-1\" value=\"x\">"), {}, {});
+    // The template puts a line break after the opening tag; HTML drops exactly that one.
+    control(QStringLiteral("<textarea class=\"form-control\" name=\"fields[desc][ru]\" rows=\"7\">\n%1</textarea>")
+                .arg(phpEscaped(description)),
+            QStringLiteral("fields[desc][ru]"), crlfDescription);
+    control(QStringLiteral("<textarea class=\"form-control\" name=\"fields[payment_msg][ru]\">%1</textarea>")
+                .arg(paymentHtml),
+            QStringLiteral("fields[payment_msg][ru]"), paymentText);
+    const QString method = lot.autoDelivery ? QStringLiteral("auto") : QStringLiteral("manual");
+    control(QStringLiteral(
+                "<select name=\"fields[method]\" class=\"form-control\"><option value=\"\">Способ</option>"
+                "<option value=\"auto\"%1>Автоматически</option><option value=\"manual\"%2>Вручную</option></select>")
+                .arg(lot.autoDelivery ? QStringLiteral(" selected") : QString(),
+                     lot.autoDelivery ? QString() : QStringLiteral(" selected")),
+            QStringLiteral("fields[method]"), method);
+    control(QStringLiteral("<select name=\"fields[server]\" class=\"form-control\"><option value=\"eu\">Европа</option>"
+                           "<option value=\"ru\" selected=\"selected\">Россия</option></select>"),
+            QStringLiteral("fields[server]"), QStringLiteral("ru"));
+    control(QStringLiteral("<button type=\"submit\" class=\"btn btn-primary\">Сохранить</button>"), {}, {});
+    form.html += QStringLiteral("</form>\n</body>\n</html>\n");
+    return form;
+}
+
 QString FakeMarketplaceSeller::offerEditPage(const QString& offerId) const
 {
-    const Lot* lot = nullptr;
-    for (const Lot& l : lots) {
-        if (l.id == offerId)
-            lot = &l;
+    for (const Lot& lot : lots) {
+        if (lot.id == offerId)
+            return offerForm(lot).html;
     }
-    if (!lot)
-        return QStringLiteral("<html><body><div class=\"alert\">Предложение не найдено</div></body></html>");
-    return QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Редактирование предложения</title></head>\n"
-        "<body>\n<form action=\"https://funpay.com/lots/offerSave\" method=\"post\" class=\"form-offer-editor\">\n"
-        "<input type=\"hidden\" name=\"csrf_token\" value=\"\">\n"
-        "<input type=\"hidden\" name=\"offer_id\" value=\"%1\">\n"
-        "<input type=\"hidden\" name=\"node_id\" value=\"%2\">\n"
-        "<input type=\"hidden\" name=\"location\" value=\"\">\n"
-        "<input type=\"hidden\" name=\"deleted\" value=\"\">\n"
-        "<input type=\"text\" class=\"form-control\" name=\"query\" value=\"\" placeholder=\"Поиск\">\n"
-        "<input type=\"text\" class=\"form-control\" name=\"fields[summary][ru]\" value=\"%3\">\n"
-        "<input type=\"text\" class=\"form-control\" name=\"price\" value=\"%4\">\n"
-        "<input type=\"text\" class=\"form-control\" name=\"amount\" value=\"%5\">\n"
-        "<input type=\"checkbox\" name=\"active\"%6>\n"
-        "<input type=\"checkbox\" name=\"deactivate_after_sale\">\n"
-        "<input type=\"checkbox\" name=\"auto_delivery\" value=\"1\"%7>\n"
-        "<input type=\"text\" class=\"hidden\" name=\"cc-option-1\" value=\"x\">\n"
-        "<textarea class=\"form-control\" name=\"fields[desc][ru]\" rows=\"7\">%3 &mdash; подробности в описании.</textarea>\n"
-        "<select name=\"fields[method]\" class=\"form-control\"><option value=\"\">Способ</option>"
-        "<option value=\"auto\" selected>Автоматически</option><option value=\"manual\">Вручную</option></select>\n"
-        "<button type=\"submit\" class=\"btn btn-primary\">Сохранить</button>\n"
-        "</form>\n</body>\n</html>\n")
-        .arg(lot->id, lot->node, esc(lot->title))
-        .arg(lot->price)
-        .arg(lot->amount)
-        .arg(lot->active ? QStringLiteral(" checked") : QString(), lot->autoDelivery ? QStringLiteral(" checked") : QString());
+    return QStringLiteral("<html><body><div class=\"alert\">Предложение не найдено</div></body></html>");
+}
+
+QList<QPair<QString, QString>> FakeMarketplaceSeller::offerFormAsPosted(const QString& offerId) const
+{
+    for (const Lot& lot : lots) {
+        if (lot.id == offerId)
+            return offerForm(lot).posted;
+    }
+    return {};
 }
 
 QString FakeMarketplaceSeller::tradePage(const QString& state) const
@@ -403,10 +495,24 @@ FakeResponse FakeMarketplaceSeller::offerSave(const FakeRequest& request)
         return FakeResponse::empty(403);
     if (request.formValue(QStringLiteral("csrf_token")) != csrf)
         return FakeResponse::json(QByteArray(R"({"error":true,"msg":"Обновите страницу и повторите попытку."})"));
+    offerSaves.append(request.form());
     const QString id = request.formValue(QStringLiteral("offer_id"));
     for (Lot& lot : lots) {
         if (lot.id != id)
             continue;
+        // A real site stores whatever comes back: a field the client was not asked to change must
+        // come back exactly as a browser would send it, or the seller's offer is silently damaged.
+        static const QStringList changeable{QStringLiteral("csrf_token"), QStringLiteral("price"),
+                                            QStringLiteral("amount"), QStringLiteral("active")};
+        for (const auto& [name, value] : offerForm(lot).posted) {
+            if (changeable.contains(name))
+                continue;
+            if (request.formValues(name) != QStringList{value})
+                return FakeResponse::json(QJsonDocument(QJsonObject{
+                    {QStringLiteral("error"), true},
+                    {QStringLiteral("msg"),
+                     QStringLiteral("Поле %1 пришло изменённым: %2").arg(name, request.formValues(name).join(u'|'))}}));
+        }
         bool priceOk = false, amountOk = false;
         const qint64 price = request.formValue(QStringLiteral("price")).toLongLong(&priceOk);
         const qint64 amount = request.formValue(QStringLiteral("amount")).toLongLong(&amountOk);
@@ -458,8 +564,9 @@ FakeResponse FakeMarketplaceSeller::raise(const FakeRequest& request)
 
 FakeResponse FakeMarketplaceSeller::orderAction(const FakeRequest& request, const QString& status)
 {
+    // As the site does for a visitor it does not know: off to the sign-in page, which is HTML.
     if (!signedIn(request))
-        return FakeResponse::empty(403);
+        return FakeResponse::redirect(QStringLiteral("/account/login"));
     if (request.formValue(QStringLiteral("csrf_token")) != csrf)
         return FakeResponse::json(QByteArray(R"({"error":1,"msg":"Обновите страницу и повторите попытку."})"));
     const QString code = request.formValue(QStringLiteral("id"));

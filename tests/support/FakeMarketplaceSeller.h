@@ -71,6 +71,8 @@ public:
     QList<Dialog> dialogs;
     QList<Lot> lots;
     QList<Order> orders;
+    // The edit form's long description of an offer, by offer id; a standard text when absent.
+    QHash<QString, QString> descriptions;
     // The first raise of each game answers with a category choice (a "modal"); later ones say done.
     bool modalOnFirstRaise = true;
     // Real milliseconds before a dialog's automatic reply appears; 0 answers at once.
@@ -82,11 +84,16 @@ public:
     QByteArray historyJson(const QString& node, qint64 before) const;
     QString profilePage() const;
     QString offerEditPage(const QString& offerId) const;
+    // The offer's edit form as a browser would post it back untouched: (name, value) in order,
+    // without the search box and the "cc-option" helpers, which the client leaves out.
+    QList<QPair<QString, QString>> offerFormAsPosted(const QString& offerId) const;
     QString tradePage(const QString& state) const;
     static QString messageHtml(const Message& message);
 
     // The raise pairs the account received, newest last: (game id, node ids).
     QList<QPair<QString, QStringList>> raises;
+    // Every offer form posted to the save endpoint, whole, newest last.
+    QList<QList<QPair<QString, QString>>> offerSaves;
 
 private:
     void install(FakeMarketplace& server);
@@ -98,6 +105,11 @@ private:
     FakeResponse raise(const FakeRequest& request);
     FakeResponse orderAction(const FakeRequest& request, const QString& status);
     QString nowTitle() const;
+    struct OfferForm {
+        QString html;
+        QList<QPair<QString, QString>> posted;
+    };
+    OfferForm offerForm(const Lot& lot) const;
 
     QSet<QString> m_modalShown;
     QHash<QString, QDateTime> m_raisedAt;

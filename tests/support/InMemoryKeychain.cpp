@@ -10,13 +10,13 @@ InMemoryKeychain::~InMemoryKeychain()
     Keychain::setCurrent(nullptr);
 }
 
-QCoro::Task<> InMemoryKeychain::save(QString value, QString account)
+QCoro::Task<bool> InMemoryKeychain::save(QString value, QString account)
 {
     ++saves;
     items.remove(account);
     if (!failing)
         items.insert(account, value);
-    co_return;
+    co_return !failing;
 }
 
 QCoro::Task<std::optional<QString>> InMemoryKeychain::read(QString account)

@@ -11,7 +11,7 @@ public:
     InMemoryKeychain();
     ~InMemoryKeychain() override;
 
-    QCoro::Task<> save(QString value, QString account) override;
+    QCoro::Task<bool> save(QString value, QString account) override;
     QCoro::Task<std::optional<QString>> read(QString account) override;
 
     QMap<QString, QString> items;  // account -> value

@@ -1,8 +1,10 @@
 // The page readers over saved pages written as the marketplace serves them, their fallbacks, and
 // hostile pages that must neither crash nor stall them.
-#include "TestPaths.h"
+#include "../data/pages/HostileShapes.h"
 #include "ManualClock.h"
+#include "TestPaths.h"
 #include "marketplace/ColorFor.h"
+#include "marketplace/FormFields.h"
 #include "marketplace/FunPayLiveAPI.h"
 
 #include <QFile>
@@ -188,15 +190,14 @@ private Q_SLOTS:
                 l.active ? "on" : "off", l.autoDelivery ? "auto" : "-"}
                            .join(u'|'));
         }
-        QCOMPARE(got,
-            (QStringList{
-                "19999||Прочее|Консультация по прокачке|250|3|on|-",
-                "20001|696|Genshin Impact|Аккаунт AR 58 «Фурина» C2|1500|1|on|-",
-                "20002|696|Genshin Impact|Стартовый аккаунт, 3 легендарки|329.5|1|off|-",
-                "20003|697|Genshin Impact|Благословение полой луны — моментально|329|48|on|auto",
-                "30001|1142|Steam||0|0|on|-",
-                "88-7401337-1|88|Steam & Co|Пополнение кошелька|1.05|999|on|auto",
-            }));
+        QCOMPARE(got, (QStringList{
+                          "19999||Прочее|Консультация по прокачке|250|3|on|-",
+                          "20001|696|Genshin Impact|Аккаунт AR 58 «Фурина» C2|1500|1|on|-",
+                          "20002|696|Genshin Impact|Стартовый аккаунт, 3 легендарки|329.5|1|off|-",
+                          "20003|697|Genshin Impact|Благословение полой луны — моментально|329|48|on|auto",
+                          "30001|1142|Steam|Лот|0|0|on|-",
+                          "88-7401337-1|88|Steam & Co|Пополнение кошелька|1.05|999|on|auto",
+                      }));
         for (const Lot& l : lots) {
             QCOMPARE(l.raisedAt, QStringLiteral("2024-05-12T08:00:00Z"));
             QCOMPARE(l.createdAt, QStringLiteral("2024-05-12T09:00:00Z"));
@@ -225,6 +226,9 @@ private Q_SLOTS:
         QTest::newRow("warning anywhere") << "<a class=\"tc-item\" href=\"?id=1\"><i class=\"Warning\"></i></a>"
                                           << "Лот|0|0|off|-";
         QTest::newRow("no offer id") << "<a class=\"tc-item\" href=\"/lots/5/\">x</a>" << "-";
+        QTest::newRow("empty description")
+            << "<a class=\"tc-item\" href=\"?id=1\"><div class=\"tc-desc-text\"> <b></b> </div></a>"
+            << "Лот|0|0|on|-";
         QTest::newRow("unclosed item") << "<a class=\"tc-item\" href=\"?id=1\"><div class=\"tc-desc-text\">x</div>" << "-";
     }
 
@@ -344,36 +348,113 @@ private Q_SLOTS:
     void hostilePages_data()
     {
         QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");  // lots|orders|chats|games counts
         const int n = 100000;
-        QTest::newRow("unclosed item anchors") << QStringLiteral("<a class=\"tc-item\" href=\"?id=1\">").repeated(n);
+        QTest::newRow("unclosed item anchors")
+            << QStringLiteral("<a class=\"tc-item\" href=\"?id=1\">").repeated(n) << "0|0|0|0";
         QTest::newRow("unclosed anchors then one close")
-            << QStringLiteral("<a class=\"tc-item contact-item\" data-id=\"1\" href=\"/orders/AAAA1111/?id=1\">").repeated(n)
-                + QStringLiteral("</a>");
-        QTest::newRow("truncated tags") << QStringLiteral("<a class=\"tc-item ").repeated(n) + QStringLiteral("\">x</a>");
-        QTest::newRow("opening tags without end") << QStringLiteral("<a <div <form ").repeated(n) + QStringLiteral(">");
+            << QStringLiteral("<a class=\"tc-item contact-item\" data-id=\"1\" href=\"/orders/AAAA1111/?id=1\">")
+                       .repeated(n) +
+                   QStringLiteral("</a>")
+            << "1|1|1|0";
+        QTest::newRow("truncated tags") << QStringLiteral("<a class=\"tc-item ").repeated(n) +
+                                               QStringLiteral("\">x</a>")
+                                        << "0|0|0|0";
+        QTest::newRow("opening tags without end")
+            << QStringLiteral("<a <div <form ").repeated(n) + QStringLiteral(">") << "0|0|0|0";
         QTest::newRow("sections without headings")
-            << QStringLiteral("<div class=\"offer-list-title-container\">").repeated(n / 2) + QStringLiteral("</a>");
+            << QStringLiteral("<div class=\"offer-list-title-container\">").repeated(n / 2) + QStringLiteral("</a>")
+            << "0|0|0|0";
         QTest::newRow("sections without links")
-            << QStringLiteral("<div class=\"offer-list-title-container\"><h3>").repeated(n / 2) + QStringLiteral("</a>");
+            << QStringLiteral("<div class=\"offer-list-title-container\"><h3>").repeated(n / 2) + QStringLiteral("</a>")
+            << "0|0|0|0";
         QTest::newRow("headings without data-id")
-            << QStringLiteral("<div class=\"game-title\" ").repeated(n / 2) + QStringLiteral(">");
-        QTest::newRow("huge attribute") << QStringLiteral("<a class=\"tc-item ") + QString(2000000, u'x')
-                + QStringLiteral("\" href=\"?id=1\">y</a>");
+            << QStringLiteral("<div class=\"game-title\" ").repeated(n / 2) + QStringLiteral(">") << "0|0|0|0";
+        QTest::newRow("huge attribute") << QStringLiteral("<a class=\"tc-item ") + QString(2000000, u'x') +
+                                               QStringLiteral("\" href=\"?id=1\">y</a>")
+                                        << "1|0|0|0";
         QTest::newRow("not utf-8")
-            << QString::fromUtf8(QByteArray("<a class=\"tc-item\" href=\"?id=1\">\xff\xfe\xc0\x80</a>").repeated(20000));
-        QTest::newRow("class attributes without quotes end") << QStringLiteral("<a class=\"tc-item").repeated(n);
-        QTest::newRow("forms without end") << QStringLiteral("<form class=\"form-offer-editor\">").repeated(n);
+            << QString::fromUtf8(QByteArray("<a class=\"tc-item\" href=\"?id=1\">\xff\xfe\xc0\x80</a>").repeated(20000))
+            << "20000|0|0|0";
+        QTest::newRow("class attributes without quotes end")
+            << QStringLiteral("<a class=\"tc-item").repeated(n) << "0|0|0|0";
+        QTest::newRow("forms without end")
+            << QStringLiteral("<form class=\"form-offer-editor\">").repeated(n) << "0|0|0|0";
     }
 
     void hostilePages()
     {
         QFETCH(QString, html);
-        // Finishing at all is the point; the ctest time limit catches a reader gone quadratic.
+        QFETCH(QString, expected);
+        // The ctest time limit catches a reader gone quadratic; the counts catch one that gave up.
         const auto lots = m_api->parseLots(html);
         const auto orders = m_api->parseOrders(html);
         const auto chats = m_api->parseChats(html);
         const auto games = FunPayLiveAPI::parseHomeGames(html);
-        QVERIFY(lots.size() <= 100000 && orders.size() <= 100000 && chats.size() <= 100000 && games.size() <= 100000);
+        QCOMPARE(QStringLiteral("%1|%2|%3|%4").arg(lots.size()).arg(orders.size()).arg(chats.size()).arg(games.size()),
+                 expected);
+    }
+
+    // Shapes on which a backtracking search of an element's content runs in quadratic time; the
+    // same shapes at 4 MB are measured by bench/BenchPageReaders.
+    void hostileShapes_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const HostileShape& shape : ::hostileShapes(400000)) {
+            if (!shape.expected.isEmpty())
+                QTest::newRow(qPrintable(shape.name)) << int(shape.reader) << shape.text << shape.expected;
+        }
+    }
+
+    void hostileShapes()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QString got;
+        switch (HostileShape::Reader(reader)) {
+        case HostileShape::Reader::Chats: {
+            const auto chats = m_api->parseChats(text);
+            got = QStringLiteral("%1|%2|%3").arg(chats.size()).arg(chats.value(0).name, chats.value(0).lastMessage);
+            break;
+        }
+        case HostileShape::Reader::Lots: {
+            const auto lots = m_api->parseLots(text);
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(lots.size())
+                      .arg(lots.value(0).title)
+                      .arg(lots.value(0).price)
+                      .arg(lots.value(0).amount);
+            break;
+        }
+        case HostileShape::Reader::Orders: {
+            const auto orders = m_api->parseOrders(text);
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(orders.size())
+                      .arg(orders.value(0).title)
+                      .arg(orders.value(0).price)
+                      .arg(orders.value(0).buyer);
+            break;
+        }
+        case HostileShape::Reader::History: {
+            const auto messages = m_api->debugHistory(text, 1);
+            const Message m = messages.value(0);
+            got = QStringLiteral("%1|%2|%3|%4")
+                      .arg(messages.size())
+                      .arg(m.author)
+                      .arg(m.text.size())
+                      .arg(m.at == QStringLiteral("2024-05-12T09:00:00Z") ? "now" : m.at);
+            break;
+        }
+        case HostileShape::Reader::Form: {
+            const auto form = FormFields::fromHtml(text);
+            got = form ? form->encoded() : QStringLiteral("-");
+            break;
+        }
+        }
+        QCOMPARE(got, expected);
     }
 };
 

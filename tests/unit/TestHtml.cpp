@@ -346,6 +346,208 @@ private Q_SLOTS:
         }
     }
 
+    // The element scans of the item readers, the form's control scans and the tag stripper must
+    // give what the patterns they replace give, on pages made of the pieces that trip them up.
+    void elementScansMatchThePatterns()
+    {
+        const QStringList pieces = {"<div ",    "<DIV ",      "<div>",           "<divx",        "class=\"",
+                                    "CLASS=\"", "tc-price",   "chat-msg-date",   "order-desc",   "x",
+                                    "\"",       ">",          "</div>",          "</DIV>",       "</a>",
+                                    "</",       " ",          "data-s=\"12.5\"", "DATA-S=\"7\"", "data-s=\"\"",
+                                    "<",        "title=\"t\""};
+        const auto rx = [](const char* pattern) {
+            return QRegularExpression(QString::fromUtf8(pattern), HTML::defaultOptions());
+        };
+        const QRegularExpression content = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*>([\\s\\S]*?)</");
+        const QRegularExpression contentDiv = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*>([\\s\\S]*?)</div>");
+        const QRegularExpression innerDiv =
+            rx("class=\"[^\"]*order-desc[^\"]*\"[^>]*>[\\s\\S]*?<div[^>]*>([\\s\\S]*?)</div>");
+        const QRegularExpression number = rx("class=\"[^\"]*tc-price[^\"]*\"[^>]*data-s=\"([0-9.]+)\"");
+        const QRegularExpression dateTag = rx("<div[^>]*class=\"[^\"]*chat-msg-date[^\"]*\"[^>]*>");
+        const auto group = [](const QRegularExpression& re, const QString& page) -> std::optional<QString> {
+            const auto m = re.match(page);
+            return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
+        };
+        const auto text = [](std::optional<QStringView> v) {
+            return v ? std::optional<QString>(v->toString()) : std::nullopt;
+        };
+        QRandomGenerator random(3141592);
+        for (int round = 0; round < 6000; ++round) {
+            QString page;
+            const int count = 1 + random.bounded(22);
+            for (int i = 0; i < count; ++i)
+                page += pieces[random.bounded(int(pieces.size()))];
+            const QByteArray whereBytes = page.toUtf8();
+            const char* where = whereBytes.constData();
+            QVERIFY2(text(PageScan::classContent(page, u"tc-price", u"</")) == group(content, page), where);
+            QVERIFY2(text(PageScan::classContent(page, u"tc-price", u"</div>")) == group(contentDiv, page), where);
+            QVERIFY2(text(PageScan::classInnerDiv(page, u"order-desc")) == group(innerDiv, page), where);
+            QVERIFY2(text(PageScan::classNumberAttr(page, u"tc-price", u"data-s")) == group(number, page), where);
+            const auto m = dateTag.match(page);
+            const auto tag = PageScan::tagWithClass(page, u"div", u"chat-msg-date");
+            QVERIFY2(tag.has_value() == m.hasMatch(), where);
+            if (tag)
+                QVERIFY2(*tag == (PageScan::Span{m.capturedStart(0), m.capturedEnd(0)}), where);
+        }
+    }
+
+    void headerTextScansMatchThePatterns()
+    {
+        const QStringList pieces = {"<span ",
+                                    "class=\"",
+                                    "CLASS=\"",
+                                    "user-link-name",
+                                    "USER-LINK-NAME",
+                                    "badge-balance",
+                                    "balances-value",
+                                    "rating-mini-count",
+                                    "\"",
+                                    ">",
+                                    "<",
+                                    " ",
+                                    "\t",
+                                    "\u00A0",
+                                    "\n",
+                                    "x",
+                                    "5 ₽",
+                                    "</span>"};
+        const QRegularExpression name(QStringLiteral("class=\"[^\"]*user-link-name[^\"]*\"[^>]*>\\s*([^<]+)"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression balance(
+            QStringLiteral("class=\"[^\"]*(?:badge-balance|balances-value)[^\"]*\"[^>]*>\\s*([^<]+)"),
+            QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression rating(QStringLiteral("class=\"[^\"]*rating-mini-count[^\"]*\"[^>]*>\\s*([^<]+)"),
+                                        HTML::defaultOptions());
+        const auto group = [](const QRegularExpression& re, const QString& page) -> std::optional<QString> {
+            const auto m = re.match(page);
+            return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
+        };
+        const auto text = [](std::optional<QStringView> v) {
+            return v ? std::optional<QString>(v->toString()) : std::nullopt;
+        };
+        QRandomGenerator random(5772156);
+        for (int round = 0; round < 6000; ++round) {
+            QString page;
+            const int count = 1 + random.bounded(20);
+            for (int i = 0; i < count; ++i)
+                page += pieces[random.bounded(int(pieces.size()))];
+            const QByteArray whereBytes = page.toUtf8();
+            const char* where = whereBytes.constData();
+            QVERIFY2(text(PageScan::classText(page, {"user-link-name"}, Qt::CaseSensitive, false)) == group(name, page),
+                     where);
+            QVERIFY2(text(PageScan::classText(page, {"badge-balance", "balances-value"}, Qt::CaseSensitive, false)) ==
+                         group(balance, page),
+                     where);
+            QVERIFY2(text(PageScan::classText(page, {"rating-mini-count"}, Qt::CaseInsensitive, true)) ==
+                         group(rating, page),
+                     where);
+        }
+    }
+
+    void controlScansMatchThePatterns()
+    {
+        const QStringList pieces = {"<textarea", "<TEXTAREA", "<textareax", " ",           "name=\"",
+                                    "n",         "\"",        ">",          "</textarea>", "</TEXTAREA>",
+                                    "<",         "value=\"",  "a>b",        "\n",          "</textarea"};
+        const QRegularExpression textarea(
+            QStringLiteral("<textarea\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</textarea>"), HTML::defaultOptions());
+        QRandomGenerator random(2718281);
+        for (int round = 0; round < 6000; ++round) {
+            QString page;
+            const int count = 1 + random.bounded(22);
+            for (int i = 0; i < count; ++i)
+                page += pieces[random.bounded(int(pieces.size()))];
+            QStringList expected, got;
+            for (auto it = textarea.globalMatch(page); it.hasNext();) {
+                const auto m = it.next();
+                expected.append(QStringLiteral("%1-%2:%3:%4")
+                                    .arg(m.capturedStart(0))
+                                    .arg(m.capturedEnd(0))
+                                    .arg(m.captured(1), m.captured(2)));
+            }
+            for (const auto& m : PageScan::tagMatches(page, u"textarea", textarea, u"</textarea>"))
+                got.append(QStringLiteral("%1-%2:%3:%4")
+                               .arg(m.capturedStart(0))
+                               .arg(m.capturedEnd(0))
+                               .arg(m.captured(1), m.captured(2)));
+            QVERIFY2(got == expected, qPrintable(page + "\n" + expected.join(',') + "\n" + got.join(',')));
+        }
+    }
+
+    void stripTagsMatchesThePatterns()
+    {
+        const QStringList pieces = {"<img", "<IMG", "<",     ">", "<>",        "x",
+                                    "<b>",  "</p>", "<br/>", " ", "src=\"a\"", "&amp;"};
+        QRandomGenerator random(1618033);
+        for (int round = 0; round < 6000; ++round) {
+            QString page;
+            const int count = 1 + random.bounded(16);
+            for (int i = 0; i < count; ++i)
+                page += pieces[random.bounded(int(pieces.size()))];
+            QString expected = page;
+            expected.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), HTML::defaultOptions()),
+                             QStringLiteral("\n"));
+            expected.replace(QRegularExpression(QStringLiteral("<img[^>]*>"), HTML::defaultOptions()),
+                             QStringLiteral(" \U0001F5BC "));
+            expected.replace(QRegularExpression(QStringLiteral("</(p|div)>"), HTML::defaultOptions()),
+                             QStringLiteral("\n"));
+            expected.remove(QRegularExpression(QStringLiteral("<[^>]+>"), HTML::defaultOptions()));
+            expected = HTML::decode(expected).trimmed();
+            QVERIFY2(HTML::stripTags(page) == expected, qPrintable(page));
+        }
+    }
+
+    void decodeReferences_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<bool>("attribute");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("numeric apostrophe with zeros") << "it&#039;s" << true << "it's";
+        QTest::newRow("hexadecimal") << "&#x27;&#X41;" << true << "'A";
+        QTest::newRow("named beyond the display table") << "a&hellip;b&copy;&euro;" << true << "a…b©€";
+        QTest::newRow("astral") << "&#128293;&#x1F525;" << false << "\U0001F525\U0001F525";
+        QTest::newRow("windows-1252 range") << "&#150;&#128;" << false << "–€";
+        QTest::newRow("zero, surrogate, too large") << "&#0;&#xD800;&#99999999999;" << false << "\uFFFD\uFFFD\uFFFD";
+        QTest::newRow("without semicolon") << "&#39x &amp &lt" << false << "'x & <";
+        QTest::newRow("legacy name before a letter in text") << "&notit;" << false << "¬it;";
+        QTest::newRow("legacy name before a letter in an attribute")
+            << "?a=1&copy=2&notit" << true << "?a=1&copy=2&notit";
+        QTest::newRow("unknown names stay") << "&bogus; & &; &#; &#x;" << true << "&bogus; & &; &#; &#x;";
+        QTest::newRow("double escaped once") << "&amp;lt;" << true << "&lt;";
+        QTest::newRow("longest name wins") << "&notin;" << false << "∉";
+        QTest::newRow("two-character result") << "&NotEqualTilde;" << false << "\u2242\u0338";
+    }
+
+    void decodeReferences()
+    {
+        QFETCH(QString, raw);
+        QFETCH(bool, attribute);
+        QFETCH(QString, decoded);
+        QCOMPARE(HTML::decodeReferences(raw, attribute ? HTML::RefContext::Attribute : HTML::RefContext::Text),
+                 decoded);
+    }
+
+    void tagHasAttribute_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("before the value") << "<option selected value=\"a\">" << true;
+        QTest::newRow("after the value") << "<option value=\"a\" selected>" << true;
+        QTest::newRow("with a value of its own") << "<option value=\"a\" selected=\"selected\">" << true;
+        QTest::newRow("upper case, slash") << "<OPTION VALUE=a SELECTED/>" << true;
+        QTest::newRow("only inside a value") << "<option value=\"selected\">" << false;
+        QTest::newRow("inside an unquoted value") << "<option data-x=selected value=b>" << false;
+        QTest::newRow("a longer name") << "<option data-selected value=\"a\">" << false;
+        QTest::newRow("none") << "<option value=\"a\">" << false;
+    }
+
+    void tagHasAttribute()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, selected);
+        QCOMPARE(HTML::tagHasAttribute(tag, u"selected"), selected);
+    }
+
     void pageScanFindsTheSameForm_data()
     {
         QTest::addColumn<QString>("page");
