@@ -4,6 +4,7 @@
 #include "app/RailItem.h"
 #include "screens/ChatsView.h"
 #include "screens/LotsView.h"
+#include "screens/OrdersView.h"
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
@@ -14,6 +15,7 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
     case AppSection::Lots:
         return new LotsView(store, parent);
     case AppSection::Orders:
+        return new OrdersView(store, parent);
     case AppSection::Auto:
     case AppSection::Stats:
     case AppSection::Settings:
