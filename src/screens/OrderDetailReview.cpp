@@ -21,8 +21,8 @@ OrderDetailReview::OrderDetailReview(const Review& review, QWidget* parent) : Ca
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(8);
-    head->addWidget(
-        new TextLabel(QStringLiteral("Отзыв покупателя"), Fonts::text(11, QFont::DemiBold), Palette::Role::textSecondary));
+    head->addWidget(new TextLabel(QStringLiteral("Отзыв покупателя"), Fonts::text(11, QFont::DemiBold),
+                                  Palette::Role::textSecondary));
     m_stars = new OrderDetailStars(review.rating, this);
     head->addWidget(m_stars);
     if (review.answered) {
@@ -43,8 +43,8 @@ OrderDetailReview::OrderDetailReview(const Review& review, QWidget* parent) : Ca
         return;
     m_reply = new OrderDetailReplyEdit(this);
     column->addWidget(m_reply);
-    m_send = new StyledButton(GhostButtonStyle(Palette::Role::amber, true), QStringLiteral("Отправить ответ"), QString(),
-                              this);
+    m_send = new StyledButton(GhostButtonStyle(Palette::Role::amber, true), QStringLiteral("Отправить ответ"),
+                              QString(), this);
     m_send->setObjectName(QStringLiteral("orderSendReply"));
     m_send->setEnabled(false);
     connect(m_reply, &OrderDetailReplyEdit::textChanged, this, [this] { m_send->setEnabled(canSend(reply())); });

@@ -81,8 +81,8 @@ QWidget* OrderDetailView::buildHeader()
     auto* titleLine = new QHBoxLayout;
     titleLine->setContentsMargins(0, 0, 0, 0);
     titleLine->setSpacing(8);
-    auto* title =
-        new TextLabel(QStringLiteral("Заказ #") + m_order.id, Fonts::text(17, QFont::Bold), Palette::Role::text, header);
+    auto* title = new TextLabel(QStringLiteral("Заказ #") + m_order.id, Fonts::text(17, QFont::Bold),
+                                Palette::Role::text, header);
     title->setObjectName(QStringLiteral("orderTitle"));
     title->setElide(Qt::ElideRight);
     titleLine->addWidget(title, 0);

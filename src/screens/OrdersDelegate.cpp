@@ -96,7 +96,7 @@ void OrdersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVie
         return;
     const QRectF rect(option.rect);
     const QRectF column = OrdersCard::column(rect);
-    editor->setGeometry(QRectF(column.left(), rect.top() + kOverviewTop, column.width(),
-                               rect.height() - kOverviewTop - kOverviewBottom)
-                            .toRect());
+    editor->setGeometry(
+        QRectF(column.left(), rect.top() + kOverviewTop, column.width(), rect.height() - kOverviewTop - kOverviewBottom)
+            .toRect());
 }

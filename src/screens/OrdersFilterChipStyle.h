@@ -9,7 +9,9 @@
 class OrdersFilterChipStyle final : public ButtonStyle {
 public:
     explicit OrdersFilterChipStyle(qint64 chipCount = 0, ThemeColor accentColor = ThemeColor::accent())
-        : count(chipCount), accent(accentColor) {}
+        : count(chipCount), accent(accentColor)
+    {
+    }
 
     qint64 count = 0;
     ThemeColor accent;

@@ -21,8 +21,8 @@ QFont headerFont()
 
 const QStringList& OrdersHeaderRow::titles()
 {
-    static const QStringList texts = {QStringLiteral("ЗАКАЗ"),    QStringLiteral("ЛОТ"),      QStringLiteral("ПОКУПАТЕЛЬ"),
-                                      QStringLiteral("ЦЕНА"),     QStringLiteral("КОМИССИЯ"), QStringLiteral("ДАТА"),
+    static const QStringList texts = {QStringLiteral("ЗАКАЗ"), QStringLiteral("ЛОТ"),      QStringLiteral("ПОКУПАТЕЛЬ"),
+                                      QStringLiteral("ЦЕНА"),  QStringLiteral("КОМИССИЯ"), QStringLiteral("ДАТА"),
                                       QStringLiteral("СТАТУС")};
     return texts;
 }

@@ -82,7 +82,8 @@ QString OrdersOverview::revenueText(const QList<Order>& orders)
 
 qint64 OrdersOverview::count(const QList<Order>& all, OrderFilter filter)
 {
-    return std::count_if(all.cbegin(), all.cend(), [filter](const Order& order) { return orderInFilter(order, filter); });
+    return std::count_if(all.cbegin(), all.cend(),
+                         [filter](const Order& order) { return orderInFilter(order, filter); });
 }
 
 QString OrdersOverview::label(OrderFilter filter)

@@ -73,7 +73,8 @@ qreal OrdersRow::height()
 {
     static const qreal height = [] {
         const qreal lotCell = titleLineHeight() + kLineSpacing + gameLineHeight();
-        const qreal badge = OrderStatusBadge::sizeFor(QStringLiteral("Оплачен"), OrderStatusBadge::Size::Small).height();
+        const qreal badge =
+            OrderStatusBadge::sizeFor(QStringLiteral("Оплачен"), OrderStatusBadge::Size::Small).height();
         return std::ceil(std::max({lotCell, kAvatarSize, badge}) + 2 * kInsetY);
     }();
     return height;
@@ -149,9 +150,10 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
     const QRectF avatar(cells.buyer.left(), cells.buyer.center().y() - kAvatarSize / 2, kAvatarSize, kAvatarSize);
     Avatar::paint(painter, avatar, initials(order.buyer), Palette::blue(), false);
     const qreal nameLeft = avatar.right() + kAvatarGap;
-    drawLine(painter, QRectF(nameLeft, cells.buyer.top(), std::max<qreal>(0, cells.buyer.right() - nameLeft),
-                             cells.buyer.height()),
-             smallFont(), Palette::textSecondary(), order.buyer, Qt::AlignLeft);
+    drawLine(
+        painter,
+        QRectF(nameLeft, cells.buyer.top(), std::max<qreal>(0, cells.buyer.right() - nameLeft), cells.buyer.height()),
+        smallFont(), Palette::textSecondary(), order.buyer, Qt::AlignLeft);
 
     drawLine(painter, cells.price, priceFont(), Palette::text(), Fmt::money(order.price), Qt::AlignRight);
     drawLine(painter, cells.fee, smallFont(), Palette::textMuted(), feeText(order.fee), Qt::AlignRight);
