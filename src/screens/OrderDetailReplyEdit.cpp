@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 OrderDetailReplyEdit::OrderDetailReplyEdit(QWidget* parent) : QWidget(parent), m_edit(new QPlainTextEdit(this))

@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(sheet.view()->review()->sendButton()->isEnabled());
         // Tab leaves the box for the send button, and Space sends.
         QTest::keyClick(editor, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), sheet.view()->review()->sendButton());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.view()->review()->sendButton()));
         QCOMPARE(editor->toPlainText(), QStringLiteral("  Спасибо"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(sheet.stored().review->answered);

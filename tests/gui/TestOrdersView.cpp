@@ -426,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 2500);
         QCOMPARE(screen.shownIds().constFirst(), QStringLiteral("NEW"));
         // The header block (and any focus in it) is never rebuilt.
-        QCOMPARE(screen.overview(), overview.data());
+        QCOMPARE(static_cast<QWidget*>(screen.overview()), overview.data());
         QVERIFY(!overview.isNull());
     }
 };
