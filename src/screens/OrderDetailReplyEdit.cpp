@@ -38,7 +38,12 @@ OrderDetailReplyEdit::OrderDetailReplyEdit(QWidget* parent) : QWidget(parent), m
 
 QString OrderDetailReplyEdit::text() const
 {
-    return m_edit->toPlainText();
+    // toPlainText() would turn no-break spaces into plain ones, which the send rule then trims;
+    // the raw text keeps what was typed, with the editor's own line separators as line breaks.
+    QString text = m_edit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 void OrderDetailReplyEdit::applyColours()

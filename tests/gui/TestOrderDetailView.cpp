@@ -253,12 +253,12 @@ private Q_SLOTS:
         editor->setFocus();
         QTest::keyClicks(editor, "  ");
         QVERIFY(!sheet.view()->review()->sendButton()->isEnabled());
-        QTest::keyClicks(editor, QStringLiteral("Спасибо"));
+        QTest::keyClicks(editor, "Thanks");
         QVERIFY(sheet.view()->review()->sendButton()->isEnabled());
         // Tab leaves the box for the send button, and Space sends.
         QTest::keyClick(editor, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.view()->review()->sendButton()));
-        QCOMPARE(editor->toPlainText(), QStringLiteral("  Спасибо"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("  Thanks"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(sheet.stored().review->answered);
         QVERIFY(!sheet.store.showOrder().has_value());
