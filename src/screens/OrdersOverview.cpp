@@ -24,10 +24,10 @@ OrdersOverview::OrdersOverview(AppStore& store, QWidget* parent) : QWidget(paren
     column->setSpacing(16);
 
     m_header = new ScreenHeader(QStringLiteral("Сделки"), QString(), this);
-    auto* exportButton = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Экспорт"),
-                                          QStringLiteral("square.and.arrow.up"));
-    exportButton->setObjectName(QStringLiteral("ordersExport"));
-    connect(exportButton, &QAbstractButton::clicked, this, [this] {
+    m_export = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Экспорт"),
+                                QStringLiteral("square.and.arrow.up"));
+    m_export->setObjectName(QStringLiteral("ordersExport"));
+    connect(m_export, &QAbstractButton::clicked, this, [this] {
         m_store.notify(QStringLiteral("Экспорт CSV появится в следующем обновлении"),
                        QStringLiteral("square.and.arrow.up"), Tint::blue);
     });
@@ -35,7 +35,7 @@ OrdersOverview::OrdersOverview(AppStore& store, QWidget* parent) : QWidget(paren
                                   QStringLiteral("Поднять лоты"), QStringLiteral("arrow.up.circle.fill"));
     m_raiseAll->setObjectName(QStringLiteral("ordersRaiseAll"));
     connect(m_raiseAll, &QAbstractButton::clicked, this, [this] { m_store.raiseAll(); });
-    m_header->addTrailing(exportButton);
+    m_header->addTrailing(m_export);
     m_header->addTrailing(m_raiseAll);
     column->addWidget(m_header);
 
@@ -60,6 +60,14 @@ OrdersOverview::OrdersOverview(AppStore& store, QWidget* parent) : QWidget(paren
     column->addLayout(bar);
 
     refresh();
+}
+
+QList<QWidget*> OrdersOverview::focusOrder() const
+{
+    QList<QWidget*> order = {m_export, m_raiseAll};
+    for (const OrderFilter filter : kAllOrderFilters)
+        order.append(m_chips.value(filter));
+    return order;
 }
 
 double OrdersOverview::sum(const QList<Order>& orders)

@@ -36,10 +36,13 @@ public:
     ScreenHeader* header() const { return m_header; }
     StyledButton* chip(OrderFilter filter) const { return m_chips.value(filter); }
     TextLabel* revenueLabel() const { return m_revenue; }
+    // The controls in the order the keyboard visits them: header buttons, then the chips.
+    QList<QWidget*> focusOrder() const;
 
 private:
     AppStore& m_store;
     ScreenHeader* m_header;
+    StyledButton* m_export;
     StyledButton* m_raiseAll;
     QButtonGroup* m_chipGroup;
     QMap<OrderFilter, StyledButton*> m_chips;

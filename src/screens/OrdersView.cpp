@@ -17,6 +17,14 @@ OrdersView::OrdersView(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
+    // The header block lives inside the list's viewport, which would put it last in the focus
+    // chain; the keyboard meets it first, as the eye does.
+    QWidget* previous = nullptr;
+    for (QWidget* control : m_overview->focusOrder() << m_list) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
     connect(&store, &AppStore::stateChanged, this, &OrdersView::onStateChanged);
     connect(&store, &AppStore::orderFilterChanged, this, [this] {
         m_overview->refresh();

@@ -309,6 +309,24 @@ private Q_SLOTS:
     void keyboardWalksAndOpens()
     {
         Screen screen(mixedState());
+        // Tab goes through the header buttons and the chosen chip to the table; the chips are one
+        // group, walked with the arrows like radio buttons.
+        QWidget* exportButton = screen.view->findChild<QWidget*>(QStringLiteral("ordersExport"));
+        exportButton->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"ordersRaiseAll", "ordersFilter_all", "ordersList"}));
+        screen.overview()->chip(OrderFilter::All)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.overview()->chip(OrderFilter::Done)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(screen.store.orderFilter(), OrderFilter::Done);
+        screen.store.setOrderFilter(OrderFilter::All);
+
         screen.list()->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(screen.list()->hasFocus());
         QCOMPARE(screen.list()->keyboardRow(), screen.model()->rowOf("A1"));
