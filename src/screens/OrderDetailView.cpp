@@ -18,6 +18,7 @@
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -113,6 +114,9 @@ QWidget* OrderDetailView::buildContent()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a stop of its own for Tab: the keyboard goes from control to control, and the area
+    // scrolls to whichever of its controls takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
 
@@ -215,6 +219,27 @@ QWidget* OrderDetailView::buildFooter()
     footer->setMinimumHeight(GhostButtonStyle().sizeHint(QStringLiteral("Ж"), QString()).height() +
                              2 * OrderDetailFooter::kInset);
     return footer;
+}
+
+bool OrderDetailView::focusNextPrevChild(bool next)
+{
+    // The sheet is modal: Tab past its last control comes back to its first, rather than wandering
+    // into the dimmed window underneath.
+    QWidget* current = QApplication::focusWidget();
+    if (current == nullptr || !isAncestorOf(current))
+        return QWidget::focusNextPrevChild(next);
+    QWidget* candidate = current;
+    for (int steps = 0; steps < 10'000; ++steps) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == nullptr || candidate == current)
+            break;
+        if (isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus) && candidate->focusProxy() == nullptr) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void OrderDetailView::close()

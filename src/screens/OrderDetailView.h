@@ -40,6 +40,9 @@ public:
     StyledButton* completeButton() const { return m_complete; }
     OrderDetailReview* review() const { return m_review; }
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildContent();

@@ -376,6 +376,19 @@ private Q_SLOTS:
         }
         QCOMPARE(QAccessible::queryAccessibleInterface(sheet.button("sheetClose"))->text(QAccessible::Name),
                  QStringLiteral("Закрыть"));
+        // The keyboard starts on the close button and visits every control, top to bottom; the
+        // send button waits for a reply.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.button("sheetClose")));
+        QStringList visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        // Past the last control the keyboard comes round to the first: the sheet keeps it.
+        QCOMPARE(visited,
+                 (QStringList{"orderReplyEdit", "orderWriteBuyer", "orderRefund", "orderComplete", "sheetClose"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("orderComplete"));
         sheet.click("orderRefund");
         QCOMPARE(QAccessible::queryAccessibleInterface(sheet.button("orderRefund"))->text(QAccessible::Name),
                  QStringLiteral("Точно вернуть?"));
