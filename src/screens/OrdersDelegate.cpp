@@ -51,20 +51,20 @@ void OrdersDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const OrdersModel* model = m_list->ordersModel();
     if (!index.isValid() || index.row() >= model->rowCount())
         return;
-    const OrdersModel::Entry& entry = model->entry(index.row());
+    const int row = index.row();
     const QRectF rect(option.rect);
-    switch (entry.kind) {
+    switch (model->kind(row)) {
     case OrdersModel::Kind::Overview:
     case OrdersModel::Kind::Spacer: return;
     case OrdersModel::Kind::ColumnHeader: OrdersHeaderRow::paint(*painter, rect); return;
     case OrdersModel::Kind::Empty: paintEmpty(*painter, rect); return;
     case OrdersModel::Kind::Order: {
         OrdersRow::Look look;
-        look.hover = m_list->hoverRow() == index.row();
-        look.focused = m_list->keyboardRow() == index.row();
-        look.ruleBelow = entry.ruleBelow;
-        look.last = entry.last;
-        OrdersRow::paint(*painter, rect, entry.order, look);
+        look.hover = m_list->hoverRow() == row;
+        look.focused = m_list->keyboardRow() == row;
+        look.ruleBelow = model->ruleBelow(row);
+        look.last = model->isLast(row);
+        OrdersRow::paint(*painter, rect, model->order(row), look);
         return;
     }
     }
@@ -77,7 +77,7 @@ QSize OrdersDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
         return {};
     // The list stretches every item to its own width; only heights matter here.
     qreal height = 0;
-    switch (model->entry(index.row()).kind) {
+    switch (model->kind(index.row())) {
     case OrdersModel::Kind::Overview:
         height = kOverviewTop + m_list->overview()->sizeHint().height() + kOverviewBottom;
         break;

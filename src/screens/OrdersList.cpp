@@ -61,7 +61,7 @@ void OrdersList::openRow(int row)
     if (!m_model->isOrder(row))
         return;
     // A copy: the store's change may make the model replace its entries.
-    const Order order = m_model->entry(row).order;
+    const Order order = m_model->order(row);
     m_store.setShowOrder(order);
 }
 
@@ -127,7 +127,7 @@ void OrdersList::mouseMoveEvent(QMouseEvent* event)
 void OrdersList::keyPressEvent(QKeyEvent* event)
 {
     const int current = m_model->isOrder(currentIndex().row()) ? currentIndex().row() : -1;
-    const int first = m_model->firstOrderRow();
+    const int first = OrdersModel::kFirstOrderRow;
     int last = m_model->rowCount() - 1;
     while (last >= first && !m_model->isOrder(last))
         --last;

@@ -1,79 +1,62 @@
 #include "screens/OrdersModel.h"
 
+#include "screens/OrdersDelegate.h"
 #include "screens/OrdersRow.h"
 #include "store/AppStore.h"
 
-#include <QHash>
-
 #include <algorithm>
 
-OrdersModel::OrdersModel(AppStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store)
+OrdersModel::OrdersModel(AppStore& store, QObject* parent)
+    : QAbstractListModel(parent), m_store(store), m_orders(store.orders())
 {
-    m_entries = entriesFor(m_store.orders());
 }
 
-QList<OrdersModel::Entry> OrdersModel::entriesFor(const QList<::Order>& orders)
+int OrdersModel::rowsFor(const QList<::Order>& orders)
 {
-    QList<Entry> entries;
-    entries.reserve(orders.size() + 4);
-    Entry overview;
-    overview.kind = Kind::Overview;
-    overview.key = QStringLiteral("overview");
-    entries.append(overview);
+    // Overview, column titles, the orders or the empty text, the bottom margin.
+    return kFirstOrderRow + int(std::max<qsizetype>(orders.size(), 1)) + 1;
+}
 
-    Entry columns;
-    columns.kind = Kind::ColumnHeader;
-    columns.key = QStringLiteral("columns");
-    entries.append(columns);
+OrdersModel::Kind OrdersModel::kind(int row) const
+{
+    if (row == 0)
+        return Kind::Overview;
+    if (row == 1)
+        return Kind::ColumnHeader;
+    if (isOrder(row))
+        return Kind::Order;
+    if (row == kFirstOrderRow && m_orders.isEmpty() && !m_collapsed)
+        return Kind::Empty;
+    return Kind::Spacer;
+}
 
-    if (orders.isEmpty()) {
-        Entry empty;
-        empty.kind = Kind::Empty;
-        empty.key = QStringLiteral("empty");
-        empty.last = true;
-        entries.append(empty);
-    }
+bool OrdersModel::ruleBelow(int row) const
+{
+    return isOrder(row) && order(row).id != m_orders.constLast().id;
+}
 
-    // The rule goes under every row but the last one's; a row that shares the last order's id
-    // counts as the last one too.
-    const QString lastId = orders.isEmpty() ? QString() : orders.constLast().id;
-    QHash<QString, int> seen;
-    seen.reserve(orders.size());
-    for (qsizetype i = 0; i < orders.size(); ++i) {
-        const ::Order& order = orders.at(i);
-        Entry row;
-        row.kind = Kind::Order;
-        const int occurrence = seen[order.id]++;
-        row.key = QStringLiteral("order\x1f") + order.id;
-        if (occurrence > 0)
-            row.key += QLatin1Char('\x1f') + QString::number(occurrence);
-        row.order = order;
-        row.ruleBelow = order.id != lastId;
-        row.last = i == orders.size() - 1;
-        entries.append(row);
-    }
-
-    Entry gap;
-    gap.kind = Kind::Spacer;
-    gap.key = QStringLiteral("gap");
-    entries.append(gap);
-    return entries;
+bool OrdersModel::isLast(int row) const
+{
+    return kind(row) == Kind::Empty || (isOrder(row) && row == kFirstOrderRow + m_orders.size() - 1);
 }
 
 OrdersModel::Change OrdersModel::sync()
 {
-    QList<Entry> next = entriesFor(m_store.orders());
-    const bool sameRows =
-        next.size() == m_entries.size() && std::equal(next.cbegin(), next.cend(), m_entries.cbegin(),
-                                                      [](const Entry& a, const Entry& b) { return a.key == b.key; });
+    QList<::Order> next = m_store.orders();
+    if (next.isSharedWith(m_orders))
+        return Change::None;
+
+    bool sameRows = next.size() == m_orders.size();
+    for (qsizetype i = 0; sameRows && i < next.size(); ++i)
+        sameRows = next.at(i).id == m_orders.at(i).id;
     if (sameRows) {
         QList<int> changed;
-        for (int row = 0; row < next.size(); ++row)
-            if (!(next.at(row) == m_entries.at(row)))
-                changed.append(row);
+        for (qsizetype i = 0; i < next.size(); ++i)
+            if (!(next.at(i) == m_orders.at(i)))
+                changed.append(kFirstOrderRow + int(i));
+        m_orders = std::move(next);
         if (changed.isEmpty())
             return Change::None;
-        m_entries = std::move(next);
         // One changed status repaints its row, not the whole table.
         if (changed.size() <= kRowwiseChanges) {
             for (const int row : std::as_const(changed))
@@ -86,57 +69,56 @@ OrdersModel::Change OrdersModel::sync()
 
     // The overview row stays, so its widget (and the focus inside it) survives; the rows below it
     // are replaced.
-    const int oldCount = int(m_entries.size());
-    if (oldCount > 1) {
-        beginRemoveRows(QModelIndex(), 1, oldCount - 1);
-        m_entries.resize(1);
-        endRemoveRows();
-    }
-    if (next.size() > 1) {
-        beginInsertRows(QModelIndex(), 1, int(next.size()) - 1);
-        m_entries = std::move(next);
-        endInsertRows();
-    }
+    beginRemoveRows(QModelIndex(), 1, rowCount() - 1);
+    m_collapsed = true;
+    endRemoveRows();
+    beginInsertRows(QModelIndex(), 1, rowsFor(next) - 1);
+    m_orders = std::move(next);
+    m_collapsed = false;
+    endInsertRows();
     return Change::Structure;
 }
 
 int OrdersModel::rowOf(const QString& orderId) const
 {
-    for (int row = 0; row < m_entries.size(); ++row)
-        if (m_entries.at(row).kind == Kind::Order && m_entries.at(row).order.id == orderId)
-            return row;
+    for (qsizetype i = 0; i < m_orders.size(); ++i)
+        if (m_orders.at(i).id == orderId)
+            return kFirstOrderRow + int(i);
     return -1;
 }
 
 int OrdersModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    if (parent.isValid())
+        return 0;
+    return m_collapsed ? 1 : rowsFor(m_orders);
 }
 
 QVariant OrdersModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Entry& e = m_entries.at(index.row());
+    const int row = index.row();
+    const Kind k = kind(row);
     switch (role) {
-    case Qt::DisplayRole: return e.kind == Kind::Order ? e.order.title : QVariant();
+    case Qt::DisplayRole: return k == Kind::Order ? QVariant(order(row).title) : QVariant();
     case Qt::AccessibleTextRole:
-        if (e.kind == Kind::Order)
-            return OrdersRow::accessibleText(e.order);
-        if (e.kind == Kind::Empty)
-            return QStringLiteral("Нет сделок в этом фильтре");
+        if (k == Kind::Order)
+            return OrdersRow::accessibleText(order(row));
+        if (k == Kind::Empty)
+            return OrdersDelegate::emptyText();
         return {};
-    case KindRole: return int(e.kind);
-    case OrderIdRole: return e.kind == Kind::Order ? QVariant(e.order.id) : QVariant();
+    case KindRole: return int(k);
+    case OrderIdRole: return k == Kind::Order ? QVariant(order(row).id) : QVariant();
     default: return {};
     }
 }
 
 Qt::ItemFlags OrdersModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return Qt::NoItemFlags;
-    if (m_entries.at(index.row()).kind == Kind::Order)
+    if (isOrder(index.row()))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled;
 }

@@ -19,8 +19,10 @@ OrdersView::OrdersView(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     column->addWidget(m_list);
     // The header block lives inside the list's viewport, which would put it last in the focus
     // chain; the keyboard meets it first, as the eye does.
+    QList<QWidget*> chain = m_overview->focusOrder();
+    chain.append(m_list);
     QWidget* previous = nullptr;
-    for (QWidget* control : m_overview->focusOrder() << m_list) {
+    for (QWidget* control : std::as_const(chain)) {
         if (previous != nullptr)
             QWidget::setTabOrder(previous, control);
         previous = control;

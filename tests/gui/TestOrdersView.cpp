@@ -90,14 +90,14 @@ struct Screen {
         QStringList ids;
         for (int row = 0; row < model()->rowCount(); ++row)
             if (model()->isOrder(row))
-                ids << model()->entry(row).order.id;
+                ids << model()->order(row).id;
         return ids;
     }
 
     bool showsEmptyText() const
     {
         for (int row = 0; row < model()->rowCount(); ++row)
-            if (model()->entry(row).kind == OrdersModel::Kind::Empty)
+            if (model()->kind(row) == OrdersModel::Kind::Empty)
                 return true;
         return false;
     }
@@ -262,17 +262,16 @@ private Q_SLOTS:
         QStringList ruled;
         int last = -1;
         for (int row = 0; row < screen.model()->rowCount(); ++row) {
-            const OrdersModel::Entry& entry = screen.model()->entry(row);
-            if (entry.kind != OrdersModel::Kind::Order)
+            if (!screen.model()->isOrder(row))
                 continue;
-            if (entry.ruleBelow)
-                ruled << entry.order.id;
-            if (entry.last)
+            if (screen.model()->ruleBelow(row))
+                ruled << screen.model()->order(row).id;
+            if (screen.model()->isLast(row))
                 last = row;
         }
         QCOMPARE(ruled, (QStringList{"A1", "A2", "A3", "A4", "A5"}));
-        QCOMPARE(screen.model()->entry(last).order.id, QStringLiteral("A6"));
-        QCOMPARE(screen.model()->entry(last).order.price, 100.0);
+        QCOMPARE(screen.model()->order(last).id, QStringLiteral("A6"));
+        QCOMPARE(screen.model()->order(last).price, 100.0);
         QCOMPARE(OrdersRow::feeText(12.5), QStringLiteral("\u2212") + Fmt::money(12.5));
         // The whole screen paints in both themes without trouble.
         for (const Appearance appearance : {Appearance::Dark, Appearance::Light}) {
@@ -411,7 +410,7 @@ private Q_SLOTS:
         const int row = screen.model()->rowOf("A2");
         QCOMPARE(changed.constFirst().at(0).toModelIndex().row(), row);
         QCOMPARE(changed.constFirst().at(1).toModelIndex().row(), row);
-        QCOMPARE(screen.model()->entry(row).order.status, QStringLiteral("completed"));
+        QCOMPARE(screen.model()->order(row).status, QStringLiteral("completed"));
         QCOMPARE(screen.chipCounts(), (QList<qint64>{6, 2, 2, 1}));
 
         // Under a filter the order leaves the list, and the figures follow.
