@@ -141,14 +141,16 @@ void BM_StatusChange(benchmark::State& state)
 }
 BENCHMARK(BM_StatusChange)->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// The screen's own part of the above: rebuilding its rows from the store's list and finding what changed.
-void BM_ModelSync(benchmark::State& state)
+// The store's part of a filter switch: the filtered list of active orders.
+void BM_StoreActiveOrders(benchmark::State& state)
 {
     Fixture& f = *g_fixture;
+    f.store.setOrderFilter(OrderFilter::Active);
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.view->model()->sync());
+        benchmark::DoNotOptimize(f.store.orders().size());
+    f.store.setOrderFilter(OrderFilter::All);
 }
-BENCHMARK(BM_ModelSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreActiveOrders)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
