@@ -5,25 +5,25 @@
 #include "screens/AutomationView.h"
 #include "screens/ChatsView.h"
 #include "screens/LotsView.h"
+#include "screens/OrdersView.h"
 #include "screens/SettingsView.h"
 #include "screens/StatsView.h"
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
-    Q_UNUSED(store);
     switch (section) {
     case AppSection::Chats:
         return new ChatsView(store, parent);
     case AppSection::Lots:
         return new LotsView(store, parent);
+    case AppSection::Orders:
+        return new OrdersView(store, parent);
     case AppSection::Auto:
         return new AutomationView(store, parent);
     case AppSection::Stats:
         return new StatsView(store, parent);
     case AppSection::Settings:
         return new SettingsView(store, parent);
-    case AppSection::Orders:
-        break;
     }
     return new PlaceholderScreen(title(section), parent);
 }

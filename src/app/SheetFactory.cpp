@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderSheet.h"
 #include "app/SheetHost.h"
+#include "screens/OrderDetailView.h"
 #include "screens/RuleEditorView.h"
 #include "screens/TemplateEditorView.h"
 #include "store/AppStore.h"
@@ -10,7 +11,7 @@ QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)
 {
     switch (kind) {
     case SheetKind::OrderDetail:
-        break;
+        return new OrderDetailView(store, parent);
     case SheetKind::RuleEditor:
         return new RuleEditorView(
             store, store.editingRule(), [&store] { SheetHost::closeSheet(store, SheetKind::RuleEditor); }, parent);

@@ -130,19 +130,12 @@ QList<LotGroup> AppStore::lotsByGame() const
 
 QList<Order> AppStore::orders() const
 {
+    if (m_orderFilter == OrderFilter::All)
+        return m_state.orders;
     QList<Order> result;
-    for (const Order& order : m_state.orders) {
-        const QString& s = order.status;
-        bool keep = true;
-        switch (m_orderFilter) {
-        case OrderFilter::All: break;
-        case OrderFilter::Active: keep = s == u"paid" || s == u"delivered" || s == u"dispute"; break;
-        case OrderFilter::Done: keep = s == u"completed"; break;
-        case OrderFilter::Refunded: keep = s == u"refunded"; break;
-        }
-        if (keep)
+    for (const Order& order : m_state.orders)
+        if (orderInFilter(order, m_orderFilter))
             result.append(order);
-    }
     return result;
 }
 

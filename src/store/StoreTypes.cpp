@@ -41,3 +41,15 @@ QString rawText(OrderFilter filter)
     }
     return {};
 }
+
+bool orderInFilter(const Order& order, OrderFilter filter)
+{
+    const QString& s = order.status;
+    switch (filter) {
+    case OrderFilter::All: return true;
+    case OrderFilter::Active: return s == u"paid" || s == u"delivered" || s == u"dispute";
+    case OrderFilter::Done: return s == u"completed";
+    case OrderFilter::Refunded: return s == u"refunded";
+    }
+    return false;
+}

@@ -15,6 +15,11 @@ QString rawText(AppSection section);
 std::optional<AppSection> appSectionFromRaw(const QString& raw);
 QString rawText(ChatFilter filter);
 QString rawText(OrderFilter filter);
+// Whether an order is listed under a filter: the filtered list and the filter's count share it.
+// A status matches only when it is exactly one of the filter's words.
+bool orderInFilter(const Order& order, OrderFilter filter);
+inline constexpr OrderFilter kAllOrderFilters[] = {OrderFilter::All, OrderFilter::Active, OrderFilter::Done,
+                                                   OrderFilter::Refunded};
 inline constexpr AppSection kAllSections[] = {AppSection::Chats, AppSection::Lots,  AppSection::Orders,
                                               AppSection::Auto,  AppSection::Stats, AppSection::Settings};
 

@@ -1,0 +1,102 @@
+#include "screens/OrdersDelegate.h"
+
+#include "screens/OrdersCard.h"
+#include "screens/OrdersHeaderRow.h"
+#include "screens/OrdersList.h"
+#include "screens/OrdersModel.h"
+#include "screens/OrdersRow.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QFont emptyFont()
+{
+    return Fonts::text(12);
+}
+
+}  // namespace
+
+OrdersDelegate::OrdersDelegate(OrdersList* list) : QStyledItemDelegate(list), m_list(list) {}
+
+const QString& OrdersDelegate::emptyText()
+{
+    static const QString text = QStringLiteral("Нет сделок в этом фильтре");
+    return text;
+}
+
+qreal OrdersDelegate::emptyHeight()
+{
+    static const qreal height = std::ceil(QFontMetricsF(emptyFont()).height() + 2 * kEmptySpace);
+    return height;
+}
+
+void OrdersDelegate::paintEmpty(QPainter& painter, const QRectF& itemRect)
+{
+    OrdersCard::paintSlice(painter, itemRect, false, true);
+    painter.save();
+    painter.setFont(emptyFont());
+    painter.setPen(Palette::textMuted());
+    painter.drawText(OrdersCard::column(itemRect), Qt::AlignCenter | Qt::TextSingleLine, emptyText());
+    painter.restore();
+}
+
+void OrdersDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const OrdersModel* model = m_list->ordersModel();
+    if (!index.isValid() || index.row() >= model->rowCount())
+        return;
+    const int row = index.row();
+    const QRectF rect(option.rect);
+    switch (model->kind(row)) {
+    case OrdersModel::Kind::Overview:
+    case OrdersModel::Kind::Spacer: return;
+    case OrdersModel::Kind::ColumnHeader: OrdersHeaderRow::paint(*painter, rect); return;
+    case OrdersModel::Kind::Empty: paintEmpty(*painter, rect); return;
+    case OrdersModel::Kind::Order: {
+        OrdersRow::Look look;
+        look.hover = m_list->hoverRow() == row;
+        look.focused = m_list->keyboardRow() == row;
+        look.ruleBelow = model->ruleBelow(row);
+        look.last = model->isLast(row);
+        OrdersRow::paint(*painter, rect, model->order(row), look);
+        return;
+    }
+    }
+}
+
+QSize OrdersDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const OrdersModel* model = m_list->ordersModel();
+    if (!index.isValid() || index.row() >= model->rowCount())
+        return {};
+    // The list stretches every item to its own width; only heights matter here.
+    qreal height = 0;
+    switch (model->kind(index.row())) {
+    case OrdersModel::Kind::Overview:
+        height = kOverviewTop + m_list->overview()->sizeHint().height() + kOverviewBottom;
+        break;
+    case OrdersModel::Kind::ColumnHeader: height = OrdersHeaderRow::height(); break;
+    case OrdersModel::Kind::Order: height = OrdersRow::height(); break;
+    case OrdersModel::Kind::Empty: height = emptyHeight(); break;
+    case OrdersModel::Kind::Spacer: height = OrdersModel::kBottomMargin; break;
+    }
+    return QSize(1, int(std::ceil(height)));
+}
+
+void OrdersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    if (index.row() != 0)
+        return;
+    const QRectF rect(option.rect);
+    const QRectF column = OrdersCard::column(rect);
+    editor->setGeometry(
+        QRectF(column.left(), rect.top() + kOverviewTop, column.width(), rect.height() - kOverviewTop - kOverviewBottom)
+            .toRect());
+}

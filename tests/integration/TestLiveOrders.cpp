@@ -1,0 +1,111 @@
+// Order actions while connected, made through the order sheet: completing and refunding reach the
+// marketplace's order action, and a refusal is reported while the local status stays.
+
+#include "StoreTestLive.h"
+
+#include "app/SheetHost.h"
+#include "screens/OrderDetailView.h"
+#include "theme/StyledButton.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const Order* orderOf(const AppState& state, const QString& id)
+{
+    for (const Order& order : state.orders)
+        if (order.id == id)
+            return &order;
+    return nullptr;
+}
+
+}  // namespace
+
+class TestLiveOrders : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void throughTheSheet_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("status");   // the local status afterwards
+        QTest::addColumn<QString>("failure");  // empty: the marketplace takes it
+        QTest::newRow("complete a paid order") << "KD7QX2M4"
+                                               << "orderComplete" << 1 << "/orders/complete"
+                                               << "completed"
+                                               << "";
+        QTest::newRow("refund a paid order, confirmed") << "KD7QX2M4"
+                                                        << "orderRefund" << 2 << "/orders/refund"
+                                                        << "refunded"
+                                                        << "";
+        QTest::newRow("refund refused: reported, kept") << "PL3N8VZ1"
+                                                        << "orderRefund" << 2 << "/orders/refund"
+                                                        << "refunded"
+                                                        << "Не удалось разобрать ответ FunPay: Заказ уже закрыт.";
+    }
+    void throughTheSheet()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, button);
+        QFETCH(int, clicks);
+        QFETCH(QString, endpoint);
+        QFETCH(QString, status);
+        QFETCH(QString, failure);
+
+        StoreTestLive live;
+        QWidget window;
+        window.resize(1440, 900);
+        auto* host = new SheetHost(live.store, &window);
+        host->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(live.connect());
+        live.advance(3s);
+
+        // The orders now are the marketplace's; the sheet opens on one of them.
+        const Order* opened = orderOf(live.store.state(), order);
+        QVERIFY(opened != nullptr);
+        live.store.setShowOrder(*opened);
+        auto* sheet = qobject_cast<OrderDetailView*>(host->sheet());
+        QVERIFY(sheet != nullptr);
+        for (int i = 0; i < clicks; ++i) {
+            auto* control = sheet->findChild<StyledButton*>(button);
+            QVERIFY(control != nullptr);
+            QCOMPARE(live.requestCount(endpoint), 0);  // the first refund click only asks again
+            QTest::mouseClick(control, Qt::LeftButton);
+        }
+
+        // Local first, at once; the sheet is closed.
+        QCOMPARE(orderOf(live.store.state(), order)->status, status);
+        QVERIFY(!live.store.showOrder().has_value());
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.requestCount(endpoint) == 1; }));
+        const FakeRequest sent = live.server.requestsTo(endpoint).constFirst();
+        QCOMPARE(sent.formValue("id"), order);
+        QCOMPARE(sent.formValue("csrf_token"), live.seller.csrf);
+        if (failure.isEmpty()) {
+            QVERIFY(StoreTestLive::spinUntil([&] {
+                for (const auto& o : live.seller.orders)
+                    if (o.code == order)
+                        return o.status == status;
+                return false;
+            }));
+        } else {
+            QVERIFY(StoreTestLive::spinUntil([&] { return live.store.toast() == std::optional<QString>(failure); }));
+            QCOMPARE(live.store.toastTint(), QStringLiteral("red"));
+            QCOMPARE(orderOf(live.store.state(), order)->status, status);
+        }
+        QCOMPARE(live.requestCount("/orders/complete") + live.requestCount("/orders/refund"), 1);
+    }
+};
+
+QTEST_MAIN(TestLiveOrders)
+#include "TestLiveOrders.moc"
