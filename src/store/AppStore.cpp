@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "storage/FirstState.h"
+#include "storage/StateWriter.h"
 #include "storage/Storage.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,9 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
     m_stateFile = Storage::stateFilePath();
     FirstState first = FirstState::choose(arguments);
     m_state = std::move(first.state);
-    if (!first.loadedStateFile)
-        m_keepAsideLabel = first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo");
+    setUpWriter(first.loadedStateFile ? QString()
+                : first.stateFileBroken     ? QStringLiteral("broken")
+                                            : QStringLiteral("before-demo"));
 
     if (const auto raw = argumentAfter(arguments, QStringLiteral("--section")))
         if (const auto section = appSectionFromRaw(*raw))
@@ -55,6 +57,8 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
 AppStore::~AppStore()
 {
     // Whatever is still waiting for its save, or was never asked to be saved, reaches the file.
+    // A store on its way out tells nobody about a write on the worker that failed.
+    m_writer->disconnect(this);
     writeLatest(false);
 }
 

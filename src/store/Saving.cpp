@@ -4,9 +4,12 @@
 #include "store/AppStore.h"
 
 #include "common/Clock.h"
+#include "storage/StateWriter.h"
 #include "storage/Storage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -27,7 +30,8 @@ QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint6
     co_await Clock::current().sleep(150ms);
     if (!self || self->m_saveGeneration != generation)
         co_return;
-    self->writeState(copy, revision, true);
+    // Encoded and written on the writer's worker; the window goes on at once.
+    self->m_writer->write(std::move(copy), revision);
 }
 
 bool AppStore::flushPendingSave()
@@ -37,17 +41,19 @@ bool AppStore::flushPendingSave()
 
 bool AppStore::writeLatest(bool report)
 {
+    // A write still on the worker finishes first, so what goes out here is the last word.
+    m_writer->settle();
     if (m_revision == m_writtenRevision)
         return true;
     // The pending save would only write an older copy of what goes out now.
     ++m_saveGeneration;
-    return writeState(m_state, m_revision, report);
+    return saveFinished(m_revision, m_writer->writeNow(m_state), report);
 }
 
-bool AppStore::writeState(const AppState& state, quint64 revision, bool report)
+bool AppStore::saveFinished(quint64 revision, bool written, bool report)
 {
-    if (keepOldStateFile() && Storage::save(state, m_stateFile)) {
-        m_writtenRevision = revision;
+    if (written) {
+        m_writtenRevision = std::max(m_writtenRevision, revision);
         m_saveFailing = false;
         ++m_retryGeneration;
         return true;
@@ -69,18 +75,15 @@ QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
     if (!self || self->m_retryGeneration != generation)
         co_return;
     ++self->m_saveGeneration;
-    self->writeState(self->m_state, self->m_revision, true);
+    self->m_writer->write(self->m_state, self->m_revision);
 }
 
-bool AppStore::keepOldStateFile()
+void AppStore::setUpWriter(const QString& keepAsideLabel)
 {
-    if (m_keepAsideLabel.isEmpty())
-        return true;
-    // A file this session did not load is the seller's: it is never overwritten, only kept aside.
-    if (Storage::keepAside(m_stateFile, m_keepAsideLabel).outcome == Storage::AsideOutcome::Failed)
-        return false;
-    m_keepAsideLabel.clear();
-    return true;
+    m_writer = new StateWriter(m_stateFile, this);
+    m_writer->setKeepAsideLabel(keepAsideLabel);
+    connect(m_writer, &StateWriter::finished, this,
+            [this](quint64 revision, bool written) { saveFinished(revision, written, true); });
 }
 
 void AppStore::keepBrokenStateFile()
@@ -93,7 +96,7 @@ void AppStore::keepBrokenStateFile()
     } else {
         kept = QFileInfo(aside.path).fileName();
         // Any file written there later by another run was not loaded by this one either.
-        m_keepAsideLabel = QStringLiteral("before-demo");
+        m_writer->setKeepAsideLabel(QStringLiteral("before-demo"));
     }
     if (aside.outcome == Storage::AsideOutcome::NothingThere)
         return;
