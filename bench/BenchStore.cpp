@@ -23,8 +23,8 @@ QString isoMinutesAgo(int minutes)
 AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog)
 {
     AppState state = AppState::empty();
-    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam", "Rust",
-                            "Valorant", "Minecraft"};
+    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam",
+                            "Rust",   "Valorant",         "Minecraft"};
     for (int i = 0; i < dialogs; ++i) {
         Chat c;
         c.node = QString::number(100000 + i);

@@ -1,6 +1,5 @@
 #include "storage/StateWriter.h"
 
-#include "common/Clock.h"
 #include "storage/Storage.h"
 
 #include <QPromise>
@@ -48,10 +47,10 @@ void StateWriter::start(Job job)
     m_inFlight = promise->future();
     m_inFlightRevision = job.revision;
     promise->start();
-    // The clock is read here: the worker touches nothing but its own copies.
-    m_worker.start([promise, state = std::move(job.state), path = m_path, label = m_keepAsideLabel,
-                    now = Clock::current().now()] {
-        promise->addResult(carryOut(state, path, label, now));
+    // The worker has copies of its own: the state shares its data with the store's, which
+    // detaches on the store's next change and so never changes under the worker.
+    m_worker.start([promise, state = std::move(job.state), path = m_path, label = m_keepAsideLabel] {
+        promise->addResult(carryOut(state, path, label));
         promise->finish();
     });
     m_watcher.setFuture(*m_inFlight);
@@ -83,14 +82,15 @@ void StateWriter::settle()
     }
 }
 
-bool StateWriter::writeNow(const AppState& state)
+bool StateWriter::writeNow(const AppState& state, quint64 revision)
 {
     // What is queued is older than `state`, and would only be written over.
     m_queued.reset();
     settle();
-    const Outcome outcome = carryOut(state, m_path, m_keepAsideLabel, Clock::current().now());
+    const Outcome outcome = carryOut(state, m_path, m_keepAsideLabel);
     if (outcome.asideSettled)
         m_keepAsideLabel.clear();
+    Q_EMIT finished(revision, outcome.written);
     return outcome.written;
 }
 
@@ -100,13 +100,12 @@ void StateWriter::settleAll()
         writer->settle();
 }
 
-StateWriter::Outcome StateWriter::carryOut(const AppState& state, const QString& path, const QString& label,
-                                           const QDateTime& now)
+StateWriter::Outcome StateWriter::carryOut(const AppState& state, const QString& path, const QString& label)
 {
     Outcome outcome;
     if (!label.isEmpty()) {
         // A file this session did not load is the seller's: it is never overwritten, only kept aside.
-        if (Storage::keepAside(path, label, now).outcome == Storage::AsideOutcome::Failed)
+        if (Storage::keepAside(path, label).outcome == Storage::AsideOutcome::Failed)
             return outcome;
         outcome.asideSettled = true;
     }

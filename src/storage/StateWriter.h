@@ -2,7 +2,6 @@
 
 #include "model/AppState.h"
 
-#include <QDateTime>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -28,9 +27,9 @@ public:
 
     // Encodes and writes `state` on the worker, now or once the write in flight is done.
     void write(AppState state, quint64 revision);
-    // Waits for the write in flight (reporting it), drops the queued copy it supersedes and writes
-    // `state` on this thread. For the last write before the program ends. True when written.
-    bool writeNow(const AppState& state);
+    // Waits for the write in flight (reporting it), drops the queued copy it supersedes, writes
+    // `state` on this thread and reports it too. For the last write before the program ends.
+    bool writeNow(const AppState& state, quint64 revision);
     // Blocks until nothing is in flight or queued, reporting each outcome on the way.
     void settle();
 
@@ -38,7 +37,7 @@ public:
     static void settleAll();
 
 Q_SIGNALS:
-    // On the interface thread, once per write() that was carried out, in order.
+    // On the interface thread, once per write carried out, in the order of the writes.
     void finished(quint64 revision, bool written);
 
 private:
@@ -50,7 +49,7 @@ private:
         bool asideSettled = false;
         bool written = false;
     };
-    static Outcome carryOut(const AppState& state, const QString& path, const QString& label, const QDateTime& now);
+    static Outcome carryOut(const AppState& state, const QString& path, const QString& label);
     void start(Job job);
     void finishInFlight();
 

@@ -88,14 +88,9 @@ bool save(const AppState& state, const QString& path)
 
 AsideResult keepAside(const QString& path, const QString& label)
 {
-    return keepAside(path, label, Clock::current().now());
-}
-
-AsideResult keepAside(const QString& path, const QString& label, const QDateTime& now)
-{
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return {AsideOutcome::NothingThere, {}};
-    const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stamp = Clock::current().now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     const QString base = path + u'.' + label + u'-' + stamp;
     QString target = base;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)

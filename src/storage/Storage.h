@@ -2,7 +2,6 @@
 
 #include "model/AppState.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -37,7 +36,5 @@ struct AsideResult {
     QString path;  // the new place, when moved
 };
 AsideResult keepAside(const QString& path, const QString& label);
-// The same, stamped with `now` (for callers off the interface thread, which must not read the clock).
-AsideResult keepAside(const QString& path, const QString& label, const QDateTime& now);
 
 }  // namespace Storage

@@ -17,8 +17,6 @@
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
 // thread, change the state first, save it (debounced), and only then talk to the marketplace.
-class StateWriter;
-
 class AppStore : public QObject {
     Q_OBJECT
 
@@ -199,9 +197,8 @@ private:
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
-    // Takes a write's outcome: the written revision, or the failure toast and the retry.
-    bool saveFinished(quint64 revision, bool written, bool report);
-    void setUpWriter(const QString& keepAsideLabel);
+    bool writeState(const AppState& state, quint64 revision, bool report);
+    bool keepOldStateFile();
     void keepBrokenStateFile();
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
@@ -256,8 +253,9 @@ private:
     quint64 m_retryGeneration = 0;
     bool m_saveFailing = false;
     QString m_stateFile;
-    // Encodes and writes on a worker; a file this session did not load is kept aside by it first.
-    StateWriter* m_writer = nullptr;
+    // A file standing where this session's first save goes, which this session did not load, is
+    // kept aside under this label first ("broken", "before-demo"); empty once that is settled.
+    QString m_keepAsideLabel;
     SavePathChooser m_savePathChooser;
     DemoSource m_demoSource;
 };

@@ -19,6 +19,16 @@ const QString kWarningIcon = QStringLiteral("exclamationmark.triangle.fill");
 
 }  // namespace
 
+namespace {
+
+// The store's writer, made in its constructor.
+StateWriter& writerOf(const AppStore* store)
+{
+    return *store->findChild<StateWriter*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
 void AppStore::persist()
 {
     // Qt's containers share their data, so this copy is cheap; later changes never reach it.
@@ -30,8 +40,9 @@ QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint6
     co_await Clock::current().sleep(150ms);
     if (!self || self->m_saveGeneration != generation)
         co_return;
-    // Encoded and written on the writer's worker; the window goes on at once.
-    self->m_writer->write(std::move(copy), revision);
+    // Encoded and written on the writer's worker: the window goes on at once, and the outcome
+    // comes back as the writer's report (taken in the constructor).
+    writerOf(self).write(std::move(copy), revision);
 }
 
 bool AppStore::flushPendingSave()
@@ -41,32 +52,22 @@ bool AppStore::flushPendingSave()
 
 bool AppStore::writeLatest(bool report)
 {
-    // A write still on the worker finishes first, so what goes out here is the last word.
-    m_writer->settle();
+    // A write still on the worker finishes (and is reported) first, so what goes out here is the
+    // last word and nothing older lands after it.
+    writerOf(this).settle();
     if (m_revision == m_writtenRevision)
         return true;
     // The pending save would only write an older copy of what goes out now.
     ++m_saveGeneration;
-    return saveFinished(m_revision, m_writer->writeNow(m_state), report);
+    return writeState(m_state, m_revision, report);
 }
 
-bool AppStore::saveFinished(quint64 revision, bool written, bool report)
+bool AppStore::writeState(const AppState& state, quint64 revision, bool report)
 {
-    if (written) {
-        m_writtenRevision = std::max(m_writtenRevision, revision);
-        m_saveFailing = false;
-        ++m_retryGeneration;
-        return true;
-    }
-    if (!report)
-        return false;
-    // One message per streak of failures; the store keeps trying with every change and on a timer,
-    // so a folder that becomes writable again (space freed, drive back) gets the latest state.
-    if (!m_saveFailing)
-        notify(QStringLiteral("Не удалось сохранить изменения"), kWarningIcon, Tint::red);
-    m_saveFailing = true;
-    retryLater(this, ++m_retryGeneration);
-    return false;
+    // The outcome reaches the store through the writer's report, unless the store is going
+    // (`report` false), when nobody is listening any more.
+    Q_UNUSED(report);
+    return writerOf(this).writeNow(state, revision);
 }
 
 QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
@@ -75,15 +76,7 @@ QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
     if (!self || self->m_retryGeneration != generation)
         co_return;
     ++self->m_saveGeneration;
-    self->m_writer->write(self->m_state, self->m_revision);
-}
-
-void AppStore::setUpWriter(const QString& keepAsideLabel)
-{
-    m_writer = new StateWriter(m_stateFile, this);
-    m_writer->setKeepAsideLabel(keepAsideLabel);
-    connect(m_writer, &StateWriter::finished, this,
-            [this](quint64 revision, bool written) { saveFinished(revision, written, true); });
+    writerOf(self).write(self->m_state, self->m_revision);
 }
 
 void AppStore::keepBrokenStateFile()
@@ -96,7 +89,7 @@ void AppStore::keepBrokenStateFile()
     } else {
         kept = QFileInfo(aside.path).fileName();
         // Any file written there later by another run was not loaded by this one either.
-        m_writer->setKeepAsideLabel(QStringLiteral("before-demo"));
+        writerOf(this).setKeepAsideLabel(QStringLiteral("before-demo"));
     }
     if (aside.outcome == Storage::AsideOutcome::NothingThere)
         return;

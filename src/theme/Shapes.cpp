@@ -19,7 +19,7 @@ constexpr qreal kCornerReach = 1.28;
 // where a circular corner's would, which keeps the visual radius the one asked for.
 constexpr qreal kCornerControl = 0.373;
 
-} // namespace
+}  // namespace
 
 QPainterPath capsule(const QRectF& rect)
 {
@@ -115,7 +115,7 @@ void boxBlurPass(QImage& image, int radius, bool horizontal)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -177,7 +177,7 @@ QImage blurredSilhouette(const QPainterPath& shape, const QRectF& box, const QCo
     return mask;
 }
 
-} // namespace
+}  // namespace
 
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal blur, QPointF offset)
 {
@@ -205,4 +205,4 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor&
     painter.restore();
 }
 
-} // namespace Shapes
+}  // namespace Shapes

@@ -116,10 +116,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("present");  // which of the places hold a demo file
         QTest::addColumn<QString>("winner");
-        QTest::newRow("bundle beside binary first") << QStringList{"app/Tarvello_Tarvello.bundle", "build", "cwd"}
-                                                    << "app/Tarvello_Tarvello.bundle";
-        QTest::newRow("build bundle when none beside") << QStringList{"build", "app", "cwd/Sources/Tarvello/Resources"}
-                                                       << "build";
+        QTest::newRow("bundle beside binary first")
+            << QStringList{"app/Tarvello_Tarvello.bundle", "build", "cwd"} << "app/Tarvello_Tarvello.bundle";
+        QTest::newRow("build bundle when none beside")
+            << QStringList{"build", "app", "cwd/Sources/Tarvello/Resources"} << "build";
         QTest::newRow("binary folder") << QStringList{"app", "share", "cwd"} << "app";
         QTest::newRow("installed share folder") << QStringList{"share", "cwd"} << "share";
         QTest::newRow("checkout resources before plain cwd")
@@ -433,13 +433,13 @@ private Q_SLOTS:
         for (int revision = 1; revision <= copiesBefore; ++revision)
             writer.write(stateNamed(QStringLiteral("older")), quint64(revision));
 
-        QVERIFY(writer.writeNow(stateNamed("last")));
+        QVERIFY(writer.writeNow(stateNamed("last"), 10));
 
         // The write in flight was finished and reported first; a queued, older copy is dropped.
-        QCOMPARE(reported, QList<quint64>{1});
+        QCOMPARE(reported, (QList<quint64>{1, 10}));
         QCoreApplication::processEvents();
         writer.settle();
-        QCOMPARE(reported, QList<quint64>{1});
+        QCOMPARE(reported, (QList<quint64>{1, 10}));
         QCOMPARE(AppState::decode(readFile(home.stateFile()))->account.username, QStringLiteral("last"));
     }
 
