@@ -167,7 +167,8 @@ BENCHMARK(BM_LotsByGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRevenue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Series)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeAndSave50kMessages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveOnInterfaceThread50kMessages)->Unit(benchmark::kMillisecond);
+// Few rounds: each waits, untimed, for a whole encode and write on the worker.
+BENCHMARK(BM_SaveOnInterfaceThread50kMessages)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)
 {
