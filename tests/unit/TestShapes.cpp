@@ -61,8 +61,8 @@ private Q_SLOTS:
         const QPainterPath shape = Shapes::roundedRect(QRectF(40, 30, 60, 40), 12);
         const QImage single = shadowOn(shape, QColor(0, 0, 0, 90), 8.0);
         const QImage dense = shadowOn(shape, QColor(0, 0, 0, 90), 8.0, {}, 2.0);
-        // Drawn in device pixels: as soft as at ratio 1 (the same strength at the same point),
-        // not a ratio-1 picture stretched.
+        // Drawn in device pixels and blurred by as many points: as soft as at ratio 1, the same
+        // strength at the same point, inside, on the edge and outside the shape.
         QCOMPARE(dense.size(), single.size() * 2);
         for (const QPoint at : {QPoint(70, 50), QPoint(40, 30), QPoint(32, 50), QPoint(70, 24)})
             QVERIFY2(std::abs(dense.pixelColor(at * 2).alpha() - single.pixelColor(at).alpha()) <= 12,
