@@ -59,10 +59,15 @@ struct Fixture {
     std::unique_ptr<LotsView> view;
 };
 
+// Built on first use and torn down in main(), while the application and its fonts still exist;
+// a function-local static would die after QApplication and crash the program at exit.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_BuildScreen(benchmark::State& state)
@@ -143,5 +148,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

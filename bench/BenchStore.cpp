@@ -1,7 +1,9 @@
 // Derived views over a big shop and the cost of saving a long chat history.
-// Goals on the 2-core reference machine: each view under 5 ms; encode + save under 50 ms.
+// Goals on the 2-core reference machine: each view under 5 ms; encode + save under 50 ms (on the
+// writer's worker); the interface thread's part of a save under 5 ms.
 
 #include "StateFixtures.h"
+#include "common/Clock.h"
 #include "model/Fmt.h"
 #include "storage/Storage.h"
 #include "store/AppStore.h"
@@ -21,8 +23,8 @@ QString isoMinutesAgo(int minutes)
 AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog)
 {
     AppState state = AppState::empty();
-    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam", "Rust",
-                            "Valorant", "Minecraft"};
+    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam",
+                            "Rust",   "Valorant",         "Minecraft"};
     for (int i = 0; i < dialogs; ++i) {
         Chat c;
         c.node = QString::number(100000 + i);
@@ -72,10 +74,14 @@ struct ShopFixture {
     std::unique_ptr<AppStore> store;
 };
 
+// Torn down in main(), before the application object goes.
+std::unique_ptr<ShopFixture> g_shop;
+
 ShopFixture& shop()
 {
-    static ShopFixture fixture;
-    return fixture;
+    if (!g_shop)
+        g_shop = std::make_unique<ShopFixture>();
+    return *g_shop;
 }
 
 void BM_ChatsSorted(benchmark::State& state)
@@ -123,6 +129,36 @@ void BM_EncodeAndSave50kMessages(benchmark::State& state)
         Storage::save(big);
 }
 
+// A clock whose waits are over at once, so a debounced save starts inside persist() and the whole
+// of the interface thread's part of a save can be timed there.
+class ImmediateClock final : public Clock {
+public:
+    ImmediateClock() { Clock::setCurrent(this); }
+    ~ImmediateClock() override { Clock::setCurrent(nullptr); }
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    QCoro::Task<> sleep(std::chrono::milliseconds) override { co_return; }
+};
+
+// What a save costs the window: taking the copy and handing it to the writer's worker. The encode
+// and the write happen on the worker, outside the timing (the loop waits for them, untimed).
+void BM_SaveOnInterfaceThread50kMessages(benchmark::State& state)
+{
+    TemporaryDataHome home;
+    Storage::save(bigShop(500, 0, 0, 100));
+    ImmediateClock clock;
+    AppStore store({"tarvello"});
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.editSettings([&](Settings& s) { s.afk.text = QString::number(++n); }, false);
+        state.ResumeTiming();
+        store.persist();
+        state.PauseTiming();
+        store.flushPendingSave();  // waits for the worker; nothing is left to write here
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChatsSorted)->Unit(benchmark::kMillisecond);
@@ -131,6 +167,8 @@ BENCHMARK(BM_LotsByGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRevenue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Series)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeAndSave50kMessages)->Unit(benchmark::kMillisecond);
+// Few rounds: each waits, untimed, for a whole encode and write on the worker.
+BENCHMARK(BM_SaveOnInterfaceThread50kMessages)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)
 {
@@ -138,5 +176,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_shop.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "storage/FirstState.h"
+#include "storage/StateWriter.h"
 #include "storage/Storage.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,24 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
     m_stateFile = Storage::stateFilePath();
     FirstState first = FirstState::choose(arguments);
     m_state = std::move(first.state);
+    auto* writer = new StateWriter(m_stateFile, this);
     if (!first.loadedStateFile)
-        m_keepAsideLabel = first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo");
+        writer->setKeepAsideLabel(first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo"));
+    connect(writer, &StateWriter::finished, this, [this](quint64 revision, bool written) {
+        if (written) {
+            m_writtenRevision = std::max(m_writtenRevision, revision);
+            m_saveFailing = false;
+            ++m_retryGeneration;
+            return;
+        }
+        // One message per streak of failures; the store keeps trying with every change and on a
+        // timer, so a folder that becomes writable again (space freed, drive back) gets the latest state.
+        if (!m_saveFailing)
+            notify(QStringLiteral("Не удалось сохранить изменения"), QStringLiteral("exclamationmark.triangle.fill"),
+                   Tint::red);
+        m_saveFailing = true;
+        retryLater(this, ++m_retryGeneration);
+    });
 
     if (const auto raw = argumentAfter(arguments, QStringLiteral("--section")))
         if (const auto section = appSectionFromRaw(*raw))
@@ -55,6 +72,9 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
 AppStore::~AppStore()
 {
     // Whatever is still waiting for its save, or was never asked to be saved, reaches the file.
+    // A store on its way out tells nobody about a write that failed.
+    if (auto* writer = findChild<StateWriter*>(QString(), Qt::FindDirectChildrenOnly))
+        writer->disconnect(this);
     writeLatest(false);
 }
 
@@ -149,7 +169,8 @@ void AppStore::editSettings(const std::function<void(Settings&)>& edit, bool sav
 bool AppStore::editChat(const QString& node, const std::function<void(Chat&)>& edit)
 {
     const auto at = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),
-                                 [&](const Chat& chat) { return chat.node == node; }) - m_state.chats.cbegin();
+                                 [&](const Chat& chat) { return chat.node == node; }) -
+                    m_state.chats.cbegin();
     if (at == m_state.chats.size())
         return false;
     modifyState(StatePart::Chats, [&](AppState& state) { edit(state.chats[at]); });

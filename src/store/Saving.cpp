@@ -4,15 +4,28 @@
 #include "store/AppStore.h"
 
 #include "common/Clock.h"
+#include "storage/StateWriter.h"
 #include "storage/Storage.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString kWarningIcon = QStringLiteral("exclamationmark.triangle.fill");
+
+}  // namespace
+
+namespace {
+
+// The store's writer, made in its constructor.
+StateWriter& writerOf(const AppStore* store)
+{
+    return *store->findChild<StateWriter*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
@@ -27,7 +40,9 @@ QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint6
     co_await Clock::current().sleep(150ms);
     if (!self || self->m_saveGeneration != generation)
         co_return;
-    self->writeState(copy, revision, true);
+    // Encoded and written on the writer's worker: the window goes on at once, and the outcome
+    // comes back as the writer's report (taken in the constructor).
+    writerOf(self).write(std::move(copy), revision);
 }
 
 bool AppStore::flushPendingSave()
@@ -37,6 +52,9 @@ bool AppStore::flushPendingSave()
 
 bool AppStore::writeLatest(bool report)
 {
+    // A write still on the worker finishes (and is reported) first, so what goes out here is the
+    // last word and nothing older lands after it.
+    writerOf(this).settle();
     if (m_revision == m_writtenRevision)
         return true;
     // The pending save would only write an older copy of what goes out now.
@@ -46,21 +64,10 @@ bool AppStore::writeLatest(bool report)
 
 bool AppStore::writeState(const AppState& state, quint64 revision, bool report)
 {
-    if (keepOldStateFile() && Storage::save(state, m_stateFile)) {
-        m_writtenRevision = revision;
-        m_saveFailing = false;
-        ++m_retryGeneration;
-        return true;
-    }
-    if (!report)
-        return false;
-    // One message per streak of failures; the store keeps trying with every change and on a timer,
-    // so a folder that becomes writable again (space freed, drive back) gets the latest state.
-    if (!m_saveFailing)
-        notify(QStringLiteral("Не удалось сохранить изменения"), kWarningIcon, Tint::red);
-    m_saveFailing = true;
-    retryLater(this, ++m_retryGeneration);
-    return false;
+    // The outcome reaches the store through the writer's report, unless the store is going
+    // (`report` false), when nobody is listening any more.
+    Q_UNUSED(report);
+    return writerOf(this).writeNow(state, revision);
 }
 
 QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
@@ -69,18 +76,7 @@ QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
     if (!self || self->m_retryGeneration != generation)
         co_return;
     ++self->m_saveGeneration;
-    self->writeState(self->m_state, self->m_revision, true);
-}
-
-bool AppStore::keepOldStateFile()
-{
-    if (m_keepAsideLabel.isEmpty())
-        return true;
-    // A file this session did not load is the seller's: it is never overwritten, only kept aside.
-    if (Storage::keepAside(m_stateFile, m_keepAsideLabel).outcome == Storage::AsideOutcome::Failed)
-        return false;
-    m_keepAsideLabel.clear();
-    return true;
+    writerOf(self).write(self->m_state, self->m_revision);
 }
 
 void AppStore::keepBrokenStateFile()
@@ -93,7 +89,7 @@ void AppStore::keepBrokenStateFile()
     } else {
         kept = QFileInfo(aside.path).fileName();
         // Any file written there later by another run was not loaded by this one either.
-        m_keepAsideLabel = QStringLiteral("before-demo");
+        writerOf(this).setKeepAsideLabel(QStringLiteral("before-demo"));
     }
     if (aside.outcome == Storage::AsideOutcome::NothingThere)
         return;

@@ -1,5 +1,6 @@
 #include "theme/Shapes.h"
 
+#include <QCache>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -18,7 +19,7 @@ constexpr qreal kCornerReach = 1.28;
 // where a circular corner's would, which keeps the visual radius the one asked for.
 constexpr qreal kCornerControl = 0.373;
 
-} // namespace
+}  // namespace
 
 QPainterPath capsule(const QRectF& rect)
 {
@@ -114,7 +115,69 @@ void boxBlurPass(QImage& image, int radius, bool horizontal)
     }
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+// Blurred, tinted silhouettes by shape, blur, colour and pixel ratio. A toast, a sheet or a knob
+// repaints its shadow on every animation frame; blurring it afresh each time is the waste.
+QCache<QByteArray, QImage>& shadowCache()
+{
+    // About 16 MB: every shadow the program shows at once, many times over.
+    static QCache<QByteArray, QImage> cache(16 * 1024 * 1024);
+    return cache;
+}
+
+// The shape relative to its own box (its place on screen does not change the picture), with the
+// other inputs; coordinates are taken to 1/64 point, well below what the blur can show.
+QByteArray shadowKey(const QPainterPath& shape, const QPointF& origin, const QColor& color, qreal blur, qreal ratio)
+{
+    QByteArray key;
+    key.reserve(32 + shape.elementCount() * 12);
+    const auto add = [&key](qint32 value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    add(qint32(std::lround(blur * 64)));
+    add(qint32(std::lround(ratio * 64)));
+    add(qint32(color.rgb()));
+    add(qint32(shape.fillRule()));
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        add(qint32(e.type));
+        add(qint32(std::lround((e.x - origin.x()) * 64)));
+        add(qint32(std::lround((e.y - origin.y()) * 64)));
+    }
+    return key;
+}
+
+QImage blurredSilhouette(const QPainterPath& shape, const QRectF& box, const QColor& color, int radius, int margin,
+                         qreal ratio)
+{
+    // Drawn and blurred in device pixels, so a high-density screen gets a sharp, equally soft shadow.
+    const int deviceRadius = std::max(1, int(std::round(radius * ratio)));
+    const QSize size(int(std::ceil((box.width() + 2 * margin) * ratio)),
+                     int(std::ceil((box.height() + 2 * margin) * ratio)));
+    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ratio, ratio);
+        p.translate(margin - box.left(), margin - box.top());
+        p.fillPath(shape, Qt::black);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(mask, deviceRadius, true);
+        boxBlurPass(mask, deviceRadius, false);
+    }
+    {
+        QPainter p(&mask);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(mask.rect(), QColor(color.red(), color.green(), color.blue()));
+    }
+    mask.setDevicePixelRatio(ratio);
+    return mask;
+}
+
+}  // namespace
 
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor& color, qreal blur, QPointF offset)
 {
@@ -123,30 +186,23 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor&
     const int radius = std::max(1, int(std::round(blur / 2.0)));
     const int margin = 3 * radius + 2;
     const QRectF box = shape.boundingRect();
-    const QSize size(int(std::ceil(box.width())) + 2 * margin, int(std::ceil(box.height())) + 2 * margin);
-    if (size.width() > 4096 || size.height() > 4096)
+    if (box.width() + 2 * margin > 4096 || box.height() + 2 * margin > 4096)
         return;
-    QImage mask(size, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(margin - box.left(), margin - box.top());
-        p.fillPath(shape, Qt::black);
-    }
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(mask, radius, true);
-        boxBlurPass(mask, radius, false);
-    }
-    {
-        QPainter p(&mask);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(mask.rect(), QColor(color.red(), color.green(), color.blue()));
+    const qreal ratio = painter.device() ? std::max<qreal>(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+    const QByteArray key = shadowKey(shape, box.topLeft(), color, blur, ratio);
+    QImage fresh;
+    const QImage* picture = shadowCache().object(key);
+    if (!picture) {
+        fresh = blurredSilhouette(shape, box, color, radius, margin, ratio);
+        // A shadow larger than the whole cache is simply not kept.
+        if (fresh.sizeInBytes() <= shadowCache().maxCost())
+            shadowCache().insert(key, new QImage(fresh), fresh.sizeInBytes());
+        picture = &fresh;
     }
     painter.save();
     painter.setOpacity(painter.opacity() * color.alphaF());
-    painter.drawImage(QPointF(box.left() - margin + offset.x(), box.top() - margin + offset.y()), mask);
+    painter.drawImage(QPointF(box.left() - margin + offset.x(), box.top() - margin + offset.y()), *picture);
     painter.restore();
 }
 
-} // namespace Shapes
+}  // namespace Shapes

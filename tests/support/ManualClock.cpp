@@ -1,5 +1,7 @@
 #include "ManualClock.h"
 
+#include "storage/StateWriter.h"
+
 #include <algorithm>
 
 struct ManualClock::Awaiter {
@@ -41,6 +43,9 @@ void ManualClock::advance(std::chrono::milliseconds duration)
         m_sleepers.erase(next);
         m_nowMs = std::max(m_nowMs, sleeper.dueMs);
         sleeper.handle.resume();
+        // In virtual time a state write on the worker takes no time: it is done, and reported,
+        // before the clock moves on.
+        StateWriter::settleAll();
     }
     m_nowMs = std::max(m_nowMs, target);
 }

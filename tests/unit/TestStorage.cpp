@@ -6,6 +6,7 @@
 #include "StateFixtures.h"
 #include "storage/DemoLoader.h"
 #include "storage/FirstState.h"
+#include "storage/StateWriter.h"
 #include "storage/Storage.h"
 #include "store/AppStore.h"
 
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -114,10 +116,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("present");  // which of the places hold a demo file
         QTest::addColumn<QString>("winner");
-        QTest::newRow("bundle beside binary first") << QStringList{"app/Tarvello_Tarvello.bundle", "build", "cwd"}
-                                                    << "app/Tarvello_Tarvello.bundle";
-        QTest::newRow("build bundle when none beside") << QStringList{"build", "app", "cwd/Sources/Tarvello/Resources"}
-                                                       << "build";
+        QTest::newRow("bundle beside binary first")
+            << QStringList{"app/Tarvello_Tarvello.bundle", "build", "cwd"} << "app/Tarvello_Tarvello.bundle";
+        QTest::newRow("build bundle when none beside")
+            << QStringList{"build", "app", "cwd/Sources/Tarvello/Resources"} << "build";
         QTest::newRow("binary folder") << QStringList{"app", "share", "cwd"} << "app";
         QTest::newRow("installed share folder") << QStringList{"share", "cwd"} << "share";
         QTest::newRow("checkout resources before plain cwd")
@@ -392,6 +394,53 @@ private Q_SLOTS:
             QVERIFY(store.flushPendingSave());
         }
         QCOMPARE(readFile(home.stateFile()), spaced);
+    }
+
+    // The writer on its own, with no virtual clock to settle it: its worker and the event loop.
+    void writerReportsEachWriteInOrderAndTheNewestWins()
+    {
+        TemporaryDataHome home;
+        StateWriter writer(home.stateFile());
+        QList<quint64> reported;
+        connect(&writer, &StateWriter::finished, this, [&](quint64 revision, bool written) {
+            QVERIFY(written);
+            reported.append(revision);
+        });
+        for (quint64 revision = 1; revision <= 5; ++revision)
+            writer.write(stateNamed(QStringLiteral("state %1").arg(revision)), revision);
+        // Nothing is on disk yet that the window waited for; the event loop brings the reports.
+        QTRY_COMPARE(reported.value(reported.size() - 1), quint64(5));
+        // Copies asked for during a write collapse into the newest; none is written after a newer one.
+        QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+        QCOMPARE(std::adjacent_find(reported.cbegin(), reported.cend()), reported.cend());
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->account.username, QStringLiteral("state 5"));
+        QCOMPARE(modeOf(home.stateFile()), 0600);
+    }
+
+    void writeNowSupersedesTheWriteInFlight_data()
+    {
+        QTest::addColumn<int>("copiesBefore");
+        QTest::newRow("one on the worker") << 1;
+        QTest::newRow("one on the worker, one queued") << 2;
+    }
+    void writeNowSupersedesTheWriteInFlight()
+    {
+        QFETCH(int, copiesBefore);
+        TemporaryDataHome home;
+        StateWriter writer(home.stateFile());
+        QList<quint64> reported;
+        connect(&writer, &StateWriter::finished, this, [&](quint64 revision, bool) { reported.append(revision); });
+        for (int revision = 1; revision <= copiesBefore; ++revision)
+            writer.write(stateNamed(QStringLiteral("older")), quint64(revision));
+
+        QVERIFY(writer.writeNow(stateNamed("last"), 10));
+
+        // The write in flight was finished and reported first; a queued, older copy is dropped.
+        QCOMPARE(reported, (QList<quint64>{1, 10}));
+        QCoreApplication::processEvents();
+        writer.settle();
+        QCOMPARE(reported, (QList<quint64>{1, 10}));
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->account.username, QStringLiteral("last"));
     }
 
     void filesAreTheOwnersOnly()
