@@ -1,6 +1,5 @@
 #include "screens/SettingsNotificationsCard.h"
 
-#include "screens/LotPriceField.h"
 #include "screens/SettingsTextField.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
@@ -11,6 +10,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // The user's locale for the decimal mark, without group separators: the field is for typing.
@@ -18,7 +19,43 @@ QString thresholdText(double value)
 {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return LotPriceField::format(value, locale);
+    if (!std::isfinite(value))
+        return locale.toString(0);
+    QString text = locale.toString(value, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (const qsizetype dot = text.indexOf(point); dot >= 0) {
+        qsizetype end = text.size();
+        while (end > dot && text.at(end - 1) == u'0')
+            --end;
+        if (end == dot + point.size())
+            end = dot;
+        text.truncate(end);
+    }
+    return text;
+}
+
+// Typed in the user's locale or the C one; spaces of any kind are read as group separators.
+std::optional<double> thresholdValue(const QString& text)
+{
+    const QLocale locale;
+    const auto finite = [](double value, bool ok) { return ok && std::isfinite(value); };
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    double value = locale.toDouble(trimmed, &ok);
+    if (finite(value, ok))
+        return value;
+    QString compact;
+    for (const QChar c : trimmed)
+        if (!c.isSpace() && c != QChar(0x202F) && c != QChar(0x00A0))
+            compact.append(c);
+    value = locale.toDouble(compact, &ok);
+    if (finite(value, ok))
+        return value;
+    compact.replace(u',', u'.');
+    value = QLocale::c().toDouble(compact, &ok);
+    if (finite(value, ok))
+        return value;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,7 +119,7 @@ void SettingsNotificationsCard::refresh()
 
 void SettingsNotificationsCard::commitThreshold()
 {
-    const std::optional<double> value = LotPriceField::parse(m_threshold->text());
+    const std::optional<double> value = thresholdValue(m_threshold->text());
     if (value && *value != m_store.state().settings.budgetAlert)
         // Saved like every other setting, so the threshold outlives the session.
         m_store.editSettings([&](Settings& settings) { settings.budgetAlert = *value; });
