@@ -8,7 +8,7 @@ class StyledButton;
 class TextLabel;
 
 // One settings card of the automation screen: a tinted symbol, the title over a subtitle and the
-// card's on/off switch, then the card's own parts 12 points apart. The switch only reports a
+// card's on/off switch, then the card's own controls 12 points apart. The switch only reports a
 // click; the card shows the stored flag through setOn().
 class AutomationCard : public Card {
     Q_OBJECT
