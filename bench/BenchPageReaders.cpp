@@ -1,107 +1,85 @@
-// The page readers on generated pages of growing size. Figures to watch: ms_per_MB (goal: under
-// 20) and how the time grows from the smaller page to the four-times-larger one (goal: linear,
-// within 4.5x). BM_HostileShape reads the 4 MB pages on which a backtracking search of an
-// element's content goes quadratic (goal: each under 1 s, i.e. ms_per_MB under 250).
+// The page readers on generated marketplace pages with all their chrome (ReaderPages.h), at 1 and
+// 4 MB. Figures to watch: ms_per_MB, in processor time (goal: at most 10 for every reader), and how the time grows
+// from the 1 MB page to the 4 MB one (goal: linear, the 4 MB page within 4.5x the 1 MB time).
+// BM_HostileShape reads the 4 MB pages on which a backtracking search of an element's content
+// goes quadratic (goal: each under 1 s, i.e. ms_per_MB under 250).
+//
+//   BenchPageReaders --write-pages DIR   writes the generated pages (for bench/peer/readers_re.py,
+//                                        which runs the same patterns with Python's re and prints
+//                                        both figures side by side) and exits.
 #include "../tests/data/pages/HostileShapes.h"
+#include "ReaderPages.h"
 #include "marketplace/FormFields.h"
 #include "marketplace/FunPayLiveAPI.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
-QString profilePage(int lots)
+enum class Reader { Dialogs, History, Lots, HomeGames, OfferForm, Orders };
+
+struct Kind {
+    Reader reader;
+    const char* name;  // also the page's file name for the peer
+    ReaderPages::Page (*make)(qsizetype bytes);
+};
+
+const Kind kKinds[] = {
+    {Reader::Dialogs, "dialogs", &ReaderPages::dialogs},        {Reader::History, "history", &ReaderPages::history},
+    {Reader::Lots, "profile", &ReaderPages::profile},           {Reader::HomeGames, "front", &ReaderPages::front},
+    {Reader::OfferForm, "offer_form", &ReaderPages::offerForm}, {Reader::Orders, "trade", &ReaderPages::trade},
+};
+
+constexpr qsizetype kMB = 1024 * 1024;
+
+size_t readWith(FunPayLiveAPI& api, Reader reader, const QString& page)
 {
-    QString html = QStringLiteral("<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"></head>"
-                                  "<body data-app-data=\"{&quot;userId&quot;:7401337}\"><div class=\"mb20\">\n");
-    const int perSection = 40;
-    for (int i = 0; i < lots; ++i) {
-        if (i % perSection == 0) {
-            const int section = i / perSection;
-            html += QStringLiteral(
-                "<div class=\"offer-list-title-container\" data-game-id=\"%1\"><div class=\"offer-list-title\">"
-                "<h3><a href=\"https://funpay.com/lots/%2/\">Игра&nbsp;%1</a></h3><div class=\"text-muted\">Категория</div>"
-                "</div></div>\n<div class=\"offer\"><div class=\"offer-tc-container\">\n")
-                        .arg(section % 50)
-                        .arg(1000 + section);
-        }
-        html += QStringLiteral(
-            "<a href=\"https://funpay.com/lots/offer?id=%1\" class=\"tc-item%2\" data-online=\"1\">\n"
-            "<div class=\"tc-desc\"><div class=\"tc-desc-text\">Аккаунт №%1 &laquo;премиум&raquo;, <b>быстрая</b> выдача</div></div>\n"
-            "<div class=\"tc-amount\">%3</div>\n"
-            "<div class=\"tc-price\" data-s=\"%4\"><div>%4&nbsp;<span class=\"unit\">₽</span></div></div>\n</a>\n")
-                    .arg(20000 + i)
-                    .arg(i % 7 == 0 ? QStringLiteral(" warning") : QString())
-                    .arg(i % 100)
-                    .arg(100 + i % 5000);
-        if (i % perSection == perSection - 1)
-            html += QStringLiteral("</div></div>\n");
+    switch (reader) {
+    case Reader::Dialogs: return size_t(api.parseChats(page).size());
+    case Reader::History: return size_t(api.debugHistory(page, 7401337).size());
+    case Reader::Lots: return size_t(api.parseLots(page).size());
+    case Reader::HomeGames: return size_t(FunPayLiveAPI::parseHomeGames(page).size());
+    case Reader::OfferForm: {
+        const auto form = FormFields::fromHtml(page);
+        return form ? size_t(form->fields().size()) : 0;
     }
-    html += QStringLiteral("</div></div></body></html>\n");
-    return html;
+    case Reader::Orders: return size_t(api.parseOrders(page).size());
+    }
+    return 0;
 }
 
-QString chatPage(int dialogs)
+// Processor time of this thread: the readers run on one thread, and on a machine shared with
+// other builds the wall clock counts their time too. The peer script measures the same way.
+double threadMs()
 {
-    QString html = QStringLiteral("<!DOCTYPE html><html><body><div class=\"contact-list custom-scroll\">\n");
-    for (int i = 0; i < dialogs; ++i) {
-        html += QStringLiteral(
-            "<a href=\"https://funpay.com/chat/?node=%1\" class=\"contact-item%2\" data-id=\"%1\" data-node-msg=\"%3\" "
-            "data-user-msg=\"%4\">\n<div class=\"contact-item-photo\"><div class=\"avatar-photo\" "
-            "style=\"background-image: url(/img/layout/avatar.png);\"></div></div>\n"
-            "<div class=\"media-user-name\">Покупатель&nbsp;%1</div>\n"
-            "<div class=\"contact-item-message\">Здравствуйте!<br>Подскажите, когда будет выдача заказа?</div>\n"
-            "<div class=\"contact-item-time\">%5</div>\n</a>\n")
-                    .arg(90000000 + i)
-                    .arg(i % 5 == 0 ? QStringLiteral(" unread") : QString())
-                    .arg(5000 + i)
-                    .arg(4990 + i)
-                    .arg(i % 3 == 0 ? QStringLiteral("14:05") : QStringLiteral("%1.05.24").arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-    }
-    html += QStringLiteral("</div></body></html>\n");
-    return html;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-QString tradePage(int orders)
-{
-    QString html = QStringLiteral("<!DOCTYPE html><html><body><div class=\"tc table-hover\">\n");
-    static const char* const statuses[] = {"Оплачен", "Закрыт", "Возврат"};
-    for (int i = 0; i < orders; ++i) {
-        html += QStringLiteral(
-            "<a href=\"/orders/%1/\" class=\"tc-item%2\">\n<div class=\"tc-date\"><div class=\"tc-date-time\">%3 мая, 10:20</div>"
-            "<div class=\"tc-date-left\">назад</div></div>\n<div class=\"tc-order\">#%1</div>\n"
-            "<div class=\"order-desc\"><div>Заказ номер %4 &mdash; ключ</div><div class=\"text-muted\">Steam, Ключи</div></div>\n"
-            "<div class=\"tc-user\"><div class=\"media-user-name\"><span class=\"pseudo-a\">buyer_%4</span></div></div>\n"
-            "<div class=\"tc-status text-primary\">%5</div>\n"
-            "<div class=\"tc-price text-nowrap tc-seller-sum\">%6&nbsp;<span class=\"unit\">₽</span></div>\n</a>\n")
-                    .arg(QStringLiteral("A%1").arg(i, 7, 36, QLatin1Char('0')).toUpper())
-                    .arg(i % 3 == 0 ? QStringLiteral(" info") : QString())
-                    .arg(1 + i % 28)
-                    .arg(i)
-                    .arg(QString::fromUtf8(statuses[i % 3]))
-                    .arg(100 + i % 3000);
-    }
-    html += QStringLiteral("</div></body></html>\n");
-    return html;
-}
-
-template<typename Reader>
-void measure(benchmark::State& state, const QString& page, Reader read)
+template <typename Read> void measure(benchmark::State& state, const QString& page, size_t expected, Read read)
 {
     const qsizetype bytes = page.toUtf8().size();
-    const double megabytes = double(bytes) / (1024.0 * 1024.0);
+    const double megabytes = double(bytes) / double(kMB);
     size_t items = 0;
     double totalMs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadMs();
         items = read(page);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs += threadMs() - start;
         benchmark::DoNotOptimize(items);
+    }
+    if (expected != size_t(-1) && items != expected) {
+        state.SkipWithError(qPrintable(QStringLiteral("read %1 records, the page holds %2").arg(items).arg(expected)));
+        return;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["items"] = double(items);
@@ -109,33 +87,22 @@ void measure(benchmark::State& state, const QString& page, Reader read)
     state.counters["ms_per_MB"] = state.iterations() ? totalMs / double(state.iterations()) / megabytes : 0;
 }
 
-void BM_ProfileLots(benchmark::State& state)
+// range(0): index into kKinds, range(1): megabytes.
+void BM_Reader(benchmark::State& state)
 {
+    const Kind& kind = kKinds[state.range(0)];
+    state.SetLabel(kind.name);
     FunPayLiveAPI api;
-    const QString page = profilePage(int(state.range(0)));
-    measure(state, page, [&](const QString& p) { return size_t(api.parseLots(p).size()); });
-}
-
-void BM_ChatList(benchmark::State& state)
-{
-    FunPayLiveAPI api;
-    const QString page = chatPage(int(state.range(0)));
-    measure(state, page, [&](const QString& p) { return size_t(api.parseChats(p).size()); });
-}
-
-void BM_TradeOrders(benchmark::State& state)
-{
-    FunPayLiveAPI api;
-    const QString page = tradePage(int(state.range(0)));
-    measure(state, page, [&](const QString& p) { return size_t(api.parseOrders(p).size()); });
+    const ReaderPages::Page page = kind.make(state.range(1) * kMB);
+    measure(state, page.text, size_t(page.expected), [&](const QString& p) { return readWith(api, kind.reader, p); });
 }
 
 void BM_HostileShape(benchmark::State& state)
 {
     FunPayLiveAPI api;
-    const HostileShape shape = hostileShapes(4 * 1024 * 1024).at(state.range(0));
+    const HostileShape shape = hostileShapes(4 * kMB).at(state.range(0));
     state.SetLabel(shape.name.toStdString());
-    measure(state, shape.text, [&](const QString& p) -> size_t {
+    measure(state, shape.text, size_t(-1), [&](const QString& p) -> size_t {
         switch (shape.reader) {
         case HostileShape::Reader::Chats: return size_t(api.parseChats(p).size());
         case HostileShape::Reader::Lots: return size_t(api.parseLots(p).size());
@@ -150,19 +117,43 @@ void BM_HostileShape(benchmark::State& state)
     });
 }
 
+// Every page at 1 and 4 MB as NAME-SIZE.html (UTF-8) with its record count in NAME-SIZE.count.
+int writePages(const QString& dir)
+{
+    if (!QDir().mkpath(dir))
+        return 1;
+    for (const Kind& kind : kKinds) {
+        for (const int mb : {1, 4}) {
+            const ReaderPages::Page page = kind.make(mb * kMB);
+            const QString base = QStringLiteral("%1/%2-%3").arg(dir, QString::fromUtf8(kind.name)).arg(mb);
+            QFile html(base + QStringLiteral(".html"));
+            QFile count(base + QStringLiteral(".count"));
+            if (!html.open(QIODevice::WriteOnly) || !count.open(QIODevice::WriteOnly))
+                return 1;
+            html.write(page.text.toUtf8());
+            count.write(QByteArray::number(page.expected));
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_HostileShape)
     ->DenseRange(0, int(hostileShapes(100).size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileLots)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChatList)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TradeOrders)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reader)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kKinds)) - 1, 1), {1, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--write-pages") == 0)
+            return writePages(QString::fromLocal8Bit(argv[i + 1]));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -56,28 +56,123 @@ int monthOf(const QString& word)
 
 }  // namespace
 
-std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
+namespace {
+
+// The first matches of the three date patterns with their groups ("" for a group that did not
+// take part); `clock`, `word` and `numeric` stay empty when their pattern does not match.
+struct Found {
+    QStringList clock, word, numeric;
+};
+
+Found byPatterns(const QString& t)
 {
     static const QRegularExpression clock(QStringLiteral(R"re((\d{1,2}):(\d{2})(?::(\d{2}))?)re"), HTML::defaultOptions());
     static const QRegularExpression wordMonth(
         QStringLiteral(R"re((\d{1,2})\s+([а-яa-z]+)[,\s]+(\d{4})?)re"), HTML::defaultOptions());
     static const QRegularExpression numeric(QStringLiteral(R"re((\d{1,2})\.(\d{2})\.(\d{2,4}))re"), HTML::defaultOptions());
+    const auto groups = [&](const QRegularExpression& re) {
+        const QRegularExpressionMatch m = re.match(t);
+        QStringList result;
+        if (m.hasMatch()) {
+            for (int g = 0; g <= re.captureCount(); ++g)
+                result.append(m.captured(g));
+        }
+        return result;
+    };
+    return {groups(clock), groups(wordMonth), groups(numeric)};
+}
 
+// The same matches by hand, for a text of ASCII characters and lower-case Cyrillic letters а-я
+// only: there \d is [0-9], \s the ASCII blanks and [а-яa-z] every letter, and none of the
+// patterns can backtrack into a different match.
+std::optional<Found> byHand(QStringView t)
+{
+    const qsizetype n = t.size();
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && !(u >= 0x0430 && u <= 0x044F))
+            return std::nullopt;
+    }
+    const auto digit = [&](qsizetype i) { return i < n && t[i] >= u'0' && t[i] <= u'9'; };
+    const auto is = [&](qsizetype i, char16_t c) { return i < n && t[i] == c; };
+    const auto blank = [&](qsizetype i) {
+        return i < n && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r'));
+    };
+    const auto letter = [&](qsizetype i) {
+        return i < n && ((t[i] >= u'a' && t[i] <= u'z') || (t[i] >= u'\u0430' && t[i] <= u'\u044F'));
+    };
+    const auto text = [&](qsizetype from, qsizetype to) { return t.sliced(from, to - from).toString(); };
+    // \d{1,2} at p: its end when one of its two choices lets `next` follow, or -1. A second digit
+    // is never what `next` wants, so the choice is forced.
+    const auto day = [&](qsizetype p, auto next) -> qsizetype {
+        if (!digit(p))
+            return -1;
+        if (digit(p + 1))
+            return next(p + 2) ? p + 2 : -1;
+        return next(p + 1) ? p + 1 : -1;
+    };
+
+    Found found;
+    for (qsizetype p = 0; p < n && found.clock.isEmpty(); ++p) {
+        const qsizetype e = day(p, [&](qsizetype i) { return is(i, u':') && digit(i + 1) && digit(i + 2); });
+        if (e < 0)
+            continue;
+        const bool seconds = is(e + 3, u':') && digit(e + 4) && digit(e + 5);
+        const qsizetype end = seconds ? e + 6 : e + 3;
+        found.clock = {text(p, end), text(p, e), text(e + 1, e + 3), seconds ? text(e + 4, e + 6) : QString()};
+    }
+    for (qsizetype p = 0; p < n && found.word.isEmpty(); ++p) {
+        const qsizetype e = day(p, blank);
+        if (e < 0)
+            continue;
+        qsizetype i = e;
+        while (blank(i))
+            ++i;
+        const qsizetype wordStart = i;
+        while (letter(i))
+            ++i;
+        const qsizetype wordEnd = i;
+        if (wordEnd == wordStart || !(is(i, u',') || blank(i)))
+            continue;
+        while (is(i, u',') || blank(i))
+            ++i;
+        const bool year = digit(i) && digit(i + 1) && digit(i + 2) && digit(i + 3);
+        const qsizetype end = year ? i + 4 : i;
+        found.word = {text(p, end), text(p, e), text(wordStart, wordEnd), year ? text(i, i + 4) : QString()};
+    }
+    for (qsizetype p = 0; p < n && found.numeric.isEmpty(); ++p) {
+        const qsizetype e = day(p, [&](qsizetype i) { return is(i, u'.'); });
+        if (e < 0 || !(digit(e + 1) && digit(e + 2) && is(e + 3, u'.') && digit(e + 4) && digit(e + 5)))
+            continue;
+        qsizetype end = e + 6;
+        while (end < e + 8 && digit(end))
+            ++end;
+        found.numeric = {text(p, end), text(p, e), text(e + 1, e + 3), text(e + 4, end)};
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
+{
     const QString t = text.trimmed().toLower();
     if (t.isEmpty())
         return std::nullopt;
+    const std::optional<Found> quick = byHand(t);
+    const Found found = quick ? *quick : byPatterns(t);
 
     const QDate today = now.toTimeZone(moscow()).date();
 
     bool timeOfDay = false;
     int hour = 0, minute = 0, second = 0;
-    if (const QRegularExpressionMatch m = clock.match(t); m.hasMatch()) {
-        const auto h = toInt(m.captured(1));
-        const auto mi = toInt(m.captured(2));
+    if (const QStringList& m = found.clock; !m.isEmpty()) {
+        const auto h = toInt(m[1]);
+        const auto mi = toInt(m[2]);
         if (h && mi) {
             hour = *h;
             minute = *mi;
-            second = toInt(m.captured(3)).value_or(0);
+            second = toInt(m[3]).value_or(0);
             timeOfDay = true;  // out-of-range parts are left to make()
         }
     }
@@ -91,12 +186,12 @@ std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
         return at->addSecs(-86400);
     }
 
-    if (const QRegularExpressionMatch m = wordMonth.match(t); m.hasMatch()) {
-        const auto day = toInt(m.captured(1));
-        const int month = monthOf(m.captured(2));
+    if (const QStringList& m = found.word; !m.isEmpty()) {
+        const auto day = toInt(m[1]);
+        const int month = monthOf(m[2]);
         if (day && month > 0) {
             int year = today.year();
-            const QString yearText = m.captured(3);
+            const QString yearText = m[3];
             if (const auto y = toInt(yearText); y && *y > 2000)
                 year = *y;
             const auto at = timeOfDay ? make(year, month, *day, hour, minute, second) : make(year, month, *day, 0, 0, 0);
@@ -114,10 +209,10 @@ std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
         }
     }
 
-    if (const QRegularExpressionMatch m = numeric.match(t); m.hasMatch()) {
-        const auto day = toInt(m.captured(1));
-        const auto month = toInt(m.captured(2));
-        const auto y = toInt(m.captured(3));
+    if (const QStringList& m = found.numeric; !m.isEmpty()) {
+        const auto day = toInt(m[1]);
+        const auto month = toInt(m[2]);
+        const auto y = toInt(m[3]);
         if (day && month && y) {
             const int year = *y >= 100 ? *y : *y + 2000;
             return timeOfDay ? make(year, *month, *day, hour, minute, second) : make(year, *month, *day, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/HTML.h"
 #include "marketplace/PageScan.h"
+#include "marketplace/TextScan.h"
 
 #include <QRegularExpression>
 
@@ -75,16 +76,17 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
     // Values are what the browser would send back: every character reference resolved, not only
     // the few the display texts know, so that a field the seller never touched is posted unchanged.
     FormFields result;
-    for (const QStringList& m : HTML::all(form, input)) {
-        const QString& tag = m[0];
-        const QString name = attributeText(HTML::attr(tag, QStringLiteral("name")).value_or(QString()));
+    for (auto it = input.globalMatch(form); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringView tag = m.capturedView(0);
+        const QString name = attributeText(HTML::attr(tag, u"name").value_or(QString()));
         if (name.isEmpty())
             continue;
-        const QString type = HTML::attr(tag, QStringLiteral("type")).value_or(QStringLiteral("text")).toLower();
+        const QString type = HTML::attr(tag, u"type").value_or(QStringLiteral("text")).toLower();
         if (type == u"submit" || type == u"button" || type == u"file" || type == u"image" || type == u"reset")
             continue;
-        const QString value = attributeText(HTML::attr(tag, QStringLiteral("value")).value_or(QString()));
-        const bool checked = tag.toLower().contains(QStringLiteral("checked"));
+        const QString value = attributeText(HTML::attr(tag, u"value").value_or(QString()));
+        const bool checked = TextScan::containsLowered(tag, u"checked");
         if (type == u"checkbox" || type == u"radio") {
             const QString submitted = !checked ? QString() : value.isEmpty() ? QStringLiteral("on") : value;
             result.m_fields.append({name, submitted, QStringLiteral("checkbox"), {}});

@@ -4,27 +4,70 @@
 #include "marketplace/HTML.h"
 #include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
+#include "marketplace/TextScan.h"
 
 #include "common/Clock.h"
 #include "model/Fmt.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-qint64 attrInt(const QString& item, const QString& name)
+// ^[+-]?[0-9]+$ (the end may also stand before a final line feed), then the number.
+qint64 attrInt(QStringView item, QStringView name)
 {
-    static const QRegularExpression digits(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
     const QString text = HTML::attr(item, name).value_or(QString());
-    if (!digits.match(text).hasMatch())
+    QStringView digits(text);
+    if (digits.endsWith(u'\n'))
+        digits.chop(1);
+    if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+        digits = digits.sliced(1);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return 0;
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     return ok ? n : 0;
+}
+
+// The time text of an item as the list stores it. Lists repeat their few date texts over and
+// over, so each distinct text is read once per page.
+class TimeTexts {
+public:
+    explicit TimeTexts(const QDateTime& now) : m_now(now) {}
+
+    QString iso(const QString& text)
+    {
+        const auto it = m_seen.constFind(text);
+        if (it != m_seen.constEnd())
+            return *it;
+        const QString value = Fmt::isoString(FPMoscow::parse(text, m_now).value_or(m_now));
+        m_seen.insert(text, value);
+        return value;
+    }
+
+private:
+    QDateTime m_now;
+    QHash<QString, QString> m_seen;
+};
+
+// #([A-Z0-9]{8}), case-sensitive; like the pattern, nothing in a text with a broken surrogate pair.
+bool mentionsOrderNumber(QStringView text)
+{
+    if (!TextScan::isValidUtf16(text))
+        return false;
+    for (qsizetype at = text.indexOf(u'#'); at >= 0 && at + 8 < text.size(); at = text.indexOf(u'#', at + 1)) {
+        const QStringView code = text.sliced(at + 1, 8);
+        if (std::all_of(code.begin(), code.end(),
+                        [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }))
+            return true;
+    }
+    return false;
 }
 
 // A JSON list whose every element is an object, as the marketplace sends message lists.
@@ -42,7 +85,7 @@ std::optional<QList<QJsonObject>> objectList(const QJsonValue& value)
 }
 
 // Group 1 of class="[^"]*NEEDLE[^"]*"[^>]*>([\s\S]*?)CLOSE, found in linear time.
-std::optional<QString> content(const QString& html, QStringView needle, QStringView close)
+std::optional<QString> content(QStringView html, QStringView needle, QStringView close)
 {
     const auto found = PageScan::classContent(html, needle, close);
     return found ? std::optional<QString>(found->toString()) : std::nullopt;
@@ -61,14 +104,16 @@ std::optional<QJsonValue> member(const QJsonObject& object, const QString& name)
 QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 {
     const QDateTime now = Clock::current().now();
+    const QStringView page(html);
+    TimeTexts times(now);
     QList<Chat> chats;
-    for (const PageScan::Span& span : PageScan::classBlocks(html, u"a", u"contact-item", u"</a>")) {
-        const QString item = html.mid(span.start, span.end - span.start);
-        const QString node = HTML::attr(item, QStringLiteral("data-id")).value_or(QString());
+    for (const PageScan::Span& span : PageScan::classBlocks(page, u"a", u"contact-item", u"</a>")) {
+        const QStringView item = page.sliced(span.start, span.end - span.start);
+        const QString node = HTML::attr(item, u"data-id").value_or(QString());
         if (node.isEmpty())
             continue;
-        const qint64 lastNodeMsg = attrInt(item, QStringLiteral("data-node-msg"));
-        const qint64 lastUserMsg = attrInt(item, QStringLiteral("data-user-msg"));
+        const qint64 lastNodeMsg = attrInt(item, u"data-node-msg");
+        const qint64 lastUserMsg = attrInt(item, u"data-user-msg");
 
         Chat chat;
         chat.node = node;
@@ -83,9 +128,8 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
         chat.lastMessage = HTML::clean(content(item, u"contact-item-message", u"</").value_or(QString()));
         if (chat.lastMessage.isEmpty())
             chat.lastMessage = QStringLiteral("Нет сообщений");
-        const QString time = HTML::clean(content(item, u"contact-item-time", u"</").value_or(QString()));
-        chat.lastAt = Fmt::isoString(FPMoscow::parse(time, now).value_or(now));
-        const bool markedUnread = item.toLower().contains(QStringLiteral("unread"));
+        chat.lastAt = times.iso(HTML::clean(content(item, u"contact-item-time", u"</").value_or(QString())));
+        const bool markedUnread = TextScan::containsLowered(item, u"unread");
         if (lastUserMsg < lastNodeMsg || markedUnread) {
             // Saturating: hostile ids must not overflow into a negative count.
             qint64 gap = 0;
@@ -98,19 +142,32 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
         chat.pinned = false;
         chats.append(chat);
     }
-    std::stable_sort(chats.begin(), chats.end(),
-        [](const Chat& a, const Chat& b) { return Fmt::sortKey(a.lastAt) > Fmt::sortKey(b.lastAt); });
-    return chats;
+    // Newest first, page order among equal times; each time read back once, not per comparison.
+    QHash<QString, qint64> keyOf;
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(chats.size());
+    for (qsizetype i = 0; i < chats.size(); ++i) {
+        auto it = keyOf.constFind(chats[i].lastAt);
+        if (it == keyOf.constEnd())
+            it = keyOf.insert(chats[i].lastAt, Fmt::sortKey(chats[i].lastAt));
+        order.emplace_back(*it, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<Chat> sorted;
+    sorted.reserve(chats.size());
+    for (const auto& [key, index] : order)
+        sorted.append(std::move(chats[index]));
+    return sorted;
 }
 
-std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) const
-{
-    static const QRegularExpression orderNumber(QStringLiteral(R"re(#([A-Z0-9]{8}))re"));
+namespace {
 
-    const std::optional<qint64> id = intValue(member(object, QStringLiteral("id")));
+std::optional<Message> readMessage(const QJsonObject& object, qint64 userId, TimeTexts& times)
+{
+    const std::optional<qint64> id = FunPayLiveAPI::intValue(member(object, QStringLiteral("id")));
     if (!id)
         return std::nullopt;
-    const qint64 authorId = intValue(member(object, QStringLiteral("author"))).value_or(0);
+    const qint64 authorId = FunPayLiveAPI::intValue(member(object, QStringLiteral("author"))).value_or(0);
     const QJsonValue htmlValue = object.value(QStringLiteral("html"));
     const QString html = htmlValue.isString() ? htmlValue.toString() : QString();
 
@@ -123,17 +180,24 @@ std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) co
 
     QString dateText;
     if (const auto tag = PageScan::tagWithClass(html, u"div", u"chat-msg-date"))
-        dateText = HTML::attr(html.mid(tag->start, tag->end - tag->start), QStringLiteral("title")).value_or(QString());
-    const QDateTime now = Clock::current().now();
-    message.at = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
-    message.own = authorId == m_userId;
+        dateText = HTML::attr(QStringView(html).sliced(tag->start, tag->end - tag->start), u"title").value_or(QString());
+    message.at = times.iso(dateText);
+    message.own = authorId == userId;
     if (authorId != 0)
         message.kind = QStringLiteral("text");
-    else if (orderNumber.match(message.text).hasMatch())
+    else if (mentionsOrderNumber(message.text))
         message.kind = QStringLiteral("order");
     else
         message.kind = QStringLiteral("system");
     return message;
+}
+
+}  // namespace
+
+std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) const
+{
+    TimeTexts times(Clock::current().now());
+    return readMessage(object, m_userId, times);
 }
 
 QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
@@ -149,9 +213,11 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
     if (!list)
         return {};
     *ok = true;
+    TimeTexts times(Clock::current().now());
     QList<Message> messages;
+    messages.reserve(list->size());
     for (const QJsonObject& object : *list) {
-        if (auto message = parseMessage(object))
+        if (auto message = readMessage(object, m_userId, times))
             messages.append(*message);
     }
     return messages;

@@ -3,6 +3,7 @@
 #include "marketplace/HTML.h"
 #include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
+#include "marketplace/TextScan.h"
 
 #include "common/Clock.h"
 #include "model/Fmt.h"
@@ -47,14 +48,69 @@ struct Section {
     QString node;
 };
 
+bool isIdChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'-';
+}
+
+bool endsWithCI(QStringView text, qsizetype end, QStringView word)
+{
+    return end >= word.size() && text.sliced(end - word.size(), word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Group 1 of (?:offer=|id=)([0-9A-Za-z-]+). A case-insensitive class also takes the odd
+// characters that fold into it (U+017F, U+212A): where a non-ASCII character borders the id, the
+// pattern itself decides.
+std::optional<QString> offerIdOf(QStringView item)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"),
+                                            HTML::defaultOptions());
+    const auto byPattern = [&] {
+        const QRegularExpressionMatch m = pattern.match(item);
+        return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
+    };
+    if (!TextScan::isValidUtf16(item))
+        return byPattern();
+    for (qsizetype eq = item.indexOf(u'='); eq >= 0; eq = item.indexOf(u'=', eq + 1)) {
+        // Only one of the two words can end here, and starts come in the order of their '='. No
+        // character beyond ASCII folds into the letters of either.
+        if (!endsWithCI(item, eq, u"offer") && !endsWithCI(item, eq, u"id"))
+            continue;
+        qsizetype end = eq + 1;
+        while (end < item.size() && isIdChar(item[end]))
+            ++end;
+        if (end < item.size() && item[end].unicode() >= 0x80)
+            return byPattern();
+        if (end > eq + 1)
+            return item.sliced(eq + 1, end - eq - 1).toString();
+    }
+    return std::nullopt;
+}
+
+// The first run of digits of the amount text, as a number, or 0.
+qint64 amountOf(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral(R"re((\d+))re"), HTML::defaultOptions());
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    QString run;
+    if (ascii) {
+        const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        const auto from = std::find_if(text.begin(), text.end(), isDigit);
+        run = QStringView(from, std::find_if_not(from, text.end(), isDigit)).toString();
+    } else {
+        // \d stands for every decimal digit of Unicode here.
+        run = HTML::first(text, digits).value_or(QString());
+    }
+    bool ok = false;
+    const qint64 amount = run.toLongLong(&ok);
+    return ok ? amount : 0;
+}
+
 }  // namespace
 
 QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
 {
-    static const QRegularExpression offerId(QStringLiteral(R"re((?:offer=|id=)([0-9A-Za-z-]+))re"),
-                                            HTML::defaultOptions());
-    static const QRegularExpression digits(QStringLiteral(R"re((\d+))re"), HTML::defaultOptions());
-
     const QStringView page(html);
 
     // Sections: category headings with their game.
@@ -64,7 +120,7 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         for (const PageScan::Section& s : PageScan::sections(html)) {
             const QStringView text = page.sliced(s.span.start, s.span.end - s.span.start);
             sections.push_back({first.of(text, s.span.start), HTML::clean(s.titleHtml),
-                HTML::attr(text.toString(), QStringLiteral("data-game-id")).value_or(QString()), s.node});
+                HTML::attr(text, u"data-game-id").value_or(QString()), s.node});
         }
     }
 
@@ -119,8 +175,8 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
     for (const PageScan::Span& span : PageScan::classBlocks(page, u"a", u"tc-item", u"</a>")) {
         const QStringView itemView = page.sliced(span.start, span.end - span.start);
         const qsizetype position = firstItem.of(itemView, span.start);
-        const QString item = itemView.toString();
-        const auto id = HTML::first(item, offerId);
+        const QStringView item = itemView;
+        const auto id = offerIdOf(item);
         if (!id)
             continue;
         const Section* section = sectionBefore(position);
@@ -134,19 +190,16 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
             lot.title = QStringLiteral("Лот");
 
         QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
-        if (!HTML::number(p))
-            p = textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0"));
-        lot.price = HTML::number(p).value_or(0);
+        std::optional<double> price = HTML::number(p);
+        if (!price)
+            price = HTML::number(textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+        lot.price = price.value_or(0);
 
-        const QString a = textOf(PageScan::classContent(item, u"tc-amount", u"</")).value_or(QStringLiteral("0"));
-        bool ok = false;
-        const qint64 amount = HTML::first(a, digits).value_or(QString()).toLongLong(&ok);
-        lot.amount = ok ? amount : 0;
+        lot.amount = amountOf(textOf(PageScan::classContent(item, u"tc-amount", u"</")).value_or(QStringLiteral("0")));
 
-        const QString lower = item.toLower();
-        lot.active = !lower.contains(QStringLiteral("warning"));
-        lot.autoDelivery = lower.contains(QStringLiteral("auto-dlv")) || lower.contains(QStringLiteral("auto_delivery"))
-            || lower.contains(QStringLiteral("auto-delivery"));
+        lot.active = !TextScan::containsLowered(item, u"warning");
+        lot.autoDelivery = TextScan::containsLowered(item, u"auto-dlv") || TextScan::containsLowered(item, u"auto_delivery")
+            || TextScan::containsLowered(item, u"auto-delivery");
         lot.views = 0;
         lot.raisedAt = raisedAt;
         lot.createdAt = createdAt;

@@ -2,6 +2,7 @@
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/HTML.h"
 #include "marketplace/PageScan.h"
+#include "marketplace/TextScan.h"
 
 #include "common/Clock.h"
 #include "model/Fmt.h"
@@ -18,6 +19,38 @@ std::optional<QString> textOf(std::optional<QStringView> view)
     return view ? std::optional<QString>(view->toString()) : std::nullopt;
 }
 
+bool isCodeChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// Group 1 of the first match of PREFIX([A-Z0-9]+)SUFFIX, case-insensitive, or nothing; with
+// `whole`, the match from the prefix's "/orders/" on instead. A case-insensitive class also takes
+// the characters that fold into it (U+017F, U+212A), so where a non-ASCII character borders a
+// code the pattern decides.
+std::optional<QString> orderCode(QStringView item, QStringView prefix, QStringView suffix, bool whole,
+                                 const QRegularExpression& pattern)
+{
+    if (!TextScan::isValidUtf16(item))
+        return std::nullopt;  // as the pattern: no match at all in such a text
+    for (qsizetype at = TextScan::indexOfCI(item, prefix); at >= 0; at = TextScan::indexOfCI(item, prefix, at + 1)) {
+        const qsizetype from = at + prefix.size();
+        qsizetype end = from;
+        while (end < item.size() && isCodeChar(item[end]))
+            ++end;
+        if (end < item.size() && item[end].unicode() >= 0x80) {
+            const QRegularExpressionMatch m = pattern.match(item);
+            return m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt;
+        }
+        if (end > from && item.sliced(end).startsWith(suffix)) {
+            const qsizetype start = whole ? from - 8 : from;  // "/orders/" ends the prefix
+            return item.sliced(start, end + (whole ? 1 : 0) - start).toString();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
@@ -30,21 +63,22 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
     const QStringView page(html);
     QList<Order> orders;
     for (const PageScan::Span& span : PageScan::tagBlocks(page, u"a", u"tc-item", u"</a>")) {
-        const QString item = page.sliced(span.start, span.end - span.start).toString();
-        const auto code = HTML::first(item, codeRe);
+        const QStringView item = page.sliced(span.start, span.end - span.start);
+        const auto code = orderCode(item, u"/orders/", u"/", false, codeRe);
         if (!code)
             continue;
         Order order;
         order.id = *code;
-        order.lotId = HTML::first(item, linkRe).value_or(QString());
+        order.lotId = orderCode(item, u"href=\"/orders/", u"/\"", true, linkRe).value_or(QString());
         order.game = QString();
         order.title =
             HTML::clean(textOf(PageScan::classInnerDiv(item, u"order-desc")).value_or(QStringLiteral("Заказ")));
 
-        QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
-        if (!HTML::number(p))
-            p = textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0"));
-        order.price = HTML::number(p).value_or(0);
+        const QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
+        std::optional<double> price = HTML::number(p);
+        if (!price)
+            price = HTML::number(textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+        order.price = price.value_or(0);
         order.fee = std::round(order.price * 0.1);  // halves away from zero
 
         order.buyer = HTML::clean(textOf(PageScan::classContent(item, u"media-user-name", u"</")).value_or(QString()));
@@ -54,7 +88,6 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
 
         const QString status =
             HTML::clean(textOf(PageScan::classContent(item, u"tc-status", u"</")).value_or(QString()));
-        const QString lower = item.toLower();
         if (status.contains(QStringLiteral("Оплачен")))
             order.status = QStringLiteral("paid");
         else if (status.contains(QStringLiteral("Выдан")))
@@ -63,9 +96,9 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
             order.status = QStringLiteral("completed");
         else if (status.contains(QStringLiteral("Возврат")))
             order.status = QStringLiteral("refunded");
-        else if (lower.contains(QStringLiteral("warning")))
+        else if (TextScan::containsLowered(item, u"warning"))
             order.status = QStringLiteral("refunded");
-        else if (lower.contains(QStringLiteral("tc-item info")))
+        else if (TextScan::containsLowered(item, u"tc-item info"))
             order.status = QStringLiteral("paid");
         else
             order.status = QStringLiteral("completed");

@@ -1,9 +1,10 @@
 #include "marketplace/HTML.h"
 
 #include "marketplace/HtmlEntities.h"
+#include "marketplace/TextScan.h"
 
-#include <QHash>
-#include <QMutex>
+#include <algorithm>
+
 
 namespace HTML {
 
@@ -51,29 +52,95 @@ std::optional<QString> first(const QString& text, const QRegularExpression& patt
     return m.captured(1);
 }
 
+namespace {
+
+bool isAsciiWord(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+// \s among ASCII characters.
+bool isAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+std::optional<QString> attrByPattern(QStringView text, QStringView name)
+{
+    const QRegularExpression pattern = regex(QStringLiteral("\\b") + QRegularExpression::escape(name.toString())
+                                             + QStringLiteral("\\s*=\\s*\"([^\"]*)\""));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+}  // namespace
+
 std::optional<QString> attr(const QString& text, const QString& name)
 {
-    // Readers ask for a handful of names over and over: compile each once.
-    static QMutex mutex;
-    static QHash<QString, QRegularExpression> cache;
-    QRegularExpression pattern;
-    {
-        QMutexLocker lock(&mutex);
-        auto it = cache.find(name);
-        if (it == cache.end()) {
-            it = cache.insert(name,
-                regex(QStringLiteral("\\b") + QRegularExpression::escape(name) + QStringLiteral("\\s*=\\s*\"([^\"]*)\"")));
+    return attr(QStringView(text), QStringView(name));
+}
+
+std::optional<QString> attr(QStringView text, QStringView name)
+{
+    // \bNAME\s*=\s*"([^"]*)" by hand. Where the answer hangs on Unicode character classes (a word
+    // boundary after a non-ASCII character, a non-ASCII character where blanks may stand) the
+    // pattern itself decides.
+    const bool plainName = !name.isEmpty() && isAsciiWord(name[0].unicode())
+        && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!plainName)
+        return attrByPattern(text, name);
+    if (!TextScan::isValidUtf16(text))
+        return std::nullopt;  // as the pattern: no match at all in such a text
+    const qsizetype size = text.size();
+    for (qsizetype at = TextScan::indexOfCI(text, name); at >= 0; at = TextScan::indexOfCI(text, name, at + 1)) {
+        if (at > 0) {
+            const char16_t before = text[at - 1].unicode();
+            if (before >= 0x80)
+                return attrByPattern(text, name);
+            if (isAsciiWord(before))
+                continue;
         }
-        pattern = *it;
+        qsizetype i = at + name.size();
+        bool unicode = false;
+        const auto blanks = [&] {
+            while (i < size && isAsciiSpace(text[i].unicode()))
+                ++i;
+            unicode = i < size && text[i].unicode() >= 0x80;
+        };
+        blanks();
+        if (unicode)
+            return attrByPattern(text, name);
+        if (i >= size || text[i] != u'=')
+            continue;
+        ++i;
+        blanks();
+        if (unicode)
+            return attrByPattern(text, name);
+        if (i >= size || text[i] != u'"')
+            continue;
+        const qsizetype close = text.indexOf(u'"', i + 1);
+        if (close < 0)
+            return std::nullopt;  // a later start would need a closing quote further on still
+        return text.sliced(i + 1, close - i - 1).toString();
     }
-    return first(text, pattern);
+    return std::nullopt;
 }
 
 QString decode(QString text)
 {
-    if (!text.contains(u'&'))
+    const qsizetype firstAmp = text.indexOf(u'&');
+    if (firstAmp < 0)
         return text;
-    static const std::pair<const char16_t*, const char16_t*> table[] = {
+    // One pass, left to right. The same as replacing each entry over the whole text in turn with
+    // "&amp;" last: entries cannot overlap (only their first character is "&"), and no replacement
+    // but the last one's can be part of an entry.
+    struct Entry {
+        QStringView entity;
+        QStringView replacement;
+    };
+    static const Entry table[] = {
         {u"&quot;", u"\""},
         {u"&#34;", u"\""},
         {u"&#39;", u"'"},
@@ -87,12 +154,29 @@ QString decode(QString text)
         {u"&ndash;", u"\u2013"},
         {u"&#8377;", u"\u20B9"},
         {u"&#8381;", u"\u20BD"},
-        // Last, so that a doubly escaped entity comes out as written once ("&lt;"), whatever the page.
         {u"&amp;", u"&"},
     };
-    for (const auto& [entity, replacement] : table)
-        text.replace(QString::fromUtf16(entity), QString::fromUtf16(replacement));
-    return text;
+    const QStringView in(text);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype amp = firstAmp; amp >= 0; amp = in.indexOf(u'&', amp + 1)) {
+        const QStringView rest = in.sliced(amp);
+        for (const Entry& e : table) {
+            if (rest.startsWith(e.entity)) {
+                if (out.isNull())
+                    out.reserve(text.size());
+                out.append(in.sliced(done, amp - done));
+                out.append(e.replacement);
+                done = amp + e.entity.size();
+                amp = done - 1;
+                break;
+            }
+        }
+    }
+    if (out.isNull())
+        return text;
+    out.append(in.sliced(done));
+    return out;
 }
 
 namespace {
@@ -250,14 +334,13 @@ namespace {
 // Replaces every match of <OPEN[^>]*> (minInner 0) or <OPEN[^>]+> (minInner 1) with `by`, left to
 // right. A regular expression retries every '<' up to the end of a text that lacks '>', which is
 // quadratic on a hostile message; this scan never looks at a character twice for long.
-QString replaceTags(const QString& text, QStringView open, qsizetype minInner, QStringView by)
+QString replaceTags(QString text, QStringView open, qsizetype minInner, QStringView by)
 {
     QString out;
-    out.reserve(text.size());
     qsizetype pos = 0;
     qsizetype search = 0;
     while (search < text.size()) {
-        const qsizetype i = text.indexOf(open, search, Qt::CaseInsensitive);
+        const qsizetype i = TextScan::indexOfCI(text, open, search);
         if (i < 0)
             break;
         const qsizetype from = i + open.size();
@@ -268,36 +351,125 @@ QString replaceTags(const QString& text, QStringView open, qsizetype minInner, Q
             search = i + 1;
             continue;
         }
+        if (out.isNull())
+            out.reserve(text.size());
         out.append(QStringView(text).sliced(pos, i - pos));
         out.append(by);
         pos = search = g + 1;
     }
+    if (out.isNull())
+        return text;
     out.append(QStringView(text).sliced(pos));
     return out;
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Replaces every match of <br\s*/?> and of </(p|div)>, case-insensitive, with a line feed.
+// The end of the match at text[i] == '<', or -1.
+qsizetype lineBreakEnd(QStringView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    if (i + 2 < n && lowerAscii(text[i + 1].unicode()) == u'b' && lowerAscii(text[i + 2].unicode()) == u'r') {
+        qsizetype k = i + 3;
+        while (k < n && TextScan::isPatternSpace(text[k].unicode()))
+            ++k;
+        if (k < n && text[k] == u'/')
+            ++k;
+        return k < n && text[k] == u'>' ? k + 1 : -1;
+    }
+    return -1;
+}
+
+qsizetype blockEnd(QStringView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    if (i + 1 >= n || text[i + 1] != u'/')
+        return -1;
+    if (i + 3 < n && lowerAscii(text[i + 2].unicode()) == u'p' && text[i + 3] == u'>')
+        return i + 4;
+    if (i + 5 < n && lowerAscii(text[i + 2].unicode()) == u'd' && lowerAscii(text[i + 3].unicode()) == u'i'
+        && lowerAscii(text[i + 4].unicode()) == u'v' && text[i + 5] == u'>')
+        return i + 6;
+    return -1;
+}
+
+QString replaceEach(QString text, qsizetype (*matchEnd)(QStringView, qsizetype), QStringView by)
+{
+    const QStringView in(text);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype i = in.indexOf(u'<'); i >= 0; i = in.indexOf(u'<', i + 1)) {
+        const qsizetype end = matchEnd(in, i);
+        if (end < 0)
+            continue;
+        if (out.isNull())
+            out.reserve(text.size());
+        out.append(in.sliced(done, i - done));
+        out.append(by);
+        done = end;
+        i = end - 1;
+    }
+    if (out.isNull())
+        return text;
+    out.append(in.sliced(done));
+    return out;
+}
+
+// The four replacements of stripTags, each over the result of the one before, as the patterns
+// <br\s*/?>, <img[^>]*>, </(p|div)> and <[^>]+> would make them.
+// The steps that stand for patterns change nothing in a text with a broken surrogate pair, as a
+// pattern finds nothing in it.
+QString withoutTags(QString text)
+{
+    if (!text.contains(u'<'))
+        return text;
+    if (TextScan::isValidUtf16(text))
+        text = replaceEach(std::move(text), &lineBreakEnd, u"\n");
+    text = replaceTags(std::move(text), u"<img", 0, u" \U0001F5BC ");
+    if (TextScan::isValidUtf16(text))
+        text = replaceEach(std::move(text), &blockEnd, u"\n");
+    return replaceTags(std::move(text), u"<", 1, u"");
 }
 
 }  // namespace
 
 QString stripTags(const QString& html)
 {
-    static const QRegularExpression br(QStringLiteral(R"re(<br\s*/?>)re"), defaultOptions());
-    static const QRegularExpression blockEnd(QStringLiteral(R"re(</(p|div)>)re"), defaultOptions());
-    QString text = html;
-    if (text.contains(u'<')) {
-        text.replace(br, QStringLiteral("\n"));
-        text = replaceTags(text, u"<img", 0, u" \U0001F5BC ");
-        text.replace(blockEnd, QStringLiteral("\n"));
-        text = replaceTags(text, u"<", 1, u"");
-    }
-    return decode(std::move(text)).trimmed();
+    return decode(withoutTags(html)).trimmed();
 }
 
 QString clean(const QString& html)
 {
-    static const QRegularExpression spaces(QStringLiteral(R"re(\s+)re"), defaultOptions());
     QString text = decode(stripTags(html));
-    text.replace(spaces, QStringLiteral(" "));
-    return text.trimmed();
+    if (!TextScan::isValidUtf16(text))
+        return text.trimmed();
+    // Every run of \s to one blank; untouched when there is no run but single blanks.
+    const QStringView in(text);
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (!TextScan::isPatternSpace(in[i].unicode()))
+            continue;
+        qsizetype end = i + 1;
+        while (end < in.size() && TextScan::isPatternSpace(in[end].unicode()))
+            ++end;
+        if (end == i + 1 && in[i] == u' ')
+            continue;
+        if (out.isNull())
+            out.reserve(text.size());
+        out.append(in.sliced(done, i - done));
+        out.append(u' ');
+        done = end;
+        i = end - 1;
+    }
+    if (out.isNull())
+        return text.trimmed();
+    out.append(in.sliced(done));
+    return out.trimmed();
 }
 
 namespace {
@@ -338,16 +510,20 @@ bool isDecimal(QStringView t)
 
 std::optional<double> number(QString text)
 {
-    text.remove(u' ');
-    text.remove(QChar(0x00A0));
-    text.replace(u',', u'.');
-    text.remove(QChar(0x20BD));
-    text.remove(u'$');
-    text = text.trimmed();
-    if (!isDecimal(text))
+    // Each character is dropped, kept or changed on its own, so one pass does all five steps.
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == 0x00A0 || u == 0x20BD || u == u'$')
+            continue;
+        kept.append(u == u',' ? QChar(u'.') : c);
+    }
+    kept = std::move(kept).trimmed();
+    if (!isDecimal(kept))
         return std::nullopt;
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = kept.toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return value;

@@ -25,6 +25,7 @@ std::optional<QString> first(const QString& text, const QRegularExpression& patt
 
 // The raw (not entity-decoded) double-quoted value of the first `name="…"` anywhere in text.
 std::optional<QString> attr(const QString& text, const QString& name);
+std::optional<QString> attr(QStringView text, QStringView name);
 
 QString decode(QString text);
 // Whether an opening tag carries the attribute (any case, with or without a value, wherever it

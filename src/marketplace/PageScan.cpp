@@ -1,6 +1,7 @@
 #include "marketplace/PageScan.h"
 
 #include "marketplace/HTML.h"
+#include "marketplace/TextScan.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +13,18 @@ namespace PageScan {
 namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+
+// Case-insensitive searches of ASCII needles go through TextScan: Qt folds every character of the
+// page on the way, several times slower.
+qsizetype findCI(QStringView text, QStringView needle, qsizetype from)
+{
+    return TextScan::indexOfCI(text, needle, from);
+}
+
+qsizetype find(QStringView text, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
+{
+    return cs == CI ? TextScan::indexOfCI(text, needle, from) : text.indexOf(needle, from, cs);
+}
 
 // PCRE2 checks a subject's UTF-16 on every single match call: on a page searched at hundreds of
 // offsets that check alone is quadratic. Checked here once instead, so the calls may skip it.
@@ -47,7 +60,7 @@ public:
         if (m_from >= 0 && from >= m_from && (m_result < 0 || from <= m_result))
             return m_result;
         m_from = from;
-        m_result = from > m_text.size() ? -1 : m_text.indexOf(m_needle, from, m_cs);
+        m_result = from > m_text.size() ? -1 : find(m_text, m_needle, from, m_cs);
         return m_result;
     }
 
@@ -74,7 +87,7 @@ std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, 
     static const QString marker = QStringLiteral("class=\"");
     qsizetype at = 0;
     for (;;) {
-        const qsizetype c = text.indexOf(marker, at, cs);
+        const qsizetype c = find(text, marker, at, cs);
         if (c < 0)
             break;
         const qsizetype valueStart = c + marker.size();
@@ -82,7 +95,7 @@ std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, 
         if (valueEnd < 0)
             break;
         const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
-        if (std::any_of(needles.cbegin(), needles.cend(), [&](const QString& n) { return value.contains(n, cs); }))
+        if (std::any_of(needles.cbegin(), needles.cend(), [&](const QString& n) { return find(value, n, 0, cs) >= 0; }))
             result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
         at = c + 1;
     }
@@ -106,7 +119,7 @@ void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>
     Finder gt(text, u">", Qt::CaseSensitive);
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype i = text.indexOf(open, pos, CI);
+        const qsizetype i = findCI(text, open, pos);
         if (i < 0)
             break;
         const qsizetype j = i + open.size();
@@ -130,14 +143,14 @@ void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>
 
 QStringView upToLast(QStringView text, QStringView close)
 {
-    const qsizetype last = text.lastIndexOf(close, -1, CI);
+    const qsizetype last = TextScan::lastIndexOfCI(text, close);
     return last < 0 ? QStringView() : text.first(last + close.size());
 }
 
 QList<Span> classBlocks(QStringView text, QStringView tag, QStringView needle, QStringView close)
 {
     QList<Span> result;
-    const qsizetype lastClose = text.lastIndexOf(close, -1, CI);
+    const qsizetype lastClose = TextScan::lastIndexOfCI(text, close);
     if (lastClose < 0)
         return result;
     const std::vector<ClassAttr> attrs = classAttrs(text, needle);
@@ -166,7 +179,7 @@ QList<Span> tagBlocks(QStringView text, QStringView tag, QStringView needle, QSt
     Finder closes(text, close, CI);
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype i = text.indexOf(open, pos, CI);
+        const qsizetype i = findCI(text, open, pos);
         if (i < 0)
             break;
         const qsizetype j = i + open.size();
@@ -201,7 +214,7 @@ std::optional<Span> offerEditorForm(QStringView text)
     Finder closes(text, close, CI);
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype i = text.indexOf(open, pos, CI);
+        const qsizetype i = findCI(text, open, pos);
         if (i < 0)
             return std::nullopt;
         const qsizetype j = i + open.size();
@@ -217,8 +230,8 @@ std::optional<Span> offerEditorForm(QStringView text)
         if (k + needle.size() > g)
             continue;
         // The greedy `[^>]*` settles on the last needle inside the tag.
-        for (qsizetype later = text.indexOf(needle, k + 1, CI); later >= 0 && later + needle.size() <= g;
-            later = text.indexOf(needle, later + 1, CI))
+        for (qsizetype later = findCI(text, needle, k + 1); later >= 0 && later + needle.size() <= g;
+            later = findCI(text, needle, later + 1))
             k = later;
         const qsizetype c = closes.next(k + needle.size());
         if (c < 0)
@@ -236,7 +249,7 @@ std::optional<Span> nodeForm(QStringView text)
     const qsizetype n = text.size();
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype i = text.indexOf(open, pos, CI);
+        const qsizetype i = findCI(text, open, pos);
         if (i < 0)
             return std::nullopt;
         const qsizetype j = i + open.size();
@@ -246,10 +259,10 @@ std::optional<Span> nodeForm(QStringView text)
         }
         // The first form start with the marker and a closing tag after it wins; if the first
         // start has none, no later start can.
-        const qsizetype m = text.indexOf(marker, j, CI);
+        const qsizetype m = findCI(text, marker, j);
         if (m < 0)
             return std::nullopt;
-        const qsizetype c = text.indexOf(close, m + marker.size(), CI);
+        const qsizetype c = findCI(text, close, m + marker.size());
         if (c < 0)
             return std::nullopt;
         return Span{i, c + close.size()};
@@ -265,7 +278,7 @@ std::optional<QStringView> classContent(QStringView text, QStringView needle, QS
     if (attrs.empty() || attrs.front().tagEnd < 0)
         return std::nullopt;
     const qsizetype from = attrs.front().tagEnd + 1;
-    const qsizetype c = text.indexOf(close, from, CI);
+    const qsizetype c = findCI(text, close, from);
     if (c < 0)
         return std::nullopt;
     return text.sliced(from, c - from);
@@ -307,13 +320,13 @@ std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle)
         return std::nullopt;
     // The lazy gap takes the first "<div" after the tag; a later one ends its tag no earlier and
     // so finds no "</div>" where the first found none. Likewise for later attributes.
-    const qsizetype div = text.indexOf(u"<div", attrs.front().tagEnd + 1, CI);
+    const qsizetype div = findCI(text, u"<div", attrs.front().tagEnd + 1);
     if (div < 0)
         return std::nullopt;
     const qsizetype g = text.indexOf(u'>', div + 4);
     if (g < 0)
         return std::nullopt;
-    const qsizetype c = text.indexOf(u"</div>", g + 1, CI);
+    const qsizetype c = findCI(text, u"</div>", g + 1);
     if (c < 0)
         return std::nullopt;
     return text.sliced(g + 1, c - g - 1);
@@ -327,7 +340,7 @@ std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle,
         qsizetype start, end, valueStart;
     };
     std::vector<Occurrence> found;
-    for (qsizetype at = text.indexOf(marker, 0, CI); at >= 0; at = text.indexOf(marker, at + 1, CI)) {
+    for (qsizetype at = findCI(text, marker, 0); at >= 0; at = findCI(text, marker, at + 1)) {
         const qsizetype valueStart = at + marker.size();
         qsizetype k = valueStart;
         while (k < text.size() && ((text[k] >= u'0' && text[k] <= u'9') || text[k] == u'.'))
@@ -359,7 +372,7 @@ std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView 
     const QString open = QStringLiteral("<") + tag.toString();
     qsizetype pos = 0;
     while (pos < text.size()) {
-        const qsizetype i = text.indexOf(open, pos, CI);
+        const qsizetype i = findCI(text, open, pos);
         if (i < 0)
             return std::nullopt;
         const qsizetype from = i + open.size();
@@ -397,7 +410,7 @@ QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, con
     Finder gt(bounded, u">", Qt::CaseSensitive);
     qsizetype pos = 0;
     while (pos < bounded.size()) {
-        const qsizetype i = bounded.indexOf(open, pos, CI);
+        const qsizetype i = findCI(bounded, open, pos);
         if (i < 0)
             break;
         const qsizetype j = i + open.size();

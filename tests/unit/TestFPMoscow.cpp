@@ -1,6 +1,7 @@
 // Reading the marketplace's Moscow-time date texts against a fixed "now".
 #include "marketplace/FPMoscow.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 
@@ -76,6 +77,23 @@ private Q_SLOTS:
         const auto yesterday = FPMoscow::parse(QStringLiteral("вчера 10:00"), kNow);
         QVERIFY(today && yesterday);
         QCOMPARE(yesterday->secsTo(*today), 86400);
+    }
+
+    // The reader matches its three patterns by hand on texts of ASCII and Cyrillic letters а-я,
+    // and with the regular expressions on any other text. "ё " in front changes no match (every
+    // pattern begins with a digit) but takes the second road: both must read every text alike.
+    void readsAsItsPatternsDo()
+    {
+        const QStringList pieces = {"1", "12", "123", "2024", ":", ".", ",", " ", "\t", "\n", "\v", "мая", "ЯНВ",
+                                    "may", "Dec", "x", "сегодня", "вчера", "today", "yesterday", "5", "07", "-"};
+        QRandomGenerator random(1202);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int count = 1 + random.bounded(9);
+            for (int i = 0; i < count; ++i)
+                text += pieces[random.bounded(int(pieces.size()))];
+            QVERIFY2(FPMoscow::parse(text, kNow) == FPMoscow::parse(QStringLiteral("ё ") + text, kNow), qPrintable(text));
+        }
     }
 };
 

@@ -1,0 +1,217 @@
+// The hand-written scans the page readers use instead of Qt's case-folding searches and of
+// regular expressions: each must answer exactly as the call it replaces, including on the
+// characters where Unicode case and blank rules differ from ASCII ones.
+#include "marketplace/HTML.h"
+#include "marketplace/TextScan.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+// The entity table of the display texts applied entry by entry over the whole text.
+QString decodedEntryByEntry(QString text)
+{
+    static const char16_t* const table[][2] = {
+        {u"&quot;", u"\""},      {u"&#34;", u"\""},       {u"&#39;", u"'"},        {u"&apos;", u"'"},
+        {u"&lt;", u"<"},         {u"&gt;", u">"},         {u"&nbsp;", u" "},       {u"&laquo;", u"«"},
+        {u"&raquo;", u"»"},      {u"&mdash;", u"\u2014"}, {u"&ndash;", u"\u2013"}, {u"&#8377;", u"\u20B9"},
+        {u"&#8381;", u"\u20BD"}, {u"&amp;", u"&"},
+    };
+    for (const auto& row : table)
+        text.replace(QString::fromUtf16(row[0]), QString::fromUtf16(row[1]));
+    return text;
+}
+
+QString randomText(QRandomGenerator& random, const QStringList& pieces, int most)
+{
+    QString text;
+    const int count = 1 + random.bounded(most);
+    for (int i = 0; i < count; ++i)
+        text += pieces[random.bounded(int(pieces.size()))];
+    return text;
+}
+
+}  // namespace
+
+class TestTextScan : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void indexOfCI_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("from");
+        QTest::newRow("upper case") << "<DIV CLASS=\"x\">"
+                                    << "class=\"" << 0;
+        QTest::newRow("long s folds to s") << "<div cla\u017F\u017F=\"x\">"
+                                           << "class=\"" << 0;
+        QTest::newRow("Kelvin sign folds to k") << "contact-item \u212Aey"
+                                                << "key" << 0;
+        QTest::newRow("dotted capital I is no i") << "un\u0130t unit"
+                                                  << "unit" << 0;
+        QTest::newRow("Cyrillic look-alike is no match") << "сlass=\""
+                                                         << "class=\"" << 0;
+        QTest::newRow("from skips earlier") << "<a><a>"
+                                            << "<A" << 1;
+        QTest::newRow("needle at the very end") << "xxxx</A>"
+                                                << "</a>" << 0;
+        QTest::newRow("needle longer than the rest") << "</a"
+                                                     << "</a>" << 0;
+        QTest::newRow("empty needle") << "abc"
+                                      << "" << 2;
+        QTest::newRow("past the end") << "abc"
+                                      << "a" << 4;
+        QTest::newRow("surrogate pairs around") << "\U0001F525<a\U0001F525</A>"
+                                                << "</a>" << 0;
+        QTest::newRow("match after a long prefix") << QString(40, u'x') + "TC-ITEM"
+                                                   << "tc-item" << 3;
+    }
+
+    void indexOfCI()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(int, from);
+        QCOMPARE(TextScan::indexOfCI(text, needle, from), QStringView(text).indexOf(needle, from, Qt::CaseInsensitive));
+        QCOMPARE(TextScan::lastIndexOfCI(text, needle), QStringView(text).lastIndexOf(needle, -1, Qt::CaseInsensitive));
+    }
+
+    // Every character of the basic plane in every place of a needle with the letters that fold
+    // oddly, against Qt's own folding.
+    void indexOfCIAgreesOnEveryCharacter()
+    {
+        const QString needle = QStringLiteral("sk=i");
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            for (int at = 0; at < 4; ++at) {
+                QString text = QStringLiteral("..sk=i..");
+                text[2 + at] = QChar(char16_t(c));
+                const qsizetype expected = QStringView(text).indexOf(needle, 0, Qt::CaseInsensitive);
+                if (TextScan::indexOfCI(text, needle) != expected)
+                    QFAIL(qPrintable(QStringLiteral("U+%1 at %2").arg(uint(c), 4, 16, QLatin1Char('0')).arg(at)));
+            }
+        }
+    }
+
+    void containsLoweredAgreesOnEveryCharacter()
+    {
+        for (const QString& needle : {QStringLiteral("ki"), QStringLiteral("tc-item info"), QStringLiteral("i")}) {
+            for (char32_t c = 0; c <= 0xFFFF; ++c) {
+                for (int at = 0; at < std::min<int>(2, needle.size()); ++at) {
+                    QString text = QStringLiteral("..") + needle + QStringLiteral("..");
+                    text[2 + (at == 0 ? 0 : needle.size() - 1)] = QChar(char16_t(c));
+                    if (TextScan::containsLowered(text, needle) != text.toLower().contains(needle))
+                        QFAIL(
+                            qPrintable(QStringLiteral("U+%1 in %2").arg(uint(c), 4, 16, QLatin1Char('0')).arg(needle)));
+                }
+            }
+        }
+    }
+
+    void patternSpaceIsTheSpaceClass()
+    {
+        const QRegularExpression space(QStringLiteral("^\\s$"), HTML::defaultOptions());
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            const bool expected = space.match(QString(QChar(char16_t(c)))).hasMatch();
+            if (TextScan::isPatternSpace(char16_t(c)) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0'))));
+        }
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("double escaped comes out escaped once") << "&amp;lt;b&amp;gt;";
+        QTest::newRow("ampersand of ampersands") << "&amp;amp;amp;";
+        QTest::newRow("entity without its semicolon") << "&quot &lt &amp";
+        QTest::newRow("stray ampersands") << "&&quot;&;&#;&";
+        QTest::newRow("numeric entries only") << "&#34;&#39;&#8377;&#8381;&#8382;&#x22;";
+        QTest::newRow("names outside the table stay") << "&hellip;&copy;&LT;&Amp;";
+        QTest::newRow("multi-byte around") << "«&laquo;Ключ&raquo;» \U0001F525&mdash;\U0001F525&nbsp;";
+        QTest::newRow("ends on an ampersand") << "a &amp";
+    }
+
+    void decode()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(HTML::decode(text), decodedEntryByEntry(text));
+    }
+
+    // clean() and number() over texts made of the pieces where a one-pass rewrite of their steps
+    // could slip: entities split by tags, blanks of every kind, line-break tags with blanks.
+    void cleanMatchesItsPatterns()
+    {
+        const QStringList pieces = {"&amp;",  "amp;", "lt;",  "&",      "<br",  "<BR",    " /",         "/>",
+                                    ">",      "<",    "</p>", "</DIV>", "<img", "\u00A0", "\u180E",     "\u0085",
+                                    "\u2028", "\t",   "\n",   " ",      "x",    "Ж",      "\U0001F525", "&nbsp;",
+                                    "&quot;", "<b>",  "1",    ",",      "₽"};
+        const QRegularExpression spaces(QStringLiteral("\\s+"), HTML::defaultOptions());
+        QRandomGenerator random(4242);
+        for (int round = 0; round < 8000; ++round) {
+            const QString html = randomText(random, pieces, 14);
+            QString stripped = html;
+            if (stripped.contains(u'<')) {
+                stripped.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), HTML::defaultOptions()), "\n");
+                stripped.replace(QRegularExpression(QStringLiteral("<img[^>]*>"), HTML::defaultOptions()),
+                                 " \U0001F5BC ");
+                stripped.replace(QRegularExpression(QStringLiteral("</(p|div)>"), HTML::defaultOptions()), "\n");
+                stripped.remove(QRegularExpression(QStringLiteral("<[^>]+>"), HTML::defaultOptions()));
+            }
+            stripped = decodedEntryByEntry(stripped).trimmed();
+            QString cleaned = decodedEntryByEntry(stripped);
+            cleaned.replace(spaces, QStringLiteral(" "));
+            QVERIFY2(HTML::stripTags(html) == stripped, qPrintable(html));
+            QVERIFY2(HTML::clean(html) == cleaned.trimmed(), qPrintable(html));
+        }
+    }
+
+    void attr_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("after a Cyrillic letter") << "Жdata-id=\"1\" data-id=\"2\""
+                                                 << "data-id";
+        QTest::newRow("after a Cyrillic blank-less word") << "ёtitle=\"a\""
+                                                          << "title";
+        QTest::newRow("no-break space before equals") << "<a title\u00A0=\"a\" title=\"b\">"
+                                                      << "title";
+        QTest::newRow("ideographic space after equals") << "<a title=\u3000\"a\">"
+                                                        << "title";
+        QTest::newRow("letter after the name") << "<a titles=\"a\" title=\"b\">"
+                                               << "title";
+        QTest::newRow("long s in the name") << "<a data-node-m\u017Fg=\"5\">"
+                                            << "data-node-msg";
+        QTest::newRow("underscore before") << "<a x_title=\"a\" title=\"b\">"
+                                           << "title";
+        QTest::newRow("digit before") << "<a 1title=\"a\">"
+                                      << "title";
+        QTest::newRow("no closing quote") << "<a title=\"a title=\""
+                                          << "title";
+        QTest::newRow("quote missing") << "<a title=a title = \"b\">"
+                                       << "title";
+        QTest::newRow("line breaks and tabs") << "<a\ntitle\t=\r\n\"x y\">"
+                                              << "title";
+        QTest::newRow("emoji before") << "\U0001F525title=\"a\""
+                                      << "title";
+    }
+
+    void attr()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        const QRegularExpression pattern(QStringLiteral("\\b") + QRegularExpression::escape(name) +
+                                             QStringLiteral("\\s*=\\s*\"([^\"]*)\""),
+                                         HTML::defaultOptions());
+        const QRegularExpressionMatch m = pattern.match(text);
+        QCOMPARE(HTML::attr(text, name), m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextScan)
+#include "TestTextScan.moc"
