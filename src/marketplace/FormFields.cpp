@@ -65,6 +65,13 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
     static const QRegularExpression option(
         QStringLiteral(R"re(<option\b[^>]*value="([^"]*)"[^>]*>([\s\S]*?)</option>)re"), HTML::defaultOptions());
     static const QRegularExpression optionTag(QStringLiteral(R"re(<option\b[^>]*>)re"), HTML::defaultOptions());
+    // The same patterns up to the end of their opening tags.
+    static const QRegularExpression textareaTag(QStringLiteral(R"re(<textarea\b[^>]*name="([^"]+)"[^>]*>)re"),
+                                                HTML::defaultOptions());
+    static const QRegularExpression selectTag(QStringLiteral(R"re(<select\b[^>]*name="([^"]+)"[^>]*>)re"),
+                                              HTML::defaultOptions());
+    static const QRegularExpression valuedOptionTag(QStringLiteral(R"re(<option\b[^>]*value="([^"]*)"[^>]*>)re"),
+                                                    HTML::defaultOptions());
 
     std::optional<PageScan::Span> span = PageScan::offerEditorForm(html);
     if (!span)
@@ -96,18 +103,22 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
             result.m_fields.append({name, value, QStringLiteral("input"), {}});
         }
     }
-    for (const QRegularExpressionMatch& m : PageScan::tagMatches(form, u"textarea", textarea, u"</textarea>")) {
+    const QStringView formView(form);
+    const auto sliced = [](QStringView text, PageScan::Span span) {
+        return text.sliced(span.start, span.end - span.start);
+    };
+    for (const PageScan::Element& m : PageScan::elements(form, u"textarea", textareaTag, textarea, u"</textarea>")) {
         // A parser drops the one line break that directly follows the opening tag.
-        QString value = HTML::decodeReferences(normalizedLines(m.capturedView(2)));
+        QString value = HTML::decodeReferences(normalizedLines(sliced(formView, m.content)));
         if (value.startsWith(u'\n'))
             value.remove(0, 1);
-        result.m_fields.append({attributeText(m.captured(1)), value, QStringLiteral("textarea"), {}});
+        result.m_fields.append({attributeText(m.groups[1]), value, QStringLiteral("textarea"), {}});
     }
-    for (const QRegularExpressionMatch& m : PageScan::tagMatches(form, u"select", select, u"</select>")) {
-        const QString content = m.captured(2);
-        Field field{attributeText(m.captured(1)), QString(), QStringLiteral("select"), {}};
-        for (const QRegularExpressionMatch& o : PageScan::tagMatches(content, u"option", option, u"</option>"))
-            field.options.append({attributeText(o.captured(1)), HTML::clean(o.captured(2))});
+    for (const PageScan::Element& m : PageScan::elements(form, u"select", selectTag, select, u"</select>")) {
+        const QString content = sliced(formView, m.content).toString();
+        Field field{attributeText(m.groups[1]), QString(), QStringLiteral("select"), {}};
+        for (const PageScan::Element& o : PageScan::elements(content, u"option", valuedOptionTag, option, u"</option>"))
+            field.options.append({attributeText(o.groups[1]), HTML::clean(sliced(content, o.content).toString())});
         // "selected" is an attribute like any other: before or after the value.
         std::optional<QString> chosen;
         for (auto it = optionTag.globalMatch(content); it.hasNext() && !chosen;) {

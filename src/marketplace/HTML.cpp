@@ -238,6 +238,18 @@ qsizetype numericReference(QStringView text, qsizetype at, QString& out)
 // A named reference at text[at] == '&': appends its text and returns the length consumed, or 0.
 qsizetype namedReference(QStringView text, qsizetype at, RefContext context, QString& out)
 {
+    // The names pages write all the time, answered before the table search: each is a whole run
+    // of letters ended by ";", which the table search below would take as it stands.
+    static const std::pair<QStringView, QStringView> common[] = {
+        {u"amp;", u"&"}, {u"lt;", u"<"}, {u"gt;", u">"}, {u"quot;", u"\""}, {u"nbsp;", u"\u00A0"}, {u"apos;", u"'"},
+    };
+    const QStringView after = text.sliced(at + 1);
+    for (const auto& [name, replacement] : common) {
+        if (after.startsWith(name)) {
+            out.append(replacement);
+            return name.size() + 1;
+        }
+    }
     qsizetype run = 0;
     const qsizetype limit = HtmlEntities::longestName();
     while (run < limit && at + 1 + run < text.size() && isAsciiAlnum(text[at + 1 + run]))
@@ -247,7 +259,7 @@ qsizetype namedReference(QStringView text, qsizetype at, RefContext context, QSt
     // The longest name wins: the whole run with its ";" first, then ever shorter legacy names.
     if (at + 1 + run < text.size() && text[at + 1 + run] == u';') {
         if (const char16_t* found = HtmlEntities::lookup(text.sliced(at + 1, run + 1))) {
-            out.append(QString::fromUtf16(found));
+            out.append(QStringView(found));
             return run + 2;
         }
     }
@@ -258,7 +270,7 @@ qsizetype namedReference(QStringView text, qsizetype at, RefContext context, QSt
         const qsizetype next = at + 1 + length;
         if (context == RefContext::Attribute && next < text.size() && (text[next] == u'=' || isAsciiAlnum(text[next])))
             return 0;
-        out.append(QString::fromUtf16(found));
+        out.append(QStringView(found));
         return length + 1;
     }
     return 0;

@@ -112,7 +112,7 @@ std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
 // pattern settles on the latest of them before the tag's first '>', found by binary search, and
 // `finish` gives the end of the match for it.
 void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& usable,
-    const std::function<qsizetype(qsizetype start, const ClassAttr&)>& finish)
+                 const std::function<qsizetype(qsizetype start, const ClassAttr&)>& finish)
 {
     const QString open = QStringLiteral("<") + tag.toString();
     const qsizetype n = text.size();
@@ -130,8 +130,8 @@ void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>
         qsizetype g = gt.next(j);
         if (g < 0)
             g = n;
-        const auto upper =
-            std::lower_bound(usable.begin(), usable.end(), g, [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
+        const auto upper = std::lower_bound(usable.begin(), usable.end(), g,
+                                            [](const ClassAttr& a, qsizetype v) { return a.pos < v; });
         qsizetype end = -1;
         if (upper != usable.begin() && std::prev(upper)->pos >= j)
             end = finish(i, *std::prev(upper));
@@ -155,8 +155,8 @@ QList<Span> classBlocks(QStringView text, QStringView tag, QStringView needle, Q
         return result;
     const std::vector<ClassAttr> attrs = classAttrs(text, needle);
     // Tag ends grow with the attribute position, so "a closing tag follows" holds for a prefix of attrs.
-    const auto usable = std::partition_point(attrs.begin(), attrs.end(),
-        [&](const ClassAttr& a) { return a.tagEnd >= 0 && a.tagEnd + 1 <= lastClose; });
+    const auto usable = std::partition_point(
+        attrs.begin(), attrs.end(), [&](const ClassAttr& a) { return a.tagEnd >= 0 && a.tagEnd + 1 <= lastClose; });
     const std::vector<ClassAttr> candidates(attrs.begin(), usable);
     Finder closes(text, close, CI);
     eachOpening(text, tag, candidates, [&](qsizetype start, const ClassAttr& a) -> qsizetype {
@@ -231,7 +231,7 @@ std::optional<Span> offerEditorForm(QStringView text)
             continue;
         // The greedy `[^>]*` settles on the last needle inside the tag.
         for (qsizetype later = findCI(text, needle, k + 1); later >= 0 && later + needle.size() <= g;
-            later = findCI(text, needle, later + 1))
+             later = findCI(text, needle, later + 1))
             k = later;
         const qsizetype c = closes.next(k + needle.size());
         if (c < 0)
@@ -433,10 +433,67 @@ QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, con
     return result;
 }
 
+QList<Element> elements(QStringView text, QStringView tag, const QRegularExpression& open,
+                        const QRegularExpression& whole, QStringView close)
+{
+    QList<Element> result;
+    const QStringView bounded = upToLast(text, close);
+    if (bounded.isEmpty() || !open.isValid() || !whole.isValid())
+        return result;
+    const qsizetype lastClose = bounded.size() - close.size();
+    const QString start = QStringLiteral("<") + tag.toString();
+    const QRegularExpression::MatchOptions options =
+        QRegularExpression::AnchorAtOffsetMatchOption |
+        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption);
+    Finder gt(bounded, u">", Qt::CaseSensitive);
+    Finder closes(bounded, close, CI);
+    qsizetype pos = 0;
+    while (pos < bounded.size()) {
+        const qsizetype i = findCI(bounded, start, pos);
+        if (i < 0)
+            break;
+        const qsizetype j = i + start.size();
+        if (j < bounded.size() && isWordChar(bounded[j])) {
+            pos = i + 1;
+            continue;
+        }
+        const qsizetype g = gt.next(j);
+        if (g < 0 || g + 1 > lastClose)
+            break;
+        // The whole pattern tries the opening tag's readings in the order `open` does; the first
+        // one with CLOSE somewhere after it wins, with the first such CLOSE.
+        Element element;
+        const QRegularExpressionMatch o = open.match(bounded, i, QRegularExpression::NormalMatch, options);
+        if (!o.hasMatch()) {
+            pos = g;
+            continue;
+        }
+        const qsizetype c = closes.next(o.capturedEnd(0));
+        if (c >= 0) {
+            element = {{i, c + close.size()}, o.capturedTexts(), {o.capturedEnd(0), c}};
+        } else {
+            const QRegularExpressionMatch m = whole.match(bounded, i, QRegularExpression::NormalMatch, options);
+            if (!m.hasMatch()) {
+                pos = g;
+                continue;
+            }
+            const int last = whole.captureCount();
+            QStringList groups = m.capturedTexts().mid(0, last);
+            groups[0] = bounded.sliced(i, m.capturedStart(last) - i).toString();
+            element = {{i, m.capturedEnd(0)}, groups, {m.capturedStart(last), m.capturedEnd(last)}};
+        }
+        result.append(element);
+        pos = std::max(element.whole.end, i + 1);
+    }
+    return result;
+}
+
 QList<Section> sections(const QString& text)
 {
     static const QRegularExpression link(
-        QStringLiteral(R"re(<a\b[^>]*href="[^"]*/(?:lots|chips)/(\d+)/"[^>]*>([\s\S]*?)</a>)re"), HTML::defaultOptions());
+        QStringLiteral(R"re(<a\b[^>]*href="[^"]*/(?:lots|chips)/(\d+)/"[^>]*>([\s\S]*?)</a>)re"),
+        HTML::defaultOptions());
     QList<Section> result;
     const QStringView page(text);
     const QStringView bounded = upToLast(page, u"</a>");
@@ -446,8 +503,10 @@ QList<Section> sections(const QString& text)
     Finder h3s(bounded, u"<h3", CI);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     Finder anchors(bounded, u"<a", CI);
-    const QRegularExpression::MatchOptions linkOptions = QRegularExpression::AnchorAtOffsetMatchOption
-        | (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption);
+    const QRegularExpression::MatchOptions linkOptions =
+        QRegularExpression::AnchorAtOffsetMatchOption |
+        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption);
 
     // The first heading link at or after x, remembered for growing x.
     struct Link {
@@ -462,8 +521,7 @@ QList<Section> sections(const QString& text)
         memoFrom = x;
         memo.reset();
         for (qsizetype k = anchors.next(x); k >= 0; k = anchors.next(k + 1)) {
-            const QRegularExpressionMatch m =
-                link.match(bounded, k, QRegularExpression::NormalMatch, linkOptions);
+            const QRegularExpressionMatch m = link.match(bounded, k, QRegularExpression::NormalMatch, linkOptions);
             if (m.hasMatch()) {
                 memo = Link{k, m.capturedEnd(0), m.captured(1), m.captured(2)};
                 break;
@@ -519,7 +577,8 @@ QList<Heading> gameHeadings(const QString& text)
     const auto lastIdIn = [&](const ClassAttr& a) -> const DataId* {
         const qsizetype from = a.valueEnd + 1;
         const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : page.size();
-        auto it = std::lower_bound(ids.begin(), ids.end(), limit, [](const DataId& d, qsizetype v) { return d.end <= v; });
+        auto it =
+            std::lower_bound(ids.begin(), ids.end(), limit, [](const DataId& d, qsizetype v) { return d.end <= v; });
         if (it == ids.begin())
             return nullptr;
         --it;

@@ -70,6 +70,18 @@ std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView 
 QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
                                           QStringView close);
 
+// The same matches as tagMatches() for a pattern `whole` = `open` + ([\s\S]*?) + CLOSE, where
+// `open` ends with the tag's '>' and holds the pattern's other groups. The lazy content is found
+// by a plain search for CLOSE instead of a pattern step at every character of it: a form's
+// textarea may hold a megabyte.
+struct Element {
+    Span whole;
+    QStringList groups;  // the groups of `open`, [0] the opening tag
+    Span content;
+};
+QList<Element> elements(QStringView text, QStringView tag, const QRegularExpression& open,
+                        const QRegularExpression& whole, QStringView close);
+
 // Cuts text after the last occurrence of close: a pattern that ends in that literal cannot match
 // beyond it, and a lazy search for it then never runs to the end of the page in vain.
 QStringView upToLast(QStringView text, QStringView close);

@@ -28,7 +28,8 @@ bool isAscii(QStringView text)
 
 // The first index from `from` whose unit is `n` (a lower-case ASCII character) in either case, or
 // `extra`. Eight units at a time: the readers spend most of their time looking for the next '<'.
-qsizetype findUnit(const char16_t* p, qsizetype size, qsizetype from, char16_t n, char16_t extra)
+[[gnu::always_inline]] inline qsizetype findUnit(const char16_t* p, qsizetype size, qsizetype from, char16_t n,
+                                                 char16_t extra)
 {
     const bool letter = n >= u'a' && n <= u'z';
     const __m128i wanted = _mm_set1_epi16(short(n));
@@ -68,33 +69,53 @@ Needle lowered(QStringView needle)
     return out;
 }
 
+// The search itself, for a needle of lower-case ASCII. It looks for the needle's first character
+// that is no letter (in markup, '<', '=', '-' and '"' are rarer than any letter), else its first.
+qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype length, qsizetype from)
+{
+    qsizetype k = 0;
+    while (k < length && n[k] >= u'a' && n[k] <= u'z')
+        ++k;
+    if (k == length)
+        k = 0;
+    const char16_t anchor = n[k];
+    const char16_t extra = anchor == u's' ? kLongS : anchor == u'k' ? kKelvin : anchor;
+    const qsizetype last = size - length;  // the last start
+    for (qsizetype i = from + k; i <= last + k; ++i) {
+        i = findUnit(p, last + k + 1, i, anchor, extra);
+        if (i < 0)
+            return -1;
+        const qsizetype start = i - k;
+        qsizetype j = 0;
+        while (j < length && (j == k || folds(p[start + j], n[j])))
+            ++j;
+        if (j == length)
+            return start;
+    }
+    return -1;
+}
+
 }  // namespace
 
 qsizetype indexOfCI(QStringView text, QStringView needle, qsizetype from)
 {
-    if (!isAscii(needle))
-        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    bool lower = true;
+    for (const QChar c : needle) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return text.indexOf(needle, from, Qt::CaseInsensitive);
+        lower = lower && !(u >= u'A' && u <= u'Z');
+    }
     const qsizetype size = text.size();
     const qsizetype length = needle.size();
     if (from < 0 || from + length > size)
         return -1;
     if (length == 0)
         return from;
+    if (lower)
+        return search(text.utf16(), size, needle.utf16(), length, from);
     const Needle n = lowered(needle);
-    const char16_t* p = text.utf16();
-    const char16_t extra = n[0] == u's' ? kLongS : n[0] == u'k' ? kKelvin : n[0];
-    const qsizetype last = size - length;
-    for (qsizetype i = from; i <= last; ++i) {
-        i = findUnit(p, last + 1, i, n[0], extra);
-        if (i < 0)
-            return -1;
-        qsizetype j = 1;
-        while (j < length && folds(p[i + j], n[j]))
-            ++j;
-        if (j == length)
-            return i;
-    }
-    return -1;
+    return search(text.utf16(), size, n.data(), length, from);
 }
 
 qsizetype lastIndexOfCI(QStringView text, QStringView needle)

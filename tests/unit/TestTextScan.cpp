@@ -2,6 +2,7 @@
 // regular expressions: each must answer exactly as the call it replaces, including on the
 // characters where Unicode case and blank rules differ from ASCII ones.
 #include "marketplace/HTML.h"
+#include "marketplace/PageScan.h"
 #include "marketplace/TextScan.h"
 
 #include <QRandomGenerator>
@@ -210,6 +211,37 @@ private Q_SLOTS:
                                          HTML::defaultOptions());
         const QRegularExpressionMatch m = pattern.match(text);
         QCOMPARE(HTML::attr(text, name), m.hasMatch() ? std::optional<QString>(m.captured(1)) : std::nullopt);
+    }
+
+    // Elements found with a plain search for their closing tag must be the pattern's matches,
+    // also where a quoted value holds '>' or the closing tag, or the first reading of a tag has no
+    // closing tag after it.
+    void elementsMatchThePattern()
+    {
+        const QStringList pieces = {"<select", "<SELECT", "<selectx",  " ",          "name=\"",        "n",
+                                    "\"",      ">",       "</select>", "</SELECT>",  "</\u017Felect>", "<",
+                                    "a>b",     "\n",      "</select",  "name=\"x\" "};
+        const QRegularExpression whole(QStringLiteral("<select\\b[^>]*name=\"([^\"]+)\"[^>]*>([\\s\\S]*?)</select>"),
+                                       HTML::defaultOptions());
+        const QRegularExpression open(QStringLiteral("<select\\b[^>]*name=\"([^\"]+)\"[^>]*>"), HTML::defaultOptions());
+        QRandomGenerator random(8675309);
+        for (int round = 0; round < 8000; ++round) {
+            const QString page = randomText(random, pieces, 22);
+            QStringList expected, got;
+            for (auto it = whole.globalMatch(page); it.hasNext();) {
+                const auto m = it.next();
+                expected.append(QStringLiteral("%1-%2:%3:%4")
+                                    .arg(m.capturedStart(0))
+                                    .arg(m.capturedEnd(0))
+                                    .arg(m.captured(1), m.captured(2)));
+            }
+            for (const auto& e : PageScan::elements(page, u"select", open, whole, u"</select>"))
+                got.append(QStringLiteral("%1-%2:%3:%4")
+                               .arg(e.whole.start)
+                               .arg(e.whole.end)
+                               .arg(e.groups[1], page.mid(e.content.start, e.content.end - e.content.start)));
+            QVERIFY2(got == expected, qPrintable(page + "\n" + expected.join(',') + "\n" + got.join(',')));
+        }
     }
 };
 
