@@ -2,6 +2,7 @@
 #include "marketplace/FPMoscow.h"
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/HTML.h"
+#include "marketplace/HistoryJson.h"
 #include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
 #include "marketplace/TextScan.h"
@@ -85,9 +86,10 @@ std::optional<QList<QJsonObject>> objectList(const QJsonValue& value)
 }
 
 // Group 1 of class="[^"]*NEEDLE[^"]*"[^>]*>([\s\S]*?)CLOSE, found in linear time.
-std::optional<QString> content(QStringView html, QStringView needle, QStringView close)
+std::optional<QString> content(QStringView html, const PageScan::ClassAttributes& classes, QStringView needle,
+                               QStringView close)
 {
-    const auto found = PageScan::classContent(html, needle, close);
+    const auto found = PageScan::classContent(html, classes, needle, close);
     return found ? std::optional<QString>(found->toString()) : std::nullopt;
 }
 
@@ -114,10 +116,11 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
             continue;
         const qint64 lastNodeMsg = attrInt(item, u"data-node-msg");
         const qint64 lastUserMsg = attrInt(item, u"data-user-msg");
+        const PageScan::ClassAttributes classes = PageScan::classAttributes(item);
 
         Chat chat;
         chat.node = node;
-        chat.name = HTML::clean(content(item, u"media-user-name", u"</").value_or(node));
+        chat.name = HTML::clean(content(item, classes, u"media-user-name", u"</").value_or(node));
         if (chat.name.isEmpty())  // an empty name element: the list still needs something to show
             chat.name = node;
         chat.color = ColorFor::node(node);
@@ -125,10 +128,10 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
         chat.tag = QStringLiteral("buyer");
         chat.game = QString();
         chat.orderId = QString();
-        chat.lastMessage = HTML::clean(content(item, u"contact-item-message", u"</").value_or(QString()));
+        chat.lastMessage = HTML::clean(content(item, classes, u"contact-item-message", u"</").value_or(QString()));
         if (chat.lastMessage.isEmpty())
             chat.lastMessage = QStringLiteral("Нет сообщений");
-        chat.lastAt = times.iso(HTML::clean(content(item, u"contact-item-time", u"</").value_or(QString())));
+        chat.lastAt = times.iso(HTML::clean(content(item, classes, u"contact-item-time", u"</").value_or(QString())));
         const bool markedUnread = TextScan::containsLowered(item, u"unread");
         if (lastUserMsg < lastNodeMsg || markedUnread) {
             // Saturating: hostile ids must not overflow into a negative count.
@@ -162,24 +165,24 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 
 namespace {
 
-std::optional<Message> readMessage(const QJsonObject& object, qint64 userId, TimeTexts& times)
+std::optional<Message> readMessage(const HistoryJson::Message& fields, qint64 userId, TimeTexts& times)
 {
-    const std::optional<qint64> id = FunPayLiveAPI::intValue(member(object, QStringLiteral("id")));
+    const std::optional<qint64> id = FunPayLiveAPI::intValue(fields.id);
     if (!id)
         return std::nullopt;
-    const qint64 authorId = FunPayLiveAPI::intValue(member(object, QStringLiteral("author"))).value_or(0);
-    const QJsonValue htmlValue = object.value(QStringLiteral("html"));
-    const QString html = htmlValue.isString() ? htmlValue.toString() : QString();
+    const qint64 authorId = FunPayLiveAPI::intValue(fields.author).value_or(0);
+    const QString& html = fields.html;
 
     Message message;
     message.id = *id;
     message.authorId = authorId;
-    message.text = HTML::clean(content(html, u"chat-msg-text", u"</div>").value_or(QString()));
+    const PageScan::ClassAttributes classes = PageScan::classAttributes(html);
+    message.text = HTML::clean(content(html, classes, u"chat-msg-text", u"</div>").value_or(QString()));
     const QString fallback = authorId != 0 ? QStringLiteral("Покупатель") : QStringLiteral("FunPay");
-    message.author = HTML::clean(content(html, u"chat-msg-author-link", u"</a>").value_or(fallback));
+    message.author = HTML::clean(content(html, classes, u"chat-msg-author-link", u"</a>").value_or(fallback));
 
     QString dateText;
-    if (const auto tag = PageScan::tagWithClass(html, u"div", u"chat-msg-date"))
+    if (const auto tag = PageScan::tagWithClass(html, classes, u"div", u"chat-msg-date"))
         dateText = HTML::attr(QStringView(html).sliced(tag->start, tag->end - tag->start), u"title").value_or(QString());
     message.at = times.iso(dateText);
     message.own = authorId == userId;
@@ -196,13 +199,27 @@ std::optional<Message> readMessage(const QJsonObject& object, qint64 userId, Tim
 
 std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) const
 {
+    const QJsonValue htmlValue = object.value(QStringLiteral("html"));
+    const HistoryJson::Message fields{member(object, QStringLiteral("id")), member(object, QStringLiteral("author")),
+                                      htmlValue.isString() ? htmlValue.toString() : QString()};
     TimeTexts times(Clock::current().now());
-    return readMessage(object, m_userId, times);
+    return readMessage(fields, m_userId, times);
 }
 
 QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
 {
     *ok = false;
+    if (const std::optional<QList<HistoryJson::Message>> quick = HistoryJson::messages(json)) {
+        *ok = true;
+        TimeTexts times(Clock::current().now());
+        QList<Message> messages;
+        messages.reserve(quick->size());
+        for (const HistoryJson::Message& fields : *quick) {
+            if (auto message = readMessage(fields, m_userId, times))
+                messages.append(*message);
+        }
+        return messages;
+    }
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject())
         return {};
@@ -217,7 +234,10 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
     QList<Message> messages;
     messages.reserve(list->size());
     for (const QJsonObject& object : *list) {
-        if (auto message = readMessage(object, m_userId, times))
+        const QJsonValue htmlValue = object.value(QStringLiteral("html"));
+        const HistoryJson::Message fields{member(object, QStringLiteral("id")), member(object, QStringLiteral("author")),
+                                          htmlValue.isString() ? htmlValue.toString() : QString()};
+        if (auto message = readMessage(fields, m_userId, times))
             messages.append(*message);
     }
     return messages;

@@ -181,21 +181,22 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
             continue;
         const Section* section = sectionBefore(position);
 
+        const PageScan::ClassAttributes classes = PageScan::classAttributes(item);
         Lot lot;
         lot.id = *id;
         lot.node = section ? section->node : QString();
         lot.game = section ? section->game : QStringLiteral("Прочее");
-        lot.title = HTML::clean(textOf(PageScan::classContent(item, u"tc-desc-text", u"</")).value_or(QString()));
+        lot.title = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-desc-text", u"</")).value_or(QString()));
         if (lot.title.isEmpty())  // an empty description element too: the row needs a title to show
             lot.title = QStringLiteral("Лот");
 
-        QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
+        QString p = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-price", u"</")).value_or(QString()));
         std::optional<double> price = HTML::number(p);
         if (!price)
-            price = HTML::number(textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+            price = HTML::number(textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
         lot.price = price.value_or(0);
 
-        lot.amount = amountOf(textOf(PageScan::classContent(item, u"tc-amount", u"</")).value_or(QStringLiteral("0")));
+        lot.amount = amountOf(textOf(PageScan::classContent(item, classes, u"tc-amount", u"</")).value_or(QStringLiteral("0")));
 
         lot.active = !TextScan::containsLowered(item, u"warning");
         lot.autoDelivery = TextScan::containsLowered(item, u"auto-dlv") || TextScan::containsLowered(item, u"auto_delivery")

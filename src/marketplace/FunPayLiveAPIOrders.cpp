@@ -67,27 +67,28 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
         const auto code = orderCode(item, u"/orders/", u"/", false, codeRe);
         if (!code)
             continue;
+        const PageScan::ClassAttributes classes = PageScan::classAttributes(item);
         Order order;
         order.id = *code;
         order.lotId = orderCode(item, u"href=\"/orders/", u"/\"", true, linkRe).value_or(QString());
         order.game = QString();
         order.title =
-            HTML::clean(textOf(PageScan::classInnerDiv(item, u"order-desc")).value_or(QStringLiteral("Заказ")));
+            HTML::clean(textOf(PageScan::classInnerDiv(item, classes, u"order-desc")).value_or(QStringLiteral("Заказ")));
 
-        const QString p = HTML::clean(textOf(PageScan::classContent(item, u"tc-price", u"</")).value_or(QString()));
+        const QString p = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-price", u"</")).value_or(QString()));
         std::optional<double> price = HTML::number(p);
         if (!price)
-            price = HTML::number(textOf(PageScan::classNumberAttr(item, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+            price = HTML::number(textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
         order.price = price.value_or(0);
         order.fee = std::round(order.price * 0.1);  // halves away from zero
 
-        order.buyer = HTML::clean(textOf(PageScan::classContent(item, u"media-user-name", u"</")).value_or(QString()));
+        order.buyer = HTML::clean(textOf(PageScan::classContent(item, classes, u"media-user-name", u"</")).value_or(QString()));
         const QString dateText =
-            HTML::clean(textOf(PageScan::classContent(item, u"tc-date-time", u"</")).value_or(QString()));
+            HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-date-time", u"</")).value_or(QString()));
         order.createdAt = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
 
         const QString status =
-            HTML::clean(textOf(PageScan::classContent(item, u"tc-status", u"</")).value_or(QString()));
+            HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-status", u"</")).value_or(QString()));
         if (status.contains(QStringLiteral("Оплачен")))
             order.status = QStringLiteral("paid");
         else if (status.contains(QStringLiteral("Выдан")))

@@ -72,12 +72,7 @@ private:
     qsizetype m_result = -1;
 };
 
-// A class="…" attribute whose value contains the needle.
-struct ClassAttr {
-    qsizetype pos;       // of `class="`
-    qsizetype valueEnd;  // of the closing quote
-    qsizetype tagEnd;    // first '>' after the closing quote, or -1
-};
+using ClassAttr = ClassAttribute;
 
 // Values cannot contain quotes, so they never overlap: one pass over the page.
 std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, Qt::CaseSensitivity cs)
@@ -102,9 +97,21 @@ std::vector<ClassAttr> classAttrs(QStringView text, const QStringList& needles, 
     return result;
 }
 
+// The attributes of `all` whose value contains the needle, in any case.
+std::vector<ClassAttr> withNeedle(QStringView text, const ClassAttributes& all, QStringView needle)
+{
+    std::vector<ClassAttr> result;
+    for (const ClassAttr& a : all) {
+        const qsizetype valueStart = a.pos + 7;
+        if (findCI(text.sliced(valueStart, a.valueEnd - valueStart), needle, 0) >= 0)
+            result.push_back(a);
+    }
+    return result;
+}
+
 std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
 {
-    return classAttrs(text, QStringList{needle.toString()}, CI);
+    return withNeedle(text, classAttributes(text), needle);
 }
 
 // Walks the opening tags `<TAG\b` left to right. `usable` holds, in page order, the class
@@ -140,6 +147,21 @@ void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>
 }
 
 }  // namespace
+
+ClassAttributes classAttributes(QStringView text)
+{
+    // Values cannot contain quotes, so they never overlap: one pass over the text.
+    ClassAttributes result;
+    Finder gt(text, u">", Qt::CaseSensitive);
+    static const QString marker = QStringLiteral("class=\"");
+    for (qsizetype c = findCI(text, marker, 0); c >= 0; c = findCI(text, marker, c + 1)) {
+        const qsizetype valueEnd = text.indexOf(u'"', c + marker.size());
+        if (valueEnd < 0)
+            break;
+        result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
+    }
+    return result;
+}
 
 QStringView upToLast(QStringView text, QStringView close)
 {
@@ -272,9 +294,15 @@ std::optional<Span> nodeForm(QStringView text)
 
 std::optional<QStringView> classContent(QStringView text, QStringView needle, QStringView close)
 {
+    return classContent(text, classAttributes(text), needle, close);
+}
+
+std::optional<QStringView> classContent(QStringView text, const ClassAttributes& all, QStringView needle,
+                                         QStringView close)
+{
     // Later attributes end their tags no earlier, so if the first one finds no closing text after
     // its tag, none does: the first attribute decides.
-    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    const std::vector<ClassAttr> attrs = withNeedle(text, all, needle);
     if (attrs.empty() || attrs.front().tagEnd < 0)
         return std::nullopt;
     const qsizetype from = attrs.front().tagEnd + 1;
@@ -315,7 +343,12 @@ std::optional<QStringView> classText(QStringView text, const QStringList& needle
 
 std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle)
 {
-    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    return classInnerDiv(text, classAttributes(text), needle);
+}
+
+std::optional<QStringView> classInnerDiv(QStringView text, const ClassAttributes& all, QStringView needle)
+{
+    const std::vector<ClassAttr> attrs = withNeedle(text, all, needle);
     if (attrs.empty() || attrs.front().tagEnd < 0)
         return std::nullopt;
     // The lazy gap takes the first "<div" after the tag; a later one ends its tag no earlier and
@@ -334,6 +367,12 @@ std::optional<QStringView> classInnerDiv(QStringView text, QStringView needle)
 
 std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle, QStringView attr)
 {
+    return classNumberAttr(text, classAttributes(text), needle, attr);
+}
+
+std::optional<QStringView> classNumberAttr(QStringView text, const ClassAttributes& all, QStringView needle,
+                                           QStringView attr)
+{
     // Every ATTR="digits-and-dots" of the text; such occurrences never overlap.
     const QString marker = attr.toString() + QStringLiteral("=\"");
     struct Occurrence {
@@ -351,7 +390,7 @@ std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle,
     if (found.empty())
         return std::nullopt;
     // After the class value the greedy [^>]* settles on the last occurrence before the tag's end.
-    for (const ClassAttr& a : classAttrs(text, needle)) {
+    for (const ClassAttr& a : withNeedle(text, all, needle)) {
         const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : text.size();
         auto it = std::upper_bound(found.begin(), found.end(), limit,
                                    [](qsizetype v, const Occurrence& o) { return v < o.end; });
@@ -366,7 +405,12 @@ std::optional<QStringView> classNumberAttr(QStringView text, QStringView needle,
 
 std::optional<Span> tagWithClass(QStringView text, QStringView tag, QStringView needle)
 {
-    const std::vector<ClassAttr> attrs = classAttrs(text, needle);
+    return tagWithClass(text, classAttributes(text), tag, needle);
+}
+
+std::optional<Span> tagWithClass(QStringView text, const ClassAttributes& all, QStringView tag, QStringView needle)
+{
+    const std::vector<ClassAttr> attrs = withNeedle(text, all, needle);
     if (attrs.empty())
         return std::nullopt;
     const QString open = QStringLiteral("<") + tag.toString();

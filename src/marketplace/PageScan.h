@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // The page-wide splitting steps of the readers ("every dialog item", "every order item", "the
 // offer form", "every section heading"), done with forward-only searches. They give the same
@@ -48,6 +49,23 @@ struct Heading {
     QString gameId;
 };
 QList<Heading> gameHeadings(const QString& text);
+
+// Every class="…" attribute of a text (the marker in any case): found once, it serves all the
+// element scans below of one item.
+struct ClassAttribute {
+    qsizetype pos;       // of `class="`
+    qsizetype valueEnd;  // of the closing quote
+    qsizetype tagEnd;    // first '>' after the closing quote, or -1
+};
+using ClassAttributes = std::vector<ClassAttribute>;
+ClassAttributes classAttributes(QStringView text);
+
+std::optional<QStringView> classContent(QStringView text, const ClassAttributes& all, QStringView needle,
+                                         QStringView close);
+std::optional<QStringView> classInnerDiv(QStringView text, const ClassAttributes& all, QStringView needle);
+std::optional<QStringView> classNumberAttr(QStringView text, const ClassAttributes& all, QStringView needle,
+                                           QStringView attr);
+std::optional<Span> tagWithClass(QStringView text, const ClassAttributes& all, QStringView tag, QStringView needle);
 
 // class="[^"]*NEEDLE[^"]*"[^>]*>([\s\S]*?)CLOSE, case-insensitive: group 1 of the first match.
 // The readers' "element content" patterns; a backtracking engine takes quadratic time on them
