@@ -2,9 +2,13 @@
 
 #include "marketplace/HTML.h"
 
+#include "model/Fmt.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <cstdio>
 
 namespace FPMoscow {
 namespace {
@@ -41,13 +45,13 @@ std::optional<QDateTime> make(int year, int month, int day, int hour, int minute
 int monthOf(const QString& word)
 {
     static const QHash<QString, int> months = {
-        {QStringLiteral("янв"), 1}, {QStringLiteral("jan"), 1},  {QStringLiteral("фев"), 2},
-        {QStringLiteral("feb"), 2}, {QStringLiteral("мар"), 3},  {QStringLiteral("mar"), 3},
-        {QStringLiteral("апр"), 4}, {QStringLiteral("apr"), 4},  {QStringLiteral("май"), 5},
-        {QStringLiteral("мая"), 5}, {QStringLiteral("may"), 5},  {QStringLiteral("июн"), 6},
-        {QStringLiteral("jun"), 6}, {QStringLiteral("июл"), 7},  {QStringLiteral("jul"), 7},
-        {QStringLiteral("авг"), 8}, {QStringLiteral("aug"), 8},  {QStringLiteral("сен"), 9},
-        {QStringLiteral("sep"), 9}, {QStringLiteral("окт"), 10}, {QStringLiteral("oct"), 10},
+        {QStringLiteral("янв"), 1},  {QStringLiteral("jan"), 1},  {QStringLiteral("фев"), 2},
+        {QStringLiteral("feb"), 2},  {QStringLiteral("мар"), 3},  {QStringLiteral("mar"), 3},
+        {QStringLiteral("апр"), 4},  {QStringLiteral("apr"), 4},  {QStringLiteral("май"), 5},
+        {QStringLiteral("мая"), 5},  {QStringLiteral("may"), 5},  {QStringLiteral("июн"), 6},
+        {QStringLiteral("jun"), 6},  {QStringLiteral("июл"), 7},  {QStringLiteral("jul"), 7},
+        {QStringLiteral("авг"), 8},  {QStringLiteral("aug"), 8},  {QStringLiteral("сен"), 9},
+        {QStringLiteral("sep"), 9},  {QStringLiteral("окт"), 10}, {QStringLiteral("oct"), 10},
         {QStringLiteral("ноя"), 11}, {QStringLiteral("nov"), 11}, {QStringLiteral("дек"), 12},
         {QStringLiteral("dec"), 12},
     };
@@ -66,10 +70,12 @@ struct Found {
 
 Found byPatterns(const QString& t)
 {
-    static const QRegularExpression clock(QStringLiteral(R"re((\d{1,2}):(\d{2})(?::(\d{2}))?)re"), HTML::defaultOptions());
-    static const QRegularExpression wordMonth(
-        QStringLiteral(R"re((\d{1,2})\s+([а-яa-z]+)[,\s]+(\d{4})?)re"), HTML::defaultOptions());
-    static const QRegularExpression numeric(QStringLiteral(R"re((\d{1,2})\.(\d{2})\.(\d{2,4}))re"), HTML::defaultOptions());
+    static const QRegularExpression clock(QStringLiteral(R"re((\d{1,2}):(\d{2})(?::(\d{2}))?)re"),
+                                          HTML::defaultOptions());
+    static const QRegularExpression wordMonth(QStringLiteral(R"re((\d{1,2})\s+([а-яa-z]+)[,\s]+(\d{4})?)re"),
+                                              HTML::defaultOptions());
+    static const QRegularExpression numeric(QStringLiteral(R"re((\d{1,2})\.(\d{2})\.(\d{2,4}))re"),
+                                            HTML::defaultOptions());
     const auto groups = [&](const QRegularExpression& re) {
         const QRegularExpressionMatch m = re.match(t);
         QStringList result;
@@ -95,9 +101,7 @@ std::optional<Found> byHand(QStringView t)
     }
     const auto digit = [&](qsizetype i) { return i < n && t[i] >= u'0' && t[i] <= u'9'; };
     const auto is = [&](qsizetype i, char16_t c) { return i < n && t[i] == c; };
-    const auto blank = [&](qsizetype i) {
-        return i < n && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r'));
-    };
+    const auto blank = [&](qsizetype i) { return i < n && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r')); };
     const auto letter = [&](qsizetype i) {
         return i < n && ((t[i] >= u'a' && t[i] <= u'z') || (t[i] >= u'\u0430' && t[i] <= u'\u044F'));
     };
@@ -152,17 +156,14 @@ std::optional<Found> byHand(QStringView t)
     return found;
 }
 
-}  // namespace
-
-std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
+// parse() with today's Moscow date worked out by the caller.
+std::optional<QDateTime> parseOn(const QString& text, const QDateTime& now, const QDate& today)
 {
     const QString t = text.trimmed().toLower();
     if (t.isEmpty())
         return std::nullopt;
     const std::optional<Found> quick = byHand(t);
     const Found found = quick ? *quick : byPatterns(t);
-
-    const QDate today = now.toTimeZone(moscow()).date();
 
     bool timeOfDay = false;
     int hour = 0, minute = 0, second = 0;
@@ -194,7 +195,8 @@ std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
             const QString yearText = m[3];
             if (const auto y = toInt(yearText); y && *y > 2000)
                 year = *y;
-            const auto at = timeOfDay ? make(year, month, *day, hour, minute, second) : make(year, month, *day, 0, 0, 0);
+            const auto at =
+                timeOfDay ? make(year, month, *day, hour, minute, second) : make(year, month, *day, 0, 0, 0);
             if (!at)
                 return std::nullopt;
             if (!yearText.isEmpty())
@@ -222,6 +224,55 @@ std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
     if (timeOfDay)
         return make(today.year(), today.month(), today.day(), hour, minute, second);
     return std::nullopt;
+}
+
+// Fmt::isoString(at), written by hand where the year has four digits: formatting through a
+// pattern costs more than the whole rest of reading a date.
+QString isoText(const QDateTime& at)
+{
+    const qint64 ms = at.toMSecsSinceEpoch();
+    const qint64 secs = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const qint64 days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    const qint64 inDay = secs - days * 86400;
+    // Civil date of a day count since 1970-01-01 in the proleptic Gregorian calendar.
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1000 || year > 9999)
+        return Fmt::isoString(at);
+    char buffer[21];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(year), month, day, int(inDay / 3600),
+                  int(inDay / 60 % 60), int(inDay % 60));
+    return QString::fromLatin1(buffer, 20);
+}
+
+}  // namespace
+
+std::optional<QDateTime> parse(const QString& text, const QDateTime& now)
+{
+    return parseOn(text, now, now.toTimeZone(moscow()).date());
+}
+
+PageDates::PageDates(const QDateTime& now)
+    : m_now(now), m_today(now.toTimeZone(moscow()).date()), m_nowIso(Fmt::isoString(now))
+{
+}
+
+QString PageDates::iso(const QString& text)
+{
+    const auto it = m_seen.constFind(text);
+    if (it != m_seen.constEnd())
+        return *it;
+    const std::optional<QDateTime> at = parseOn(text, m_now, m_today);
+    const QString value = at ? isoText(*at) : m_nowIso;
+    m_seen.insert(text, value);
+    return value;
 }
 
 }  // namespace FPMoscow

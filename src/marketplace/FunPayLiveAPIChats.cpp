@@ -36,27 +36,6 @@ qint64 attrInt(QStringView item, QStringView name)
     return ok ? n : 0;
 }
 
-// The time text of an item as the list stores it. Lists repeat their few date texts over and
-// over, so each distinct text is read once per page.
-class TimeTexts {
-public:
-    explicit TimeTexts(const QDateTime& now) : m_now(now) {}
-
-    QString iso(const QString& text)
-    {
-        const auto it = m_seen.constFind(text);
-        if (it != m_seen.constEnd())
-            return *it;
-        const QString value = Fmt::isoString(FPMoscow::parse(text, m_now).value_or(m_now));
-        m_seen.insert(text, value);
-        return value;
-    }
-
-private:
-    QDateTime m_now;
-    QHash<QString, QString> m_seen;
-};
-
 // #([A-Z0-9]{8}), case-sensitive; like the pattern, nothing in a text with a broken surrogate pair.
 bool mentionsOrderNumber(QStringView text)
 {
@@ -107,7 +86,7 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 {
     const QDateTime now = Clock::current().now();
     const QStringView page(html);
-    TimeTexts times(now);
+    FPMoscow::PageDates times(now);
     QList<Chat> chats;
     for (const PageScan::Span& span : PageScan::classBlocks(page, u"a", u"contact-item", u"</a>")) {
         const QStringView item = page.sliced(span.start, span.end - span.start);
@@ -165,7 +144,7 @@ QList<Chat> FunPayLiveAPI::parseChats(const QString& html) const
 
 namespace {
 
-std::optional<Message> readMessage(const HistoryJson::Message& fields, qint64 userId, TimeTexts& times)
+std::optional<Message> readMessage(const HistoryJson::Message& fields, qint64 userId, FPMoscow::PageDates& times)
 {
     const std::optional<qint64> id = FunPayLiveAPI::intValue(fields.id);
     if (!id)
@@ -183,7 +162,8 @@ std::optional<Message> readMessage(const HistoryJson::Message& fields, qint64 us
 
     QString dateText;
     if (const auto tag = PageScan::tagWithClass(html, classes, u"div", u"chat-msg-date"))
-        dateText = HTML::attr(QStringView(html).sliced(tag->start, tag->end - tag->start), u"title").value_or(QString());
+        dateText =
+            HTML::attr(QStringView(html).sliced(tag->start, tag->end - tag->start), u"title").value_or(QString());
     message.at = times.iso(dateText);
     message.own = authorId == userId;
     if (authorId != 0)
@@ -202,7 +182,7 @@ std::optional<Message> FunPayLiveAPI::parseMessage(const QJsonObject& object) co
     const QJsonValue htmlValue = object.value(QStringLiteral("html"));
     const HistoryJson::Message fields{member(object, QStringLiteral("id")), member(object, QStringLiteral("author")),
                                       htmlValue.isString() ? htmlValue.toString() : QString()};
-    TimeTexts times(Clock::current().now());
+    FPMoscow::PageDates times(Clock::current().now());
     return readMessage(fields, m_userId, times);
 }
 
@@ -211,7 +191,7 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
     *ok = false;
     if (const std::optional<QList<HistoryJson::Message>> quick = HistoryJson::messages(json)) {
         *ok = true;
-        TimeTexts times(Clock::current().now());
+        FPMoscow::PageDates times(Clock::current().now());
         QList<Message> messages;
         messages.reserve(quick->size());
         for (const HistoryJson::Message& fields : *quick) {
@@ -230,12 +210,13 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
     if (!list)
         return {};
     *ok = true;
-    TimeTexts times(Clock::current().now());
+    FPMoscow::PageDates times(Clock::current().now());
     QList<Message> messages;
     messages.reserve(list->size());
     for (const QJsonObject& object : *list) {
         const QJsonValue htmlValue = object.value(QStringLiteral("html"));
-        const HistoryJson::Message fields{member(object, QStringLiteral("id")), member(object, QStringLiteral("author")),
+        const HistoryJson::Message fields{member(object, QStringLiteral("id")),
+                                          member(object, QStringLiteral("author")),
                                           htmlValue.isString() ? htmlValue.toString() : QString()};
         if (auto message = readMessage(fields, m_userId, times))
             messages.append(*message);
@@ -246,8 +227,8 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
 QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<qint64> before)
 {
     const QString last = before ? QString::number(*before) : QStringLiteral("99999999999999");
-    const QString answer = co_await get(
-        QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) + QStringLiteral("&last_message=") + last);
+    const QString answer = co_await get(QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) +
+                                        QStringLiteral("&last_message=") + last);
     bool ok = false;
     QList<Message> messages = messagesOf(answer.toUtf8(), &ok);
     if (!ok)
@@ -258,12 +239,12 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<q
 QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
 {
     const QJsonObject data{{QStringLiteral("node"), node},
-        {QStringLiteral("last_message"), lastId == 0 ? qint64(-1) : lastId},
-        {QStringLiteral("content"), QString()}};
+                           {QStringLiteral("last_message"), lastId == 0 ? qint64(-1) : lastId},
+                           {QStringLiteral("content"), QString()}};
     const QJsonObject object{{QStringLiteral("type"), QStringLiteral("chat_node")},
-        {QStringLiteral("id"), node},
-        {QStringLiteral("tag"), QStringLiteral("00000000")},
-        {QStringLiteral("data"), data}};
+                             {QStringLiteral("id"), node},
+                             {QStringLiteral("tag"), QStringLiteral("00000000")},
+                             {QStringLiteral("data"), data}};
     const QString objects = QString::fromUtf8(QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact));
 
     const QJsonObject answer = co_await runner(objects, QStringLiteral("false"));
@@ -292,12 +273,12 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
 
 QCoro::Task<> FunPayLiveAPI::send(QString node, QString text)
 {
-    const QJsonObject data{{QStringLiteral("node"), node},
-        {QStringLiteral("last_message"), -1},
-        {QStringLiteral("content"), text}};
-    const QJsonObject request{{QStringLiteral("action"), QStringLiteral("chat_message")}, {QStringLiteral("data"), data}};
-    const QJsonObject answer = co_await runner(
-        QStringLiteral("[]"), QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    const QJsonObject data{
+        {QStringLiteral("node"), node}, {QStringLiteral("last_message"), -1}, {QStringLiteral("content"), text}};
+    const QJsonObject request{{QStringLiteral("action"), QStringLiteral("chat_message")},
+                              {QStringLiteral("data"), data}};
+    const QJsonObject answer =
+        co_await runner(QStringLiteral("[]"), QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     checkResponse(answer);
 }
 

@@ -120,7 +120,7 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         for (const PageScan::Section& s : PageScan::sections(html)) {
             const QStringView text = page.sliced(s.span.start, s.span.end - s.span.start);
             sections.push_back({first.of(text, s.span.start), HTML::clean(s.titleHtml),
-                HTML::attr(text, u"data-game-id").value_or(QString()), s.node});
+                                HTML::attr(text, u"data-game-id").value_or(QString()), s.node});
         }
     }
 
@@ -159,8 +159,9 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         }
     }
     const auto sectionBefore = [&](qsizetype position) -> const Section* {
-        const auto it = std::lower_bound(byRange.begin(), byRange.end(), position,
-            [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
+        const auto it =
+            std::lower_bound(byRange.begin(), byRange.end(), position,
+                             [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
         if (it == byRange.begin())
             return nullptr;
         return &sections[std::prev(it)->second];
@@ -186,21 +187,25 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         lot.id = *id;
         lot.node = section ? section->node : QString();
         lot.game = section ? section->game : QStringLiteral("Прочее");
-        lot.title = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-desc-text", u"</")).value_or(QString()));
+        lot.title =
+            HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-desc-text", u"</")).value_or(QString()));
         if (lot.title.isEmpty())  // an empty description element too: the row needs a title to show
             lot.title = QStringLiteral("Лот");
 
         QString p = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-price", u"</")).value_or(QString()));
         std::optional<double> price = HTML::number(p);
         if (!price)
-            price = HTML::number(textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+            price = HTML::number(
+                textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
         lot.price = price.value_or(0);
 
-        lot.amount = amountOf(textOf(PageScan::classContent(item, classes, u"tc-amount", u"</")).value_or(QStringLiteral("0")));
+        lot.amount =
+            amountOf(textOf(PageScan::classContent(item, classes, u"tc-amount", u"</")).value_or(QStringLiteral("0")));
 
         lot.active = !TextScan::containsLowered(item, u"warning");
-        lot.autoDelivery = TextScan::containsLowered(item, u"auto-dlv") || TextScan::containsLowered(item, u"auto_delivery")
-            || TextScan::containsLowered(item, u"auto-delivery");
+        lot.autoDelivery = TextScan::containsLowered(item, u"auto-dlv") ||
+                           TextScan::containsLowered(item, u"auto_delivery") ||
+                           TextScan::containsLowered(item, u"auto-delivery");
         lot.views = 0;
         lot.raisedAt = raisedAt;
         lot.createdAt = createdAt;
@@ -212,8 +217,8 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
 
 QCoro::Task<> FunPayLiveAPI::saveOffer(QString offerId, std::function<void(FormFields&)> mutator)
 {
-    const QString html = co_await get(
-        QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"));
+    const QString html = co_await get(QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) +
+                                      QStringLiteral("&setlocale=ru"));
     std::optional<FormFields> fields = FormFields::fromHtml(html);
     if (!fields)
         throw FunPayError::parse(QStringLiteral("форма лота не найдена"));
@@ -270,7 +275,7 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     static const QRegularExpression lotLink(QStringLiteral(R"re(/lots/(\d+)/)re"), HTML::defaultOptions());
     QList<PageScan::Heading> headings = PageScan::gameHeadings(html);
     std::stable_sort(headings.begin(), headings.end(),
-        [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
+                     [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
     QMap<QString, QString> games;
     if (headings.isEmpty())
         return games;
@@ -293,7 +298,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     static const QRegularExpression rawMsg(QStringLiteral(R"re("msg"\s*:\s*"([^"]*)")re"), HTML::defaultOptions());
 
     if (m_raiseGroups.isEmpty()) {
-        const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
+        const QString profile =
+            co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
         parseLots(profile);
         if (m_raiseGroups.isEmpty()) {
             const QString home = co_await get(QStringLiteral("/"));
@@ -303,7 +309,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 const auto game = games.constFind(node);
                 if (game == games.constEnd())
                     continue;
-                auto group = std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
+                auto group =
+                    std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
                 if (group == groups.end())
                     groups.append({*game, {node}});
                 else
@@ -316,7 +323,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     // A copy: a profile read during the pauses may replace the groups.
     const QList<RaiseGroup> groups = m_raiseGroups;
     for (const RaiseGroup& group : groups) {
-        QList<QPair<QString, QString>> pairs{{QStringLiteral("game_id"), group.gameId},
+        QList<QPair<QString, QString>> pairs{
+            {QStringLiteral("game_id"), group.gameId},
             {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
         for (const QString& node : group.nodes)
             pairs.append({QStringLiteral("node_ids[]"), node});
@@ -334,8 +342,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
                     ids.append(m[1]);
                 if (!ids.isEmpty()) {
-                    QList<QPair<QString, QString>> again{
-                        {QStringLiteral("game_id"), group.gameId}, {QStringLiteral("node_id"), ids.first()}};
+                    QList<QPair<QString, QString>> again{{QStringLiteral("game_id"), group.gameId},
+                                                         {QStringLiteral("node_id"), ids.first()}};
                     for (const QString& id : std::as_const(ids))
                         again.append({QStringLiteral("node_ids[]"), id});
                     const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));

@@ -59,7 +59,7 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
     static const QRegularExpression linkRe(QStringLiteral(R"re(href="(/orders/[A-Z0-9]+/)")re"),
                                            HTML::defaultOptions());
 
-    const QDateTime now = Clock::current().now();
+    FPMoscow::PageDates dates(Clock::current().now());
     const QStringView page(html);
     QList<Order> orders;
     for (const PageScan::Span& span : PageScan::tagBlocks(page, u"a", u"tc-item", u"</a>")) {
@@ -72,20 +72,23 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
         order.id = *code;
         order.lotId = orderCode(item, u"href=\"/orders/", u"/\"", true, linkRe).value_or(QString());
         order.game = QString();
-        order.title =
-            HTML::clean(textOf(PageScan::classInnerDiv(item, classes, u"order-desc")).value_or(QStringLiteral("Заказ")));
+        order.title = HTML::clean(
+            textOf(PageScan::classInnerDiv(item, classes, u"order-desc")).value_or(QStringLiteral("Заказ")));
 
-        const QString p = HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-price", u"</")).value_or(QString()));
+        const QString p =
+            HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-price", u"</")).value_or(QString()));
         std::optional<double> price = HTML::number(p);
         if (!price)
-            price = HTML::number(textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
+            price = HTML::number(
+                textOf(PageScan::classNumberAttr(item, classes, u"tc-price", u"data-s")).value_or(QStringLiteral("0")));
         order.price = price.value_or(0);
         order.fee = std::round(order.price * 0.1);  // halves away from zero
 
-        order.buyer = HTML::clean(textOf(PageScan::classContent(item, classes, u"media-user-name", u"</")).value_or(QString()));
+        order.buyer =
+            HTML::clean(textOf(PageScan::classContent(item, classes, u"media-user-name", u"</")).value_or(QString()));
         const QString dateText =
             HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-date-time", u"</")).value_or(QString()));
-        order.createdAt = Fmt::isoString(FPMoscow::parse(dateText, now).value_or(now));
+        order.createdAt = dates.iso(dateText);
 
         const QString status =
             HTML::clean(textOf(PageScan::classContent(item, classes, u"tc-status", u"</")).value_or(QString()));

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 
-
 namespace HTML {
 
 QRegularExpression::PatternOptions defaultOptions()
 {
-    return QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption
-        | QRegularExpression::UseUnicodePropertiesOption;
+    return QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+           QRegularExpression::UseUnicodePropertiesOption;
 }
 
 QRegularExpression regex(const QString& pattern)
@@ -67,8 +66,8 @@ bool isAsciiSpace(char16_t c)
 
 std::optional<QString> attrByPattern(QStringView text, QStringView name)
 {
-    const QRegularExpression pattern = regex(QStringLiteral("\\b") + QRegularExpression::escape(name.toString())
-                                             + QStringLiteral("\\s*=\\s*\"([^\"]*)\""));
+    const QRegularExpression pattern = regex(QStringLiteral("\\b") + QRegularExpression::escape(name.toString()) +
+                                             QStringLiteral("\\s*=\\s*\"([^\"]*)\""));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -87,8 +86,8 @@ std::optional<QString> attr(QStringView text, QStringView name)
     // \bNAME\s*=\s*"([^"]*)" by hand. Where the answer hangs on Unicode character classes (a word
     // boundary after a non-ASCII character, a non-ASCII character where blanks may stand) the
     // pattern itself decides.
-    const bool plainName = !name.isEmpty() && isAsciiWord(name[0].unicode())
-        && std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool plainName = !name.isEmpty() && isAsciiWord(name[0].unicode()) &&
+                           std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!plainName)
         return attrByPattern(text, name);
     if (!TextScan::isValidUtf16(text))
@@ -141,20 +140,10 @@ QString decode(QString text)
         QStringView replacement;
     };
     static const Entry table[] = {
-        {u"&quot;", u"\""},
-        {u"&#34;", u"\""},
-        {u"&#39;", u"'"},
-        {u"&apos;", u"'"},
-        {u"&lt;", u"<"},
-        {u"&gt;", u">"},
-        {u"&nbsp;", u" "},
-        {u"&laquo;", u"«"},
-        {u"&raquo;", u"»"},
-        {u"&mdash;", u"\u2014"},
-        {u"&ndash;", u"\u2013"},
-        {u"&#8377;", u"\u20B9"},
-        {u"&#8381;", u"\u20BD"},
-        {u"&amp;", u"&"},
+        {u"&quot;", u"\""},      {u"&#34;", u"\""},       {u"&#39;", u"'"},        {u"&apos;", u"'"},
+        {u"&lt;", u"<"},         {u"&gt;", u">"},         {u"&nbsp;", u" "},       {u"&laquo;", u"«"},
+        {u"&raquo;", u"»"},      {u"&mdash;", u"\u2014"}, {u"&ndash;", u"\u2013"}, {u"&#8377;", u"\u20B9"},
+        {u"&#8381;", u"\u20BD"}, {u"&amp;", u"&"},
     };
     const QStringView in(text);
     QString out;
@@ -403,8 +392,8 @@ qsizetype blockEnd(QStringView text, qsizetype i)
         return -1;
     if (i + 3 < n && lowerAscii(text[i + 2].unicode()) == u'p' && text[i + 3] == u'>')
         return i + 4;
-    if (i + 5 < n && lowerAscii(text[i + 2].unicode()) == u'd' && lowerAscii(text[i + 3].unicode()) == u'i'
-        && lowerAscii(text[i + 4].unicode()) == u'v' && text[i + 5] == u'>')
+    if (i + 5 < n && lowerAscii(text[i + 2].unicode()) == u'd' && lowerAscii(text[i + 3].unicode()) == u'i' &&
+        lowerAscii(text[i + 4].unicode()) == u'v' && text[i + 5] == u'>')
         return i + 6;
     return -1;
 }

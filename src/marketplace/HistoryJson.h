@@ -17,9 +17,9 @@
 class HistoryJson {
 public:
     struct Message {
-        std::optional<QJsonValue> id;      // as QJsonObject::value gives it, nothing when missing
+        std::optional<QJsonValue> id;  // as QJsonObject::value gives it, nothing when missing
         std::optional<QJsonValue> author;
-        QString html;                      // "" when missing or not a text
+        QString html;  // "" when missing or not a text
     };
 
     static std::optional<QList<Message>> messages(const QByteArray& json);

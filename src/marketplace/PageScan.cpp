@@ -298,7 +298,7 @@ std::optional<QStringView> classContent(QStringView text, QStringView needle, QS
 }
 
 std::optional<QStringView> classContent(QStringView text, const ClassAttributes& all, QStringView needle,
-                                         QStringView close)
+                                        QStringView close)
 {
     // Later attributes end their tags no earlier, so if the first one finds no closing text after
     // its tag, none does: the first attribute decides.

@@ -61,7 +61,7 @@ using ClassAttributes = std::vector<ClassAttribute>;
 ClassAttributes classAttributes(QStringView text);
 
 std::optional<QStringView> classContent(QStringView text, const ClassAttributes& all, QStringView needle,
-                                         QStringView close);
+                                        QStringView close);
 std::optional<QStringView> classInnerDiv(QStringView text, const ClassAttributes& all, QStringView needle);
 std::optional<QStringView> classNumberAttr(QStringView text, const ClassAttributes& all, QStringView needle,
                                            QStringView attr);

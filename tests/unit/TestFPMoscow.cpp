@@ -1,5 +1,6 @@
 // Reading the marketplace's Moscow-time date texts against a fixed "now".
 #include "marketplace/FPMoscow.h"
+#include "model/Fmt.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -94,6 +95,33 @@ private Q_SLOTS:
                 text += pieces[random.bounded(int(pieces.size()))];
             QVERIFY2(FPMoscow::parse(text, kNow) == FPMoscow::parse(QStringLiteral("ё ") + text, kNow), qPrintable(text));
         }
+    }
+
+    // A page's dates come as ISO texts written by hand: across the date line of UTC, leap days,
+    // years of fewer digits and texts that read as nothing.
+    void pageDatesAsIsoTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("new year in Moscow, old year in UTC") << "01.01.24 01:00";
+        QTest::newRow("leap day") << "29.02.24 02:59:59";
+        QTest::newRow("not a leap year") << "29.02.23 10:00";
+        QTest::newRow("three-digit year") << "05.03.100 10:00";
+        QTest::newRow("four-digit year far back") << "05.03.1000 02:00";
+        QTest::newRow("far ahead") << "31.12.9999 23:59";
+        QTest::newRow("word month last year") << "20 мая, 10:20";
+        QTest::newRow("yesterday") << "вчера, 00:30";
+        QTest::newRow("nothing to read") << "давно";
+        QTest::newRow("empty") << "";
+        QTest::newRow("old Moscow offset") << "01.07.2010 12:00";
+    }
+
+    void pageDatesAsIsoTexts()
+    {
+        QFETCH(QString, text);
+        FPMoscow::PageDates dates(kNow);
+        const QString expected = Fmt::isoString(FPMoscow::parse(text, kNow).value_or(kNow));
+        QCOMPARE(dates.iso(text), expected);
+        QCOMPARE(dates.iso(text), expected);  // the second time from what the page already read
     }
 };
 

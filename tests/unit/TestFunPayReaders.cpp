@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 
@@ -180,6 +181,53 @@ private Q_SLOTS:
     }
 
     // ---- lots ----
+
+    // History answers are read by a quick reader that must agree with QJsonDocument on every
+    // answer it takes, and leave the others to it: escapes, numbers of every form, repeated
+    // members, nesting, other shapes.
+    void historyReadersAgree()
+    {
+        const QStringList values = {"1", "-0", "012", "1.5", "1e3", "123456789012345", "1234567890123456", "\"42\"",
+                                    "\" 42\"", "true", "null", "{}", "[]", "[1,{\"a\":[]}]", "\"\\u0041\\/\\\"\"",
+                                    "\"\\ud83d\\ude00\"", "\"\\ud800\"", "\"\\u0000\"", "\"x\ty\"", "\"Ж🙂\"",
+                                    "\"\\q\"", "tru", "\"<div class=\\\"chat-msg-text\\\">hi<\\/div>\""};
+        const QStringList keys = {"id", "author", "html", "tag", "id", "chat", "messages", "i\\u0064"};
+        QRandomGenerator random(31337);
+        const auto object = [&](int members) {
+            QString text = "{";
+            for (int i = 0; i < members; ++i)
+                text += (i ? "," : "") + QStringLiteral("\"%1\":%2").arg(keys[random.bounded(int(keys.size()))],
+                                                                           values[random.bounded(int(values.size()))]);
+            return text + "}";
+        };
+        for (int round = 0; round < 3000; ++round) {
+            QString messages;
+            const int count = random.bounded(4);
+            for (int i = 0; i < count; ++i)
+                messages += (i ? QStringLiteral(" , ") : QString()) +
+                            (random.bounded(12) == 0 ? values[random.bounded(int(values.size()))] : object(random.bounded(5)));
+            QString json = QStringLiteral("{\"chat\":{\"messages\":[%1]%2}%3}")
+                               .arg(messages, random.bounded(6) == 0 ? QStringLiteral(",\"messages\":[]") : QString(),
+                                    random.bounded(6) == 0 ? QStringLiteral(",\"x\":") + object(2) : QString());
+            if (random.bounded(10) == 0)
+                json += random.bounded(2) ? QStringLiteral(" x") : QStringLiteral("\n");
+            // The general reader's answer, message by message.
+            QList<Message> expected;
+            const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+            const QJsonValue list = doc.object().value("chat").toObject().value("messages");
+            const QJsonArray array = list.toArray();
+            const bool objects = doc.isObject() && doc.object().value("chat").isObject() && list.isArray() &&
+                                 std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return v.isObject(); });
+            for (const QJsonValue& v : array) {
+                if (!objects)
+                    break;
+                if (auto m = m_api->parseMessage(v.toObject()))
+                    expected.append(*m);
+            }
+            const QList<Message> got = m_api->debugHistory(json, 0);
+            QVERIFY2(got == expected, qPrintable(json));
+        }
+    }
 
     void profileLots()
     {
