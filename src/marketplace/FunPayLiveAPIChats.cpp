@@ -227,8 +227,8 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
 QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<qint64> before)
 {
     const QString last = before ? QString::number(*before) : QStringLiteral("99999999999999");
-    const QString answer = co_await get(QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) +
-                                        QStringLiteral("&last_message=") + last);
+    const QString answer = co_await get(
+        QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) + QStringLiteral("&last_message=") + last);
     bool ok = false;
     QList<Message> messages = messagesOf(answer.toUtf8(), &ok);
     if (!ok)
@@ -239,12 +239,12 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<q
 QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
 {
     const QJsonObject data{{QStringLiteral("node"), node},
-                           {QStringLiteral("last_message"), lastId == 0 ? qint64(-1) : lastId},
-                           {QStringLiteral("content"), QString()}};
+        {QStringLiteral("last_message"), lastId == 0 ? qint64(-1) : lastId},
+        {QStringLiteral("content"), QString()}};
     const QJsonObject object{{QStringLiteral("type"), QStringLiteral("chat_node")},
-                             {QStringLiteral("id"), node},
-                             {QStringLiteral("tag"), QStringLiteral("00000000")},
-                             {QStringLiteral("data"), data}};
+        {QStringLiteral("id"), node},
+        {QStringLiteral("tag"), QStringLiteral("00000000")},
+        {QStringLiteral("data"), data}};
     const QString objects = QString::fromUtf8(QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact));
 
     const QJsonObject answer = co_await runner(objects, QStringLiteral("false"));
@@ -273,12 +273,12 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
 
 QCoro::Task<> FunPayLiveAPI::send(QString node, QString text)
 {
-    const QJsonObject data{
-        {QStringLiteral("node"), node}, {QStringLiteral("last_message"), -1}, {QStringLiteral("content"), text}};
-    const QJsonObject request{{QStringLiteral("action"), QStringLiteral("chat_message")},
-                              {QStringLiteral("data"), data}};
-    const QJsonObject answer =
-        co_await runner(QStringLiteral("[]"), QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    const QJsonObject data{{QStringLiteral("node"), node},
+        {QStringLiteral("last_message"), -1},
+        {QStringLiteral("content"), text}};
+    const QJsonObject request{{QStringLiteral("action"), QStringLiteral("chat_message")}, {QStringLiteral("data"), data}};
+    const QJsonObject answer = co_await runner(
+        QStringLiteral("[]"), QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
     checkResponse(answer);
 }
 

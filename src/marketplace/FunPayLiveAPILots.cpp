@@ -159,9 +159,8 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         }
     }
     const auto sectionBefore = [&](qsizetype position) -> const Section* {
-        const auto it =
-            std::lower_bound(byRange.begin(), byRange.end(), position,
-                             [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
+        const auto it = std::lower_bound(byRange.begin(), byRange.end(), position,
+            [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
         if (it == byRange.begin())
             return nullptr;
         return &sections[std::prev(it)->second];
@@ -217,8 +216,8 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
 
 QCoro::Task<> FunPayLiveAPI::saveOffer(QString offerId, std::function<void(FormFields&)> mutator)
 {
-    const QString html = co_await get(QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) +
-                                      QStringLiteral("&setlocale=ru"));
+    const QString html = co_await get(
+        QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"));
     std::optional<FormFields> fields = FormFields::fromHtml(html);
     if (!fields)
         throw FunPayError::parse(QStringLiteral("форма лота не найдена"));
@@ -275,7 +274,7 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     static const QRegularExpression lotLink(QStringLiteral(R"re(/lots/(\d+)/)re"), HTML::defaultOptions());
     QList<PageScan::Heading> headings = PageScan::gameHeadings(html);
     std::stable_sort(headings.begin(), headings.end(),
-                     [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
+        [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
     QMap<QString, QString> games;
     if (headings.isEmpty())
         return games;
@@ -298,8 +297,7 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     static const QRegularExpression rawMsg(QStringLiteral(R"re("msg"\s*:\s*"([^"]*)")re"), HTML::defaultOptions());
 
     if (m_raiseGroups.isEmpty()) {
-        const QString profile =
-            co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
+        const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
         parseLots(profile);
         if (m_raiseGroups.isEmpty()) {
             const QString home = co_await get(QStringLiteral("/"));
@@ -309,8 +307,7 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 const auto game = games.constFind(node);
                 if (game == games.constEnd())
                     continue;
-                auto group =
-                    std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
                 if (group == groups.end())
                     groups.append({*game, {node}});
                 else
@@ -323,8 +320,7 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     // A copy: a profile read during the pauses may replace the groups.
     const QList<RaiseGroup> groups = m_raiseGroups;
     for (const RaiseGroup& group : groups) {
-        QList<QPair<QString, QString>> pairs{
-            {QStringLiteral("game_id"), group.gameId},
+        QList<QPair<QString, QString>> pairs{{QStringLiteral("game_id"), group.gameId},
             {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
         for (const QString& node : group.nodes)
             pairs.append({QStringLiteral("node_ids[]"), node});
@@ -342,8 +338,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
                     ids.append(m[1]);
                 if (!ids.isEmpty()) {
-                    QList<QPair<QString, QString>> again{{QStringLiteral("game_id"), group.gameId},
-                                                         {QStringLiteral("node_id"), ids.first()}};
+                    QList<QPair<QString, QString>> again{
+                        {QStringLiteral("game_id"), group.gameId}, {QStringLiteral("node_id"), ids.first()}};
                     for (const QString& id : std::as_const(ids))
                         again.append({QStringLiteral("node_ids[]"), id});
                     const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));
