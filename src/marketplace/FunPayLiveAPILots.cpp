@@ -281,12 +281,39 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     // A link never spans a heading's start ('<' cannot be part of it), so one pass over the page
     // from the first heading gives the same links as a search inside each heading's segment.
     qsizetype current = 0;
-    auto it = lotLink.globalMatch(html, headings.first().position);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        while (current + 1 < headings.size() && headings[current + 1].position <= m.capturedStart(0))
+    const auto link = [&](qsizetype start, const QString& node) {
+        while (current + 1 < headings.size() && headings[current + 1].position <= start)
             ++current;
-        games.insert(m.captured(1), headings[current].gameId);
+        games.insert(node, headings[current].gameId);
+    };
+    const auto byPattern = [&] {
+        games.clear();
+        current = 0;
+        for (auto it = lotLink.globalMatch(html, headings.first().position); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            link(m.capturedStart(0), m.captured(1));
+        }
+        return games;
+    };
+    // The links by hand; where \d might meet a digit of another script, or the text is one no
+    // pattern matches in, the pattern itself.
+    const QStringView page(html);
+    if (!TextScan::isValidUtf16(page))
+        return byPattern();
+    qsizetype pos = headings.first().position;
+    for (qsizetype at = TextScan::indexOfCI(page, u"/lots/", pos); at >= 0; at = TextScan::indexOfCI(page, u"/lots/", pos)) {
+        const qsizetype digits = at + 6;
+        qsizetype end = digits;
+        while (end < page.size() && page[end] >= u'0' && page[end] <= u'9')
+            ++end;
+        if (end < page.size() && page[end].unicode() >= 0x80)
+            return byPattern();
+        if (end > digits && end < page.size() && page[end] == u'/') {
+            link(at, page.sliced(digits, end - digits).toString());
+            pos = end + 1;  // matches do not overlap
+        } else {
+            pos = at + 1;
+        }
     }
     return games;
 }
