@@ -281,19 +281,30 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     // A link never spans a heading's start ('<' cannot be part of it), so one pass over the page
     // from the first heading gives the same links as a search inside each heading's segment.
     qsizetype current = 0;
+    std::vector<std::pair<QString, QString>> links;  // (node, game id) in page order
     const auto link = [&](qsizetype start, const QString& node) {
         while (current + 1 < headings.size() && headings[current + 1].position <= start)
             ++current;
-        games.insert(node, headings[current].gameId);
+        links.emplace_back(node, headings[current].gameId);
+    };
+    // Into the map in key order, the last link of each node winning: a tree built from sorted
+    // keys never searches.
+    const auto mapped = [&] {
+        std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < links.size(); ++i) {
+            if (i + 1 == links.size() || links[i + 1].first != links[i].first)
+                games.insert(games.cend(), links[i].first, links[i].second);
+        }
+        return games;
     };
     const auto byPattern = [&] {
-        games.clear();
+        links.clear();
         current = 0;
         for (auto it = lotLink.globalMatch(html, headings.first().position); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             link(m.capturedStart(0), m.captured(1));
         }
-        return games;
+        return mapped();
     };
     // The links by hand; where \d might meet a digit of another script, or the text is one no
     // pattern matches in, the pattern itself.
@@ -315,7 +326,7 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
             pos = at + 1;
         }
     }
-    return games;
+    return mapped();
 }
 
 QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()

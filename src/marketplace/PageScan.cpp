@@ -613,9 +613,36 @@ QList<Heading> gameHeadings(const QString& text)
         QString id;
     };
     std::vector<DataId> ids;
-    for (auto it = dataId.globalMatch(page); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        ids.push_back({m.capturedStart(0), m.capturedEnd(0), m.captured(1)});
+    const auto byPattern = [&] {
+        ids.clear();
+        for (auto it = dataId.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ids.push_back({m.capturedStart(0), m.capturedEnd(0), m.captured(1)});
+        }
+    };
+    // By hand, unless \d might meet a digit of another script, or the text is one no pattern
+    // matches in.
+    static const QString marker = QStringLiteral("data-id=\"");
+    if (!TextScan::isValidUtf16(page)) {
+        byPattern();
+    } else {
+        qsizetype pos = 0;
+        for (qsizetype at = findCI(page, marker, pos); at >= 0; at = findCI(page, marker, pos)) {
+            const qsizetype digits = at + marker.size();
+            qsizetype end = digits;
+            while (end < page.size() && page[end] >= u'0' && page[end] <= u'9')
+                ++end;
+            if (end < page.size() && page[end].unicode() >= 0x80) {
+                byPattern();
+                break;
+            }
+            if (end > digits && end < page.size() && page[end] == u'"') {
+                ids.push_back({at, end + 1, page.sliced(digits, end - digits).toString()});
+                pos = end + 1;
+            } else {
+                pos = at + 1;
+            }
+        }
     }
     // After the class value, `[^>]*data-id="(\d+)"` takes the last such attribute before the next '>'.
     const auto lastIdIn = [&](const ClassAttr& a) -> const DataId* {
