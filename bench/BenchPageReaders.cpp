@@ -1,6 +1,6 @@
 // The page readers on generated marketplace pages with all their chrome (ReaderPages.h), at 1 and
-// 4 MB. Figures to watch: ms_per_MB, in processor time (goal: at most 10 for every reader), and how the time grows
-// from the 1 MB page to the 4 MB one (goal: linear, the 4 MB page within 4.5x the 1 MB time).
+// 4 MB. Figures to watch: ms_per_MB in processor time (goal: at most 10 for every reader), and how
+// the time grows from the 1 MB page to the 4 MB one (goal: linear, within 4.5x the 1 MB time).
 // BM_HostileShape reads the 4 MB pages on which a backtracking search of an element's content
 // goes quadratic (goal: each under 1 s, i.e. ms_per_MB under 250).
 //
