@@ -96,7 +96,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     try {
         account = co_await LiveCalls::signIn(key);
         const QString page = co_await LiveCalls::get(QStringLiteral("/chat/"));
-        chats = LiveCalls::parseChats(page);
+        chats = co_await LiveCalls::parseChats(page);
     } catch (const FunPayError& error) {
         failure = error;
     }
@@ -115,7 +115,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     try {
         const QString profile =
             co_await LiveCalls::get(QStringLiteral("/users/") + QString::number(LiveCalls::userId()) + u'/');
-        lots = LiveCalls::parseLots(profile);
+        lots = co_await LiveCalls::parseLots(profile);
     } catch (const FunPayError&) {
     }
     QList<Order> orders;
@@ -262,7 +262,7 @@ QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
     const quint64 session = self->m_sessionGeneration;
     QList<Chat> fresh;
     try {
-        fresh = LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
+        fresh = co_await LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
     } catch (const FunPayError&) {
         co_return;
     }
