@@ -392,7 +392,8 @@ QString FunPayLiveAPI::pageText(const QByteArray& body)
 QCoro::Task<QString> FunPayLiveAPI::get(QString path)
 {
     // Decoding and checking a page of megabytes is reading too: off the interface thread.
-    co_return co_await readPage(std::move(path), [](const QString& text) { return text; });
+    const auto read = [](const QString& text) { return text; };
+    co_return co_await readPage(std::move(path), read);
 }
 
 QCoro::Task<QByteArray> FunPayLiveAPI::post(QString path, QString body)
@@ -452,7 +453,8 @@ QString FunPayLiveAPI::runnerBody(const QString& objects, const QString& request
 QCoro::Task<QJsonObject> FunPayLiveAPI::runner(QString objects, QString request)
 {
     const QByteArray body = co_await post(QStringLiteral("/runner/"), runnerBody(objects, request));
-    co_return co_await OffThread::read([body] { return runnerAnswer(body); });
+    const auto read = [body] { return runnerAnswer(body); };
+    co_return co_await OffThread::read(read);
 }
 
 QJsonObject FunPayLiveAPI::runnerAnswer(const QByteArray& body)
@@ -562,7 +564,7 @@ QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
         QString balanceText;
         QString ratingText;
     };
-    const Home home = co_await readPage(QStringLiteral("/"), [](const QString& html) {
+    const auto readHome = [](const QString& html) {
         const std::optional<QJsonObject> app = FunPayClient::appData(html);
         if (!app)
             throw FunPayError::parse(QStringLiteral("нет data-app-data"));
@@ -599,7 +601,8 @@ QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
         read.ratingText =
             headerText({QStringLiteral("rating-mini-count")}, Qt::CaseInsensitive, true).value_or(QString());
         return read;
-    });
+    };
+    const Home home = co_await readPage(QStringLiteral("/"), readHome);
 
     // Raise categories belong to the account they were learned from.
     if (home.id != m_userId) {

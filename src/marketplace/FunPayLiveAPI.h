@@ -141,6 +141,8 @@ private:
     static void checkStatus(int status);
     // The request part of get(): the body of a page whose status passed.
     QCoro::Task<QByteArray> fetch(QString path);
+    template <typename Result>
+    QCoro::Task<Result> readPageWith(QString path, std::function<Result(const QString&)> reader);
     // The reading part of get(): the page's text, or the failure get() reports.
     static QString pageText(const QByteArray& body);
     // The request part of postForm(): the body of an answer whose status passed.
@@ -172,6 +174,16 @@ private:
 template <typename Reader>
 QCoro::Task<std::invoke_result_t<Reader&, const QString&>> FunPayLiveAPI::readPage(QString path, Reader reader)
 {
+    // The reader travels into the coroutine as a std::function (see OffThread::read).
+    using Result = std::invoke_result_t<Reader&, const QString&>;
+    return readPageWith<Result>(std::move(path), std::function<Result(const QString&)>(std::move(reader)));
+}
+
+template <typename Result>
+QCoro::Task<Result> FunPayLiveAPI::readPageWith(QString path, std::function<Result(const QString&)> reader)
+{
     const QByteArray body = co_await fetch(std::move(path));
-    co_return co_await OffThread::read([body, reader = std::move(reader)] { return reader(pageText(body)); });
+    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice.
+    const auto read = [body, reader] { return reader(pageText(body)); };
+    co_return co_await OffThread::read(read);
 }

@@ -159,22 +159,23 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
 
 QCoro::Task<QList<Chat>> FunPayLiveAPI::readChats(QString html)
 {
-    co_return co_await OffThread::read(
-        [html, userId = m_userId] { return FunPayLiveAPI(ReaderOnly{}, userId).parseChats(html); });
+    const auto read = [html, userId = m_userId] { return FunPayLiveAPI(ReaderOnly{}, userId).parseChats(html); };
+    co_return co_await OffThread::read(read);
 }
 
 QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<qint64> before)
 {
     const QString last = before ? QString::number(*before) : QStringLiteral("99999999999999");
-    co_return co_await readPage(
-        QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) + QStringLiteral("&last_message=") + last,
-        [userId = m_userId](const QString& answer) {
-            bool ok = false;
-            QList<Message> messages = FunPayLiveAPI(ReaderOnly{}, userId).messagesOf(answer.toUtf8(), &ok);
-            if (!ok)
-                throw FunPayError::parse(QStringLiteral("история чата"));
-            return messages;
-        });
+    const auto read = [userId = m_userId](const QString& answer) {
+        bool ok = false;
+        QList<Message> messages = FunPayLiveAPI(ReaderOnly{}, userId).messagesOf(answer.toUtf8(), &ok);
+        if (!ok)
+            throw FunPayError::parse(QStringLiteral("история чата"));
+        return messages;
+    };
+    co_return co_await readPage(QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) +
+                                    QStringLiteral("&last_message=") + last,
+                                read);
 }
 
 QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
@@ -190,9 +191,10 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
 
     // As runner(), with the answer's messages read in the same go on the worker.
     const QByteArray body = co_await post(QStringLiteral("/runner/"), runnerBody(objects, QStringLiteral("false")));
-    co_return co_await OffThread::read([body, userId = m_userId, lastId] {
+    const auto read = [body, userId = m_userId, lastId] {
         return FunPayLiveAPI(ReaderOnly{}, userId).polledMessages(runnerAnswer(body), lastId);
-    });
+    };
+    co_return co_await OffThread::read(read);
 }
 
 QList<Message> FunPayLiveAPI::polledMessages(const QJsonObject& answer, qint64 lastId) const

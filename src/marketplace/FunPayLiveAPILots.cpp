@@ -174,11 +174,12 @@ QCoro::Task<QList<Lot>> FunPayLiveAPI::readLots(QString html)
         QStringList categoryNodes;
         QList<RaiseGroup> raiseGroups;
     };
-    Read read = co_await OffThread::read([html, userId = m_userId] {
+    const auto reader = [html, userId = m_userId] {
         Read result;
         result.lots = FunPayLiveAPI(ReaderOnly{}, userId).parseLots(html, &result.categoryNodes, &result.raiseGroups);
         return result;
-    });
+    };
+    Read read = co_await OffThread::read(reader);
     m_categoryNodes = read.categoryNodes;
     m_raiseGroups = read.raiseGroups;
     co_return read.lots;
@@ -186,9 +187,10 @@ QCoro::Task<QList<Lot>> FunPayLiveAPI::readLots(QString html)
 
 QCoro::Task<> FunPayLiveAPI::saveOffer(QString offerId, std::function<void(FormFields&)> mutator)
 {
+    const auto read = [](const QString& html) { return FormFields::fromHtml(html); };
     std::optional<FormFields> fields = co_await readPage(
         QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"),
-        [](const QString& html) { return FormFields::fromHtml(html); });
+        read);
     if (!fields)
         throw FunPayError::parse(QStringLiteral("форма лота не найдена"));
     fields->set(QStringLiteral("csrf_token"), m_csrf);

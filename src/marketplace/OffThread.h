@@ -32,21 +32,35 @@ void setExecutor(Executor executor);
 // thread only.
 void start(Job job);
 
+// What a reader gave, or what it threw.
+template <typename Result> struct Outcome {
+    std::optional<Result> value;
+    std::exception_ptr error;
+};
+
+// The awaiting half of read(): the reader's outcome, once every earlier reader's was taken up.
+template <typename Result> QCoro::Task<Result> taken(QFuture<Outcome<Result>> future, quint64 ticket)
+{
+    Outcome<Result> outcome = co_await future;
+    co_await ReadOrder::shared().turn(ticket);
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+// Not a coroutine itself: g++ 12 copies a lambda passed by value into a coroutine's frame byte
+// for byte, without its captures' copy constructors, so readers never travel as such parameters.
 template <typename Reader> QCoro::Task<std::invoke_result_t<Reader&>> read(Reader reader)
 {
     using Result = std::invoke_result_t<Reader&>;
     static_assert(!std::is_void_v<Result>, "a reader gives a result");
-    struct Outcome {
-        std::optional<Result> value;
-        std::exception_ptr error;
-    };
 
     const quint64 ticket = ReadOrder::shared().issue();
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    const QFuture<Outcome> future = promise->future();
+    auto promise = std::make_shared<QPromise<Outcome<Result>>>();
+    QFuture<Outcome<Result>> future = promise->future();
     promise->start();
     start([promise, reader = std::move(reader)]() mutable {
-        Outcome outcome;
+        Outcome<Result> outcome;
         try {
             outcome.value.emplace(reader());
         } catch (...) {
@@ -55,12 +69,7 @@ template <typename Reader> QCoro::Task<std::invoke_result_t<Reader&>> read(Reade
         promise->addResult(std::move(outcome));
         promise->finish();
     });
-
-    Outcome outcome = co_await future;
-    co_await ReadOrder::shared().turn(ticket);
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
+    return taken<Result>(std::move(future), ticket);
 }
 
 }  // namespace OffThread
