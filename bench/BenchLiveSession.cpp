@@ -4,6 +4,8 @@
 // 4 MB with page chrome. A timer on the interface thread ticks every millisecond; the figure is
 // the longest gap between two ticks while the reading runs (max_stall_ms, goal: under 16).
 // BM_Connect reads a 4 MB front page, dialog list, profile and orders page in one connection.
+// Argument 0 reads on the interface thread itself, as the program did before readers had workers;
+// argument 1 is the program as it is.
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
 #include "InMemoryKeychain.h"
@@ -12,6 +14,7 @@
 
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/Keychain.h"
+#include "marketplace/OffThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -239,6 +242,15 @@ Session& session()
     return *instance;
 }
 
+// Readers where the argument says: 0 on the interface thread, 1 on the workers.
+void place(benchmark::State& state)
+{
+    if (state.range(0) == 0)
+        OffThread::setExecutor([](OffThread::Job job) { job(); });
+    else
+        OffThread::setExecutor({});
+}
+
 void report(benchmark::State& state, double worst, bool right)
 {
     if (!right)
@@ -248,6 +260,7 @@ void report(benchmark::State& state, double worst, bool right)
 
 void BM_Connect(benchmark::State& state)
 {
+    place(state);
     Session& s = session();
     double worst = 0;
     for (auto _ : state) {
@@ -258,20 +271,22 @@ void BM_Connect(benchmark::State& state)
            s.store.liveMode().isLive() && s.store.state().chats.size() == kDialogs + 3 &&
                s.store.state().lots.size() >= kLots && s.store.state().orders.size() >= kOrders);
 }
-BENCHMARK(BM_Connect)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Connect)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SyncDialogList(benchmark::State& state)
 {
+    place(state);
     Session& s = session();
     double worst = 0;
     for (auto _ : state)
         worst = std::max(worst, measured([](AppStore& store) { return store.refreshChatList(); }, s.store));
     report(state, worst, s.store.state().chats.size() == kDialogs + 3);
 }
-BENCHMARK(BM_SyncDialogList)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncDialogList)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ReadHistory(benchmark::State& state)
 {
+    place(state);
     Session& s = session();
     double worst = 0;
     for (auto _ : state) {
@@ -280,10 +295,11 @@ void BM_ReadHistory(benchmark::State& state)
     }
     report(state, worst, s.store.state().messages.value(s.node).size() >= kHistoryMessages);
 }
-BENCHMARK(BM_ReadHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHistory)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Poll(benchmark::State& state)
 {
+    place(state);
     Session& s = session();
     double worst = 0;
     for (auto _ : state) {
@@ -298,7 +314,7 @@ void BM_Poll(benchmark::State& state)
     }
     report(state, worst, s.store.state().messages.value(s.node).size() >= kHistoryMessages);
 }
-BENCHMARK(BM_Poll)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Poll)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
