@@ -17,6 +17,7 @@
 #include "marketplace/OffThread.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -185,7 +186,9 @@ struct Session {
             for (int i = 0; i < kHistoryMessages; ++i)
                 big.messages.append({10000 + i, i % 2 ? seller.userId : big.buyerId, i % 2 ? seller.userName : big.name,
                                      QStringLiteral("Сообщение %1: %2").arg(i).arg(QString(180, u'ж')),
-                                     QStringLiteral("12.05.2024 10:21:40")});
+                                     QDateTime(QDate(2024, 5, 1), QTime(9, 0))
+                                         .addSecs(qint64(i) * 97)
+                                         .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))});
             for (int i = 0; i < kDialogs; ++i)
                 seller.dialogs.append(
                     {QString::number(91000000 + i),
@@ -257,6 +260,21 @@ void report(benchmark::State& state, double worst, bool right)
         state.SkipWithError("the reading gave the wrong result");
     state.counters["max_stall_ms"] = worst;
 }
+
+// The floor: the same meter over the same time with nothing read, on this machine as loaded now.
+void BM_Idle(benchmark::State& state)
+{
+    session();
+    double worst = 0;
+    for (auto _ : state) {
+        StallMeter meter;
+        meter.start();
+        spinFor(500);
+        worst = std::max(worst, meter.stopMs());
+    }
+    report(state, worst, true);
+}
+BENCHMARK(BM_Idle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Connect(benchmark::State& state)
 {
