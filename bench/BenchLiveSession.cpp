@@ -9,6 +9,7 @@
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
 #include "InMemoryKeychain.h"
+#include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -105,7 +107,16 @@ private:
     QString m_origin;
 };
 
-// The longest time the interface thread went without turning its event loop.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest time the interface thread went without turning its event loop: in wall time, and
+// in its own processor time (what it worked between two turns, without the waits for a core that
+// a loaded machine adds).
 class StallMeter {
 public:
     StallMeter()
@@ -117,28 +128,47 @@ public:
     void start()
     {
         m_worst = 0;
+        m_worstBusy = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         m_worst = std::max(m_worst, now - m_last);
+        m_worstBusy = std::max(m_worstBusy, cpu - m_lastCpu);
         m_last = now;
+        m_lastCpu = cpu;
     }
-    double stopMs()
+    // The worst wall and processor times in milliseconds.
+    std::pair<double, double> stop()
     {
         tick();
         m_timer.stop();
-        return double(m_worst) / 1e6;
+        return {double(m_worst) / 1e6, double(m_worstBusy) / 1e6};
     }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_worst = 0;
+    qint64 m_worstBusy = 0;
+};
+
+struct Stall {
+    double wallMs = 0;
+    double busyMs = 0;
+
+    void add(std::pair<double, double> measured)
+    {
+        wallMs = std::max(wallMs, measured.first);
+        busyMs = std::max(busyMs, measured.second);
+    }
 };
 
 void spinFor(int ms)
@@ -149,25 +179,10 @@ void spinFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 
-// Runs a store task to its end while the meter watches; the worst stall in milliseconds.
-double measured(QCoro::Task<> (*begin)(AppStore&), AppStore& store)
-{
-    StallMeter meter;
-    meter.start();
-    bool done = false;
-    auto watch = [](QCoro::Task<> task, bool* flag) -> QCoro::Task<> {
-        co_await std::move(task);
-        *flag = true;
-    }(begin(store), &done);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    const double stall = meter.stopMs();
-    // The store saves a little after a change: let that pass outside the measurement.
-    spinFor(400);
-    return stall;
-}
-
 struct Session {
+    // Time stands still for the store: its five-second polling and its saves (not readings, and
+    // measured elsewhere) never start in the middle of a measurement.
+    ManualClock clock;
     Marketplace market;
     TemporaryDataHome home;
     InMemoryKeychain keychain;
@@ -237,12 +252,35 @@ struct Session {
     }
 };
 
+void runToEnd(QCoro::Task<> task)
+{
+    bool done = false;
+    auto watch = [](QCoro::Task<> inner, bool* flag) -> QCoro::Task<> {
+        co_await std::move(inner);
+        *flag = true;
+    }(std::move(task), &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
 Session& session()
 {
     static Session* instance = nullptr;
-    if (!instance)
+    if (!instance) {
         instance = new Session;
+        // Connected once before anything is measured, so each benchmark also runs on its own.
+        runToEnd(instance->store.connectLive(instance->market.seller().key));
+    }
     return *instance;
+}
+
+// Runs a store task to its end while the meter watches; the worst stall in milliseconds.
+std::pair<double, double> measured(QCoro::Task<> (*begin)(AppStore&), AppStore& store)
+{
+    StallMeter meter;
+    meter.start();
+    runToEnd(begin(store));
+    return meter.stop();
 }
 
 // Readers where the argument says: 0 on the interface thread, 1 on the workers.
@@ -254,23 +292,24 @@ void place(benchmark::State& state)
         OffThread::setExecutor({});
 }
 
-void report(benchmark::State& state, double worst, bool right)
+void report(benchmark::State& state, const Stall& worst, bool right)
 {
     if (!right)
         state.SkipWithError("the reading gave the wrong result");
-    state.counters["max_stall_ms"] = worst;
+    state.counters["max_stall_ms"] = worst.wallMs;
+    state.counters["max_busy_ms"] = worst.busyMs;
 }
 
 // The floor: the same meter over the same time with nothing read, on this machine as loaded now.
 void BM_Idle(benchmark::State& state)
 {
     session();
-    double worst = 0;
+    Stall worst;
     for (auto _ : state) {
         StallMeter meter;
         meter.start();
         spinFor(500);
-        worst = std::max(worst, meter.stopMs());
+        worst.add(meter.stop());
     }
     report(state, worst, true);
 }
@@ -280,10 +319,9 @@ void BM_Connect(benchmark::State& state)
 {
     place(state);
     Session& s = session();
-    double worst = 0;
+    Stall worst;
     for (auto _ : state) {
-        worst = std::max(
-            worst, measured([](AppStore& store) { return store.connectLive(session().market.seller().key); }, s.store));
+        worst.add(measured([](AppStore& store) { return store.connectLive(session().market.seller().key); }, s.store));
     }
     report(state, worst,
            s.store.liveMode().isLive() && s.store.state().chats.size() == kDialogs + 3 &&
@@ -295,9 +333,9 @@ void BM_SyncDialogList(benchmark::State& state)
 {
     place(state);
     Session& s = session();
-    double worst = 0;
+    Stall worst;
     for (auto _ : state)
-        worst = std::max(worst, measured([](AppStore& store) { return store.refreshChatList(); }, s.store));
+        worst.add(measured([](AppStore& store) { return store.refreshChatList(); }, s.store));
     report(state, worst, s.store.state().chats.size() == kDialogs + 3);
 }
 BENCHMARK(BM_SyncDialogList)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -306,10 +344,9 @@ void BM_ReadHistory(benchmark::State& state)
 {
     place(state);
     Session& s = session();
-    double worst = 0;
+    Stall worst;
     for (auto _ : state) {
-        worst = std::max(worst,
-                         measured([](AppStore& store) { return store.ensureMessages(session().node, true); }, s.store));
+        worst.add(measured([](AppStore& store) { return store.ensureMessages(session().node, true); }, s.store));
     }
     report(state, worst, s.store.state().messages.value(s.node).size() >= kHistoryMessages);
 }
@@ -319,7 +356,7 @@ void BM_Poll(benchmark::State& state)
 {
     place(state);
     Session& s = session();
-    double worst = 0;
+    Stall worst;
     for (auto _ : state) {
         // An empty dialog on our side: the answer brings the whole 4 MB history back.
         state.PauseTiming();
@@ -328,7 +365,7 @@ void BM_Poll(benchmark::State& state)
         s.store.replaceState(local);
         s.store.setSelectedChat(s.node);
         state.ResumeTiming();
-        worst = std::max(worst, measured([](AppStore& store) { return store.pollActiveChat(); }, s.store));
+        worst.add(measured([](AppStore& store) { return store.pollActiveChat(); }, s.store));
     }
     report(state, worst, s.store.state().messages.value(s.node).size() >= kHistoryMessages);
 }

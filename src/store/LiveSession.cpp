@@ -50,18 +50,24 @@ QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>
 {
     sortById(history);
     const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
-    QList<const Message*> copies;
+    // The copies' times are read once, and a text is compared only where the time fits: a long
+    // history would otherwise cost a text comparison per message of it for every local one.
+    struct Copy {
+        const Message* message;
+        qint64 at;
+    };
+    QList<Copy> copies;
     for (const Message& message : history)
         if (message.own)
-            copies.append(&message);
+            copies.append({&message, Fmt::sortKey(message.at)});
     QList<Message> kept;
     for (const Message& message : local) {
         const qint64 at = Fmt::sortKey(message.at);
         if (!message.own || at < lastAt)
             continue;
         const QString text = message.text.simplified();
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Message* candidate) {
-            return candidate->text.simplified() == text && Fmt::sortKey(candidate->at) >= at - kCopyToleranceMs;
+        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& candidate) {
+            return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
         });
         if (copy != copies.end()) {
             copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
