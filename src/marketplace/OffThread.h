@@ -48,8 +48,8 @@ template <typename Result> QCoro::Task<Result> taken(QFuture<Outcome<Result>> fu
     co_return std::move(*outcome.value);
 }
 
-// Not a coroutine itself: g++ 12 copies a lambda passed by value into a coroutine's frame byte
-// for byte, without its captures' copy constructors, so readers never travel as such parameters.
+// Not a coroutine itself, and callers name their reader before awaiting: g++ 12 destroys a
+// lambda twice when it is a temporary inside a co_await expression or a coroutine's parameter.
 template <typename Reader> QCoro::Task<std::invoke_result_t<Reader&>> read(Reader reader)
 {
     using Result = std::invoke_result_t<Reader&>;
