@@ -2,7 +2,9 @@
 // fake marketplace over loopback (served from a thread of its own, so serving costs the window
 // nothing), then syncs the dialog list, reads a dialog's history and polls it, each answer about
 // 4 MB with page chrome. A timer on the interface thread ticks every millisecond; the figure is
-// the longest gap between two ticks while the reading runs (max_stall_ms, goal: under 16).
+// the longest gap between two ticks while the reading runs (max_stall_ms, goal: under 16), and
+// the interface thread's own processor time in that longest stretch (max_busy_ms). BM_Idle gives
+// the floor of both on the machine as loaded at that moment.
 // BM_Connect reads a 4 MB front page, dialog list, profile and orders page in one connection.
 // Argument 0 reads on the interface thread itself, as the program did before readers had workers;
 // argument 1 is the program as it is.
