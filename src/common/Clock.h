@@ -18,6 +18,9 @@ public:
     // The clock the program uses; the system clock unless a test installed another.
     static Clock& current();
     static void setCurrent(Clock* clock);  // nullptr restores the system clock
+    // Overrides current() on the calling thread only (nullptr ends that), for work handed to a
+    // worker that must see the "now" it was handed over with.
+    static void setCurrentForThread(Clock* clock);
 };
 
 class SystemClock final : public Clock {

@@ -112,6 +112,8 @@ FunPayLiveAPI::FunPayLiveAPI(QObject* parent)
     m_session->setCache(nullptr);
 }
 
+FunPayLiveAPI::FunPayLiveAPI(ReaderOnly, qint64 userId) : QObject(nullptr), m_userId(userId) {}
+
 FunPayLiveAPI::~FunPayLiveAPI() = default;
 
 FunPayLiveAPI& FunPayLiveAPI::shared()
@@ -362,7 +364,7 @@ void FunPayLiveAPI::checkStatus(int status)
         throw FunPayError::badStatus(status);
 }
 
-QCoro::Task<QString> FunPayLiveAPI::get(QString path)
+QCoro::Task<QByteArray> FunPayLiveAPI::fetch(QString path)
 {
     const QUrl url(path.startsWith(QStringLiteral("http")) ? path : urlFor(path));
     if (!url.isValid() || url.host().isEmpty())
@@ -373,16 +375,28 @@ QCoro::Task<QString> FunPayLiveAPI::get(QString path)
 
     const Response response = co_await send(request, "GET", {});
     checkStatus(response.status);
-    const std::optional<QString> text = strictUtf8(response.body);
+    co_return response.body;
+}
+
+QString FunPayLiveAPI::pageText(const QByteArray& body)
+{
+    const std::optional<QString> text = strictUtf8(body);
     if (!text)
         throw FunPayError::parse(QStringLiteral("не UTF-8"));
     if (text->contains(QStringLiteral("cf-browser-verification"))
         || (text->contains(QStringLiteral("challenge-platform")) && !text->contains(QStringLiteral("data-app-data"))))
         throw FunPayError::parse(QStringLiteral("Cloudflare challenge"));
-    co_return *text;
+    return *text;
 }
 
-QCoro::Task<QString> FunPayLiveAPI::postForm(QString path, QString body)
+QCoro::Task<QString> FunPayLiveAPI::get(QString path)
+{
+    // Decoding and checking a page of megabytes is reading too: off the interface thread.
+    const auto read = [](const QString& text) { return text; };
+    co_return co_await readPage(std::move(path), read);
+}
+
+QCoro::Task<QByteArray> FunPayLiveAPI::post(QString path, QString body)
 {
     const QUrl url(urlFor(path));
     if (!url.isValid() || url.host().isEmpty())
@@ -393,7 +407,13 @@ QCoro::Task<QString> FunPayLiveAPI::postForm(QString path, QString body)
 
     const Response response = co_await send(request, "POST", body.toUtf8());
     checkStatus(response.status);
-    co_return strictUtf8(response.body).value_or(QString());
+    co_return response.body;
+}
+
+QCoro::Task<QString> FunPayLiveAPI::postForm(QString path, QString body)
+{
+    const QByteArray answer = co_await post(std::move(path), std::move(body));
+    co_return strictUtf8(answer).value_or(QString());
 }
 
 QString FunPayLiveAPI::textForm(const QJsonValue& value)
@@ -423,12 +443,23 @@ QString FunPayLiveAPI::textForm(const QJsonValue& value)
     return {};
 }
 
+QString FunPayLiveAPI::runnerBody(const QString& objects, const QString& request) const
+{
+    return encode({{QStringLiteral("objects"), objects},
+                   {QStringLiteral("request"), request},
+                   {QStringLiteral("csrf_token"), m_csrf}});
+}
+
 QCoro::Task<QJsonObject> FunPayLiveAPI::runner(QString objects, QString request)
 {
-    const QString body = encode({{QStringLiteral("objects"), objects},
-        {QStringLiteral("request"), request},
-        {QStringLiteral("csrf_token"), m_csrf}});
-    const QString answer = co_await postForm(QStringLiteral("/runner/"), body);
+    const QByteArray body = co_await post(QStringLiteral("/runner/"), runnerBody(objects, request));
+    const auto read = [body] { return runnerAnswer(body); };
+    co_return co_await OffThread::read(read);
+}
+
+QJsonObject FunPayLiveAPI::runnerAnswer(const QByteArray& body)
+{
+    const QString answer = strictUtf8(body).value_or(QString());
     if (answer.contains(QStringLiteral("account-blocked-box")))
         throw FunPayError::blocked(QStringLiteral("ответ runner"));
     QJsonParseError error;
@@ -443,7 +474,7 @@ QCoro::Task<QJsonObject> FunPayLiveAPI::runner(QString objects, QString request)
             throw FunPayError::parse(msg.isString() ? msg.toString() : QStringLiteral("ошибка runner"));
         }
     }
-    co_return object;
+    return object;
 }
 
 void FunPayLiveAPI::checkResponse(const QJsonObject& answer)
@@ -525,46 +556,64 @@ QCoro::Task<Account> FunPayLiveAPI::signIn(QString key)
     m_goldenKey = k;
     m_cookies.clear();
 
-    const QString html = co_await get(QStringLiteral("/"));
-    const std::optional<QJsonObject> app = FunPayClient::appData(html);
-    if (!app)
-        throw FunPayError::parse(QStringLiteral("нет data-app-data"));
+    // What the home page tells about the signed-in seller, read off the interface thread.
+    struct Home {
+        qint64 id = 0;
+        QString csrf;
+        QString userName;
+        QString balanceText;
+        QString ratingText;
+    };
+    const auto readHome = [](const QString& html) {
+        const std::optional<QJsonObject> app = FunPayClient::appData(html);
+        if (!app)
+            throw FunPayError::parse(QStringLiteral("нет data-app-data"));
 
-    const QJsonValue idValue = app->value(QStringLiteral("userId"));
-    std::optional<qint64> id;
-    if (idValue.isDouble() && idValue.toVariant().typeId() == QMetaType::LongLong) {
-        id = idValue.toInteger();
-    } else {
-        const QString text = idValue.isUndefined() ? QStringLiteral("0") : textForm(idValue);
-        bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
-        if (ok && decimal.match(text).hasMatch())
-            id = n;
-    }
-    if (!id || *id <= 0)
-        throw FunPayError::invalidKey();
+        const QJsonValue idValue = app->value(QStringLiteral("userId"));
+        std::optional<qint64> id;
+        if (idValue.isDouble() && idValue.toVariant().typeId() == QMetaType::LongLong) {
+            id = idValue.toInteger();
+        } else {
+            const QString text = idValue.isUndefined() ? QStringLiteral("0") : textForm(idValue);
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            if (ok && decimal.match(text).hasMatch())
+                id = n;
+        }
+        if (!id || *id <= 0)
+            throw FunPayError::invalidKey();
+
+        Home read;
+        read.id = *id;
+        const QJsonValue token = app->value(QStringLiteral("csrf-token"));
+        read.csrf = token.isString() ? token.toString() : QString();
+        // The header texts, read with linear scans (the patterns they stand for backtrack
+        // quadratically on a hostile page): the name and balance case-sensitively, the rating in any case.
+        const auto headerText = [&html](const QStringList& needles, Qt::CaseSensitivity cs, bool unicodeSpace) {
+            const auto found = PageScan::classText(html, needles, cs, unicodeSpace);
+            return found ? std::optional<QString>(found->toString()) : std::nullopt;
+        };
+        read.userName = HTML::clean(headerText({QStringLiteral("user-link-name")}, Qt::CaseSensitive, false)
+                                        .value_or(QStringLiteral("FunPay")));
+        read.balanceText = HTML::clean(
+            headerText({QStringLiteral("badge-balance"), QStringLiteral("balances-value")}, Qt::CaseSensitive, false)
+                .value_or(QString()));
+        read.ratingText =
+            headerText({QStringLiteral("rating-mini-count")}, Qt::CaseInsensitive, true).value_or(QString());
+        return read;
+    };
+    const Home home = co_await readPage(QStringLiteral("/"), readHome);
 
     // Raise categories belong to the account they were learned from.
-    if (*id != m_userId) {
+    if (home.id != m_userId) {
         m_raiseGroups.clear();
         m_categoryNodes.clear();
     }
-    m_userId = *id;
-    const QJsonValue token = app->value(QStringLiteral("csrf-token"));
-    m_csrf = token.isString() ? token.toString() : QString();
-    // The header texts, read with linear scans (the patterns they stand for backtrack quadratically
-    // on a hostile page): the name and balance case-sensitively, the rating in any case.
-    const auto headerText = [&html](const QStringList& needles, Qt::CaseSensitivity cs, bool unicodeSpace) {
-        const auto found = PageScan::classText(html, needles, cs, unicodeSpace);
-        return found ? std::optional<QString>(found->toString()) : std::nullopt;
-    };
-    m_userName = HTML::clean(
-        headerText({QStringLiteral("user-link-name")}, Qt::CaseSensitive, false).value_or(QStringLiteral("FunPay")));
-    m_balanceText = HTML::clean(
-        headerText({QStringLiteral("badge-balance"), QStringLiteral("balances-value")}, Qt::CaseSensitive, false)
-            .value_or(QString()));
-    const QString ratingText =
-        headerText({QStringLiteral("rating-mini-count")}, Qt::CaseInsensitive, true).value_or(QString());
+    m_userId = home.id;
+    m_csrf = home.csrf;
+    m_userName = home.userName;
+    m_balanceText = home.balanceText;
+    const QString ratingText = home.ratingText;
 
     Account account;
     account.id = m_userId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "marketplace/FunPayError.h"
+#include "marketplace/OffThread.h"
 #include "model/AppState.h"
 
 #include <QCoroTask>
@@ -27,7 +28,8 @@ class QUrl;
 //
 // Every asynchronous operation is a QCoro::Task that throws FunPayError on failure; callers catch it
 // at their action boundary. Operations may overlap: each request carries the cookies known when it
-// was built.
+// was built. Pages and answers are read on a worker (see OffThread), and what a reading teaches
+// this object (the seller's categories) is kept on the interface thread once it is back.
 class FunPayLiveAPI : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
 
     // ---- transport ----
     QCoro::Task<QString> get(QString path);
+    // Fetches a page like get() and reads it with `reader` off the interface thread, in one go.
+    template <typename Reader>
+    QCoro::Task<std::invoke_result_t<Reader&, const QString&>> readPage(QString path, Reader reader);
     QCoro::Task<QString> postForm(QString path, QString body);
     QCoro::Task<QJsonObject> runner(QString objects, QString request);
     static void checkResponse(const QJsonObject& answer);
@@ -74,6 +79,8 @@ public:
 
     // ---- dialogs and messages ----
     QList<Chat> parseChats(const QString& html) const;
+    // The dialog list page, read off the interface thread.
+    QCoro::Task<QList<Chat>> readChats(QString html);
     QCoro::Task<QList<Message>> history(QString node, std::optional<qint64> before = std::nullopt);
     QCoro::Task<QList<Message>> poll(QString node, qint64 lastId);
     QCoro::Task<> send(QString node, QString text);
@@ -81,7 +88,12 @@ public:
     QList<Message> debugHistory(const QString& json, qint64 myId);
 
     // ---- lots and offers ----
+    // Reads the lots of a profile page and keeps its categories and raise groups.
     QList<Lot> parseLots(const QString& html);
+    // The same reading without touching this object: the categories and raise groups go out.
+    QList<Lot> parseLots(const QString& html, QStringList* categoryNodes, QList<RaiseGroup>* raiseGroups) const;
+    // parseLots off the interface thread; the categories are kept once the lots are back.
+    QCoro::Task<QList<Lot>> readLots(QString html);
     QCoro::Task<> setActive(QString offerId, bool active);
     QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount);
     QCoro::Task<> saveOffer(QString offerId, std::function<void(FormFields&)> mutator);
@@ -112,6 +124,10 @@ public:
     const QStringList& categoryNodes() const { return m_categoryNodes; }
 
 private:
+    // A bare instance that only reads: a worker's own, so a reader never touches the shared one.
+    struct ReaderOnly {};
+    FunPayLiveAPI(ReaderOnly, qint64 userId);
+
     struct Response {
         int status = 0;
         QByteArray body;
@@ -123,6 +139,19 @@ private:
     bool sameOrigin(const QUrl& url) const;
     void capture(const QNetworkReply* reply, QList<QPair<QString, QString>>& into) const;
     static void checkStatus(int status);
+    // The request part of get(): the body of a page whose status passed.
+    QCoro::Task<QByteArray> fetch(QString path);
+    template <typename Result>
+    QCoro::Task<Result> readPageWith(QString path, std::function<Result(const QString&)> reader);
+    // The reading part of get(): the page's text, or the failure get() reports.
+    static QString pageText(const QByteArray& body);
+    // The request part of postForm(): the body of an answer whose status passed.
+    QCoro::Task<QByteArray> post(QString path, QString body);
+    QString runnerBody(const QString& objects, const QString& request) const;
+    // The reading part of runner(): the answer's object, or the failure runner() reports.
+    static QJsonObject runnerAnswer(const QByteArray& body);
+    // The messages newer than `lastId` in a runner answer about a dialog.
+    QList<Message> polledMessages(const QJsonObject& answer, qint64 lastId) const;
     QList<Message> messagesOf(const QByteArray& json, bool* ok) const;
 
     QNetworkAccessManager* m_session = nullptr;
@@ -141,3 +170,20 @@ private:
     QList<RaiseGroup> m_raiseGroups;
     QStringList m_categoryNodes;
 };
+
+template <typename Reader>
+QCoro::Task<std::invoke_result_t<Reader&, const QString&>> FunPayLiveAPI::readPage(QString path, Reader reader)
+{
+    // The reader travels into the coroutine as a std::function (see OffThread::read).
+    using Result = std::invoke_result_t<Reader&, const QString&>;
+    return readPageWith<Result>(std::move(path), std::function<Result(const QString&)>(std::move(reader)));
+}
+
+template <typename Result>
+QCoro::Task<Result> FunPayLiveAPI::readPageWith(QString path, std::function<Result(const QString&)> reader)
+{
+    const QByteArray body = co_await fetch(std::move(path));
+    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice.
+    const auto read = [body, reader] { return reader(pageText(body)); };
+    co_return co_await OffThread::read(read);
+}

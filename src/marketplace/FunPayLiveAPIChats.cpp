@@ -224,16 +224,25 @@ QList<Message> FunPayLiveAPI::messagesOf(const QByteArray& json, bool* ok) const
     return messages;
 }
 
+QCoro::Task<QList<Chat>> FunPayLiveAPI::readChats(QString html)
+{
+    const auto read = [html, userId = m_userId] { return FunPayLiveAPI(ReaderOnly{}, userId).parseChats(html); };
+    co_return co_await OffThread::read(read);
+}
+
 QCoro::Task<QList<Message>> FunPayLiveAPI::history(QString node, std::optional<qint64> before)
 {
     const QString last = before ? QString::number(*before) : QStringLiteral("99999999999999");
-    const QString answer = co_await get(
-        QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) + QStringLiteral("&last_message=") + last);
-    bool ok = false;
-    QList<Message> messages = messagesOf(answer.toUtf8(), &ok);
-    if (!ok)
-        throw FunPayError::parse(QStringLiteral("история чата"));
-    co_return messages;
+    const auto read = [userId = m_userId](const QString& answer) {
+        bool ok = false;
+        QList<Message> messages = FunPayLiveAPI(ReaderOnly{}, userId).messagesOf(answer.toUtf8(), &ok);
+        if (!ok)
+            throw FunPayError::parse(QStringLiteral("история чата"));
+        return messages;
+    };
+    co_return co_await readPage(QStringLiteral("/chat/history?node=") + QueryEncoding::value(node) +
+                                    QStringLiteral("&last_message=") + last,
+                                read);
 }
 
 QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
@@ -247,28 +256,36 @@ QCoro::Task<QList<Message>> FunPayLiveAPI::poll(QString node, qint64 lastId)
         {QStringLiteral("data"), data}};
     const QString objects = QString::fromUtf8(QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact));
 
-    const QJsonObject answer = co_await runner(objects, QStringLiteral("false"));
+    // As runner(), with the answer's messages read in the same go on the worker.
+    const QByteArray body = co_await post(QStringLiteral("/runner/"), runnerBody(objects, QStringLiteral("false")));
+    const auto read = [body, userId = m_userId, lastId] {
+        return FunPayLiveAPI(ReaderOnly{}, userId).polledMessages(runnerAnswer(body), lastId);
+    };
+    co_return co_await OffThread::read(read);
+}
 
+QList<Message> FunPayLiveAPI::polledMessages(const QJsonObject& answer, qint64 lastId) const
+{
     const std::optional<QList<QJsonObject>> list = objectList(answer.value(QStringLiteral("objects")));
     if (!list)
-        co_return QList<Message>();
+        return {};
     for (const QJsonObject& element : *list) {
         if (element.value(QStringLiteral("type")).toString() != u"chat_node")
             continue;
         const QJsonValue dataValue = element.value(QStringLiteral("data"));
         if (!dataValue.isObject())
-            co_return QList<Message>();
+            return {};
         const auto messages = objectList(dataValue.toObject().value(QStringLiteral("messages")));
         if (!messages)
-            co_return QList<Message>();
+            return {};
         QList<Message> result;
         for (const QJsonObject& m : *messages) {
             if (auto message = parseMessage(m); message && message->id > lastId)
                 result.append(*message);
         }
-        co_return result;
+        return result;
     }
-    co_return QList<Message>();
+    return {};
 }
 
 QCoro::Task<> FunPayLiveAPI::send(QString node, QString text)

@@ -109,7 +109,8 @@ qint64 amountOf(const QString& text)
 
 }  // namespace
 
-QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
+QList<Lot> FunPayLiveAPI::parseLots(const QString& html, QStringList* categoryNodes,
+                                    QList<RaiseGroup>* raiseGroups) const
 {
     const QStringView page(html);
 
@@ -124,9 +125,9 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
         }
     }
 
-    m_categoryNodes.clear();
+    categoryNodes->clear();
     for (const Section& s : sections)
-        m_categoryNodes.append(s.node);
+        categoryNodes->append(s.node);
     QList<RaiseGroup> groups;
     QHash<QString, qsizetype> groupOfGame;  // title -> index in groups, or -1 for a title without game id
     for (const Section& s : sections) {
@@ -142,7 +143,7 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
             groups[*it].nodes.append(s.node);
         }
     }
-    m_raiseGroups = groups;
+    *raiseGroups = groups;
 
     // "The last section (in page order) whose heading lies before the item": sections sorted by
     // position with the running maximum of their page-order index.
@@ -214,11 +215,40 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
     return lots;
 }
 
+QList<Lot> FunPayLiveAPI::parseLots(const QString& html)
+{
+    QStringList categoryNodes;
+    QList<RaiseGroup> raiseGroups;
+    QList<Lot> lots = parseLots(html, &categoryNodes, &raiseGroups);
+    m_categoryNodes = categoryNodes;
+    m_raiseGroups = raiseGroups;
+    return lots;
+}
+
+QCoro::Task<QList<Lot>> FunPayLiveAPI::readLots(QString html)
+{
+    struct Read {
+        QList<Lot> lots;
+        QStringList categoryNodes;
+        QList<RaiseGroup> raiseGroups;
+    };
+    const auto reader = [html, userId = m_userId] {
+        Read result;
+        result.lots = FunPayLiveAPI(ReaderOnly{}, userId).parseLots(html, &result.categoryNodes, &result.raiseGroups);
+        return result;
+    };
+    Read read = co_await OffThread::read(reader);
+    m_categoryNodes = read.categoryNodes;
+    m_raiseGroups = read.raiseGroups;
+    co_return read.lots;
+}
+
 QCoro::Task<> FunPayLiveAPI::saveOffer(QString offerId, std::function<void(FormFields&)> mutator)
 {
-    const QString html = co_await get(
-        QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"));
-    std::optional<FormFields> fields = FormFields::fromHtml(html);
+    const auto read = [](const QString& html) { return FormFields::fromHtml(html); };
+    std::optional<FormFields> fields = co_await readPage(
+        QStringLiteral("/lots/offerEdit?offer=") + QueryEncoding::value(offerId) + QStringLiteral("&setlocale=ru"),
+        read);
     if (!fields)
         throw FunPayError::parse(QStringLiteral("форма лота не найдена"));
     fields->set(QStringLiteral("csrf_token"), m_csrf);
@@ -336,10 +366,9 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
 
     if (m_raiseGroups.isEmpty()) {
         const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
-        parseLots(profile);
+        co_await readLots(profile);
         if (m_raiseGroups.isEmpty()) {
-            const QString home = co_await get(QStringLiteral("/"));
-            const QMap<QString, QString> games = parseHomeGames(home);
+            const QMap<QString, QString> games = co_await readPage(QStringLiteral("/"), &parseHomeGames);
             QList<RaiseGroup> groups;
             for (const QString& node : std::as_const(m_categoryNodes)) {
                 const auto game = games.constFind(node);

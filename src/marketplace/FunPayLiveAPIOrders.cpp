@@ -114,12 +114,13 @@ QList<Order> FunPayLiveAPI::parseOrders(const QString& html) const
 
 QCoro::Task<QList<Order>> FunPayLiveAPI::fetchOrders()
 {
-    const QString html = co_await get(QStringLiteral("/orders/trade"));
-    QList<Order> orders = parseOrders(html);
+    const auto reader = [userId = m_userId](const QString& html) {
+        return FunPayLiveAPI(ReaderOnly{}, userId).parseOrders(html);
+    };
+    QList<Order> orders = co_await readPage(QStringLiteral("/orders/trade"), reader);
     if (!orders.isEmpty())
         co_return orders;
-    const QString paid = co_await get(QStringLiteral("/orders/trade?state=paid"));
-    co_return parseOrders(paid);
+    co_return co_await readPage(QStringLiteral("/orders/trade?state=paid"), reader);
 }
 
 QCoro::Task<> FunPayLiveAPI::orderAction(QString orderId, QString action)

@@ -32,14 +32,14 @@ QCoro::Task<QString> get(QString path)
     co_return co_await api().get(std::move(path));
 }
 
-QList<Chat> parseChats(const QString& html)
+QCoro::Task<QList<Chat>> parseChats(QString html)
 {
-    return api().parseChats(html);
+    co_return co_await api().readChats(std::move(html));
 }
 
-QList<Lot> parseLots(const QString& html)
+QCoro::Task<QList<Lot>> parseLots(QString html)
 {
-    return api().parseLots(html);
+    co_return co_await api().readLots(std::move(html));
 }
 
 QCoro::Task<QList<Order>> fetchOrders()

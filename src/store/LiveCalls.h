@@ -17,8 +17,9 @@ QString cleanKey(const QString& key);
 QCoro::Task<Account> signIn(QString key);
 qint64 userId();
 QCoro::Task<QString> get(QString path);
-QList<Chat> parseChats(const QString& html);
-QList<Lot> parseLots(const QString& html);
+// Pages are read off the interface thread; results come back in the order the pages arrived.
+QCoro::Task<QList<Chat>> parseChats(QString html);
+QCoro::Task<QList<Lot>> parseLots(QString html);
 QCoro::Task<QList<Order>> fetchOrders();
 QCoro::Task<QList<Message>> history(QString node);
 QCoro::Task<QList<Message>> poll(QString node, qint64 lastId);

@@ -50,18 +50,24 @@ QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>
 {
     sortById(history);
     const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
-    QList<const Message*> copies;
+    // The copies' times are read once, and a text is compared only where the time fits: a long
+    // history would otherwise cost a text comparison per message of it for every local one.
+    struct Copy {
+        const Message* message;
+        qint64 at;
+    };
+    QList<Copy> copies;
     for (const Message& message : history)
         if (message.own)
-            copies.append(&message);
+            copies.append({&message, Fmt::sortKey(message.at)});
     QList<Message> kept;
     for (const Message& message : local) {
         const qint64 at = Fmt::sortKey(message.at);
         if (!message.own || at < lastAt)
             continue;
         const QString text = message.text.simplified();
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Message* candidate) {
-            return candidate->text.simplified() == text && Fmt::sortKey(candidate->at) >= at - kCopyToleranceMs;
+        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& candidate) {
+            return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
         });
         if (copy != copies.end()) {
             copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
@@ -96,7 +102,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     try {
         account = co_await LiveCalls::signIn(key);
         const QString page = co_await LiveCalls::get(QStringLiteral("/chat/"));
-        chats = LiveCalls::parseChats(page);
+        chats = co_await LiveCalls::parseChats(page);
     } catch (const FunPayError& error) {
         failure = error;
     }
@@ -115,7 +121,7 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     try {
         const QString profile =
             co_await LiveCalls::get(QStringLiteral("/users/") + QString::number(LiveCalls::userId()) + u'/');
-        lots = LiveCalls::parseLots(profile);
+        lots = co_await LiveCalls::parseLots(profile);
     } catch (const FunPayError&) {
     }
     QList<Order> orders;
@@ -262,7 +268,7 @@ QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
     const quint64 session = self->m_sessionGeneration;
     QList<Chat> fresh;
     try {
-        fresh = LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
+        fresh = co_await LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
     } catch (const FunPayError&) {
         co_return;
     }
