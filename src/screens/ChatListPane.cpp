@@ -34,7 +34,7 @@ const PillEntry kPills[] = {
     {ChatFilter::Pinned, "Закреплённые"},
 };
 
-} // namespace
+}  // namespace
 
 ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
@@ -125,8 +125,9 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
                        QStringLiteral("square.and.pencil"), Tint::blue);
     });
     // A reordered list keeps the reader where they were rather than jumping to the top.
-    connect(m_model, &ChatListModel::aboutToReset, this, [this] { m_savedScroll = m_list->verticalScrollBar()->value(); });
-    connect(m_model, &ChatListModel::resetDone, this, [this] {
+    connect(m_model, &ChatListModel::aboutToRearrange, this,
+            [this] { m_savedScroll = m_list->verticalScrollBar()->value(); });
+    connect(m_model, &ChatListModel::rearranged, this, [this] {
         m_list->doItemsLayout();
         m_list->verticalScrollBar()->setValue(m_savedScroll);
         syncCurrentRow();

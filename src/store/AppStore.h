@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
@@ -271,4 +272,9 @@ private:
     // until the filter or the search changes, so it does not vanish from under the seller.
     ComposerDrafts m_drafts;
     QSet<QString> m_keptInUnreadFilter;
+    // What the dialog list reads of each dialog (the lower-cased name and last line, the time as a
+    // number), kept until that dialog's texts change: a keystroke in the search or a reorder does
+    // not lower-case or parse every dialog again. Made on the first read.
+    struct ChatListKeys;
+    mutable std::shared_ptr<ChatListKeys> m_chatListKeys;
 };
