@@ -31,6 +31,21 @@ std::vector<bool> inLongestRun(const std::vector<qsizetype>& values)
     return member;
 }
 
+// Texts still shared with the store's copy are equal without reading them: a list of thousands
+// of dialogs is compared on every change of the store.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameChat(const Chat& a, const Chat& b)
+{
+    return a.unread == b.unread && a.pinned == b.pinned && a.online == b.online && sameText(a.node, b.node) &&
+           sameText(a.name, b.name) && sameText(a.color, b.color) && sameText(a.tag, b.tag) &&
+           sameText(a.game, b.game) && sameText(a.orderId, b.orderId) && sameText(a.lastMessage, b.lastMessage) &&
+           sameText(a.lastAt, b.lastAt);
+}
+
 }  // namespace
 
 ChatListModel::ChatListModel(AppStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store)
@@ -100,10 +115,16 @@ QStringList ChatListModel::nodes() const
 
 void ChatListModel::refresh()
 {
-    QList<Chat> fresh = m_store.chats();
-    bool sameRows = fresh.size() == m_chats.size();
-    for (qsizetype i = 0; sameRows && i < fresh.size(); ++i)
-        sameRows = fresh.at(i).node == m_chats.at(i).node;
+    const QList<Chat>& all = m_store.state().chats;
+    const QList<qsizetype> rows = m_store.chatRows();
+    std::vector<const Chat*> fresh;
+    fresh.reserve(size_t(rows.size()));
+    for (const qsizetype row : rows)
+        fresh.push_back(&all.at(row));
+
+    bool sameRows = qsizetype(fresh.size()) == m_chats.size();
+    for (size_t i = 0; sameRows && i < fresh.size(); ++i)
+        sameRows = sameText(fresh.at(i)->node, m_chats.at(qsizetype(i)).node);
     if (!sameRows) {
         // Rows come, go and move one by one rather than by a reset: the view keeps its current
         // row, its selection and its place.
@@ -112,27 +133,81 @@ void ChatListModel::refresh()
         Q_EMIT rearranged();
     }
 
-    // Same dialogs in the same order now: repaint only the rows whose content moved on.
+    // Same dialogs in the same order now: take over and repaint only the rows whose content moved on.
     qsizetype first = -1;
     qsizetype last = -1;
-    for (qsizetype i = 0; i < fresh.size(); ++i) {
-        if (fresh.at(i) == m_chats.at(i))
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const auto row = qsizetype(i);
+        if (sameChat(*fresh.at(i), m_chats.at(row)))
             continue;
+        m_chats[row] = *fresh.at(i);
         if (first < 0)
-            first = i;
-        last = i;
+            first = row;
+        last = row;
     }
-    m_chats = std::move(fresh);
     if (first >= 0)
         Q_EMIT dataChanged(index(int(first)), index(int(last)));
 }
 
-void ChatListModel::rearrange(const QList<Chat>& fresh)
+void ChatListModel::rearrange(const std::vector<const Chat*>& fresh)
 {
     QHash<QString, qsizetype> wanted;
-    wanted.reserve(fresh.size());
-    for (qsizetype i = 0; i < fresh.size(); ++i)
-        wanted.insert(fresh.at(i).node, i);
+    wanted.reserve(qsizetype(fresh.size()));
+    for (size_t i = 0; i < fresh.size(); ++i)
+        wanted.insert(fresh.at(i)->node, qsizetype(i));
+    QHash<QString, qsizetype> present;
+    present.reserve(m_chats.size());
+    for (qsizetype i = 0; i < m_chats.size(); ++i)
+        present.insert(m_chats.at(i).node, i);
+
+    // The steps a change takes: runs of rows that leave, runs that come, and rows that move (those
+    // off the longest run of the staying rows already in order).
+    qsizetype steps = 0;
+    std::vector<qsizetype> order;
+    order.reserve(size_t(m_chats.size()));
+    bool leaving = false;
+    for (const Chat& chat : std::as_const(m_chats)) {
+        const auto at = wanted.constFind(chat.node);
+        if (at == wanted.constEnd()) {
+            steps += leaving ? 0 : 1;
+            leaving = true;
+            continue;
+        }
+        leaving = false;
+        order.push_back(at.value());
+    }
+    bool coming = false;
+    for (const Chat* chat : fresh) {
+        const bool isNew = !present.contains(chat->node);
+        steps += isNew && !coming ? 1 : 0;
+        coming = isNew;
+    }
+    std::vector<bool> fixed = inLongestRun(order);
+    steps += qsizetype(std::count(fixed.cbegin(), fixed.cend(), false));
+
+    // A few steps go one by one (a dialog with a new message goes to the top, a read one leaves the
+    // unread filter); a wholesale change (another filter, a search) is one layout change, which a
+    // view takes in one go and which still keeps its current row and selection.
+    constexpr qsizetype kStepsAtMost = 32;
+    if (steps > kStepsAtMost) {
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        std::vector<qsizetype> rows;
+        rows.reserve(size_t(before.size()));
+        for (const QModelIndex& old : before)
+            rows.push_back(wanted.value(m_chats.at(old.row()).node, -1));
+        m_chats.clear();
+        m_chats.reserve(qsizetype(fresh.size()));
+        for (const Chat* chat : fresh)
+            m_chats.append(*chat);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const qsizetype row : rows)
+            after.append(row < 0 ? QModelIndex() : index(int(row)));
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+        return;
+    }
 
     // Rows no longer listed leave, a run at a time, from the bottom up.
     for (qsizetype end = m_chats.size(); end > 0;) {
@@ -149,93 +224,67 @@ void ChatListModel::rearrange(const QList<Chat>& fresh)
         end = begin;
     }
 
-    // The rows left go into the wanted order. Those off the longest run already in order move one
-    // at a time when they are few (a dialog with a new message goes to the top); a wholesale
-    // reorder is one layout change.
-    std::vector<qsizetype> order;
-    order.reserve(size_t(m_chats.size()));
-    for (const Chat& chat : std::as_const(m_chats))
-        order.push_back(wanted.value(chat.node));
-    std::vector<bool> fixed = inLongestRun(order);
-    const auto moves = qsizetype(std::count(fixed.cbegin(), fixed.cend(), false));
-    constexpr qsizetype kMovesAtMost = 32;
-    if (moves > 0 && moves <= kMovesAtMost) {
-        std::vector<qsizetype> loose;
-        for (size_t i = 0; i < order.size(); ++i)
-            if (!fixed.at(i))
-                loose.push_back(order.at(i));
-        std::sort(loose.begin(), loose.end());
-        for (const qsizetype target : loose) {
-            const auto from = qsizetype(std::find(order.cbegin(), order.cend(), target) - order.cbegin());
-            // Right after the last row already in place that comes before it.
-            qsizetype to = 0;
-            for (qsizetype q = 0, at = 0; at < qsizetype(order.size()); ++at) {
-                if (at == from)
-                    continue;
-                if (fixed.at(size_t(at)) && order.at(size_t(at)) < target)
-                    to = q + 1;
-                ++q;
-            }
-            if (to != from) {
-                beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
-                m_chats.move(from, to);
-                endMoveRows();
-                order.erase(order.begin() + from);
-                order.insert(order.begin() + to, target);
-                fixed.erase(fixed.begin() + from);
-                fixed.insert(fixed.begin() + to, true);
-            } else {
-                fixed[size_t(from)] = true;
-            }
+    // The rows left go into the wanted order, each moving right after the last row in place that
+    // comes before it.
+    std::vector<qsizetype> loose;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (!fixed.at(i))
+            loose.push_back(order.at(i));
+    std::sort(loose.begin(), loose.end());
+    for (const qsizetype target : loose) {
+        const auto from = qsizetype(std::find(order.cbegin(), order.cend(), target) - order.cbegin());
+        qsizetype to = 0;
+        for (qsizetype q = 0, at = 0; at < qsizetype(order.size()); ++at) {
+            if (at == from)
+                continue;
+            if (fixed.at(size_t(at)) && order.at(size_t(at)) < target)
+                to = q + 1;
+            ++q;
         }
-    } else if (moves > 0) {
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<qsizetype> byTarget(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            byTarget[i] = qsizetype(i);
-        std::stable_sort(byTarget.begin(), byTarget.end(),
-                         [&](qsizetype a, qsizetype b) { return order.at(size_t(a)) < order.at(size_t(b)); });
-        QList<Chat> reordered;
-        reordered.reserve(m_chats.size());
-        std::vector<int> newRow(order.size());
-        for (size_t to = 0; to < byTarget.size(); ++to) {
-            reordered.append(m_chats.at(byTarget.at(to)));
-            newRow[size_t(byTarget.at(to))] = int(to);
+        if (to != from) {
+            beginMoveRows({}, int(from), int(from), {}, int(to > from ? to + 1 : to));
+            m_chats.move(from, to);
+            endMoveRows();
+            order.erase(order.begin() + from);
+            order.insert(order.begin() + to, target);
+            fixed.erase(fixed.begin() + from);
+            fixed.insert(fixed.begin() + to, true);
+        } else {
+            fixed[size_t(from)] = true;
         }
-        m_chats = std::move(reordered);
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex& old : before)
-            after.append(index(newRow.at(size_t(old.row()))));
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
     // New rows come in where they belong, a run at a time.
-    for (qsizetype i = 0; i < fresh.size();) {
-        if (i < m_chats.size() && m_chats.at(i).node == fresh.at(i).node) {
+    const auto count = qsizetype(fresh.size());
+    for (qsizetype i = 0; i < count;) {
+        if (i < m_chats.size() && m_chats.at(i).node == fresh.at(size_t(i))->node) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < fresh.size() && (i >= m_chats.size() || fresh.at(end).node != m_chats.at(i).node))
+        while (end < count && (i >= m_chats.size() || fresh.at(size_t(end))->node != m_chats.at(i).node))
             ++end;
         beginInsertRows({}, int(i), int(end - 1));
+        QList<Chat> arrived;
+        arrived.reserve(end - i);
+        for (qsizetype at = i; at < end; ++at)
+            arrived.append(*fresh.at(size_t(at)));
         m_chats.insert(i, end - i, Chat{});
-        std::copy(fresh.cbegin() + i, fresh.cbegin() + end, m_chats.begin() + i);
+        std::move(arrived.begin(), arrived.end(), m_chats.begin() + i);
         endInsertRows();
         i = end;
     }
 
     // Rows that cannot be told apart (two dialogs under one node) defeat the steps above; a reset
     // still shows the list right.
-    bool same = m_chats.size() == fresh.size();
-    for (qsizetype i = 0; same && i < fresh.size(); ++i)
-        same = m_chats.at(i).node == fresh.at(i).node;
+    bool same = m_chats.size() == count;
+    for (qsizetype i = 0; same && i < count; ++i)
+        same = m_chats.at(i).node == fresh.at(size_t(i))->node;
     if (!same) {
         beginResetModel();
-        m_chats = fresh;
+        m_chats.clear();
+        for (const Chat* chat : fresh)
+            m_chats.append(*chat);
         endResetModel();
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 
+#include <vector>
+
 class AppStore;
 
 // The dialog rows exactly as the store's `chats` view gives them: the store filters, searches and
@@ -37,7 +39,7 @@ Q_SIGNALS:
 
 private:
     // Brings the rows to the dialogs and the order of `fresh`; their content may still differ.
-    void rearrange(const QList<Chat>& fresh);
+    void rearrange(const std::vector<const Chat*>& fresh);
 
     AppStore& m_store;
     QList<Chat> m_chats;

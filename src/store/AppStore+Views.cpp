@@ -60,6 +60,16 @@ struct AppStore::ChatListKeys {
 
 QList<Chat> AppStore::chats() const
 {
+    const QList<qsizetype> rows = chatRows();
+    QList<Chat> result;
+    result.reserve(rows.size());
+    for (const qsizetype row : rows)
+        result.append(m_state.chats.at(row));
+    return result;
+}
+
+QList<qsizetype> AppStore::chatRows() const
+{
     if (!m_chatListKeys)
         m_chatListKeys = std::make_shared<ChatListKeys>();
     std::vector<ChatListKeys::Entry>& keys = m_chatListKeys->entries;
@@ -68,10 +78,11 @@ QList<Chat> AppStore::chats() const
     const QString needle = m_search.toLower();
     struct Keyed {
         qint64 lastAt;
-        const Chat* chat;
+        bool pinned;
+        qsizetype row;
     };
     std::vector<Keyed> kept;
-    kept.reserve(m_state.chats.size());
+    kept.reserve(size_t(m_state.chats.size()));
     for (qsizetype i = 0; i < m_state.chats.size(); ++i) {
         const Chat& chat = m_state.chats.at(i);
         if (m_chatFilter == ChatFilter::Unread && chat.unread <= 0 && !m_keptInUnreadFilter.contains(chat.node))
@@ -95,17 +106,17 @@ QList<Chat> AppStore::chats() const
             key.sortKey = Fmt::sortKey(chat.lastAt);
             key.sorted = true;
         }
-        kept.push_back({key.sortKey, &chat});
+        kept.push_back({key.sortKey, chat.pinned, i});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.chat->pinned != b.chat->pinned)
-            return a.chat->pinned;
+        if (a.pinned != b.pinned)
+            return a.pinned;
         return a.lastAt > b.lastAt;
     });
-    QList<Chat> result;
+    QList<qsizetype> result;
     result.reserve(qsizetype(kept.size()));
     for (const Keyed& k : kept)
-        result.append(*k.chat);
+        result.append(k.row);
     return result;
 }
 

@@ -69,6 +69,8 @@ public:
 
     // --- derived views (computed on every read) -------------------------------------------------
     QList<Chat> chats() const;
+    // The same dialogs in the same order as positions in state().chats, without copying a dialog.
+    QList<qsizetype> chatRows() const;
     qint64 unreadTotal() const;
     std::optional<Chat> activeChat() const;
     QList<Message> activeMessages() const;

@@ -317,12 +317,13 @@ private Q_SLOTS:
         QTest::newRow("a search narrows and widens") << 3;
         QTest::newRow("every dialog moves") << 4;
         QTest::newRow("a new dialog arrives, another goes") << 5;
+        QTest::newRow("a filter that keeps every other dialog") << 6;
     }
     void theListRearrangesWithoutAReset()
     {
         QFETCH(int, change);
         AppState state = fiveDialogs();
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 100; ++i)
             state.chats.append(chat(QString::number(1000 + i), QStringLiteral("Покупатель %1").arg(i), 0, i % 9 == 0,
                                     localIso(QDate(2026, 2, 1).addDays(i % 20), QTime(i % 24, 0))));
         Screen screen(state);
@@ -384,6 +385,20 @@ private Q_SLOTS:
             grown.chats.append(chat("2000", QStringLiteral("Новый"), 1, false, "2026-03-01T11:30:00Z"));
             screen.store.replaceState(grown);
             QVERIFY(model->rowOf("2000") >= 0);
+            check();
+            break;
+        }
+        case 6: {
+            // Every other row as listed, the open dialog's among them: far more runs than rows moved one by one.
+            AppState alternate = screen.store.state();
+            const int kept = model->rowOf("1031") % 2;
+            for (Chat& c : alternate.chats)
+                c.unread = model->rowOf(c.node) % 2 == kept ? 1 : 0;
+            screen.store.replaceState(alternate);
+            screen.store.setChatFilter(ChatFilter::Unread);
+            QCOMPARE(model->rowCount(), int(alternate.chats.size() + 1 - kept) / 2);
+            check();
+            screen.store.setChatFilter(ChatFilter::All);
             check();
             break;
         }
