@@ -707,6 +707,19 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         laidOutRight();
         QVERIFY(list->isAtEnd());
+
+        // A message whose text changes under the same id (a history read again) is measured anew.
+        const auto lastBubble = [&] {
+            const QModelIndex last = list->messageModel()->index(list->messageModel()->rowCount() - 2);
+            return list->messageDelegate()->bubbleRect(list->visualRect(last), last);
+        };
+        const qreal before = lastBubble().height();
+        AppState changed = screen.store.state();
+        changed.messages["101"].last().text = QStringLiteral("строка\n").repeated(15) + QStringLiteral("конец");
+        screen.store.replaceState(changed);
+        screen.press(Qt::Key_End);
+        laidOutRight();
+        QVERIFY2(lastBubble().height() > before + 80, qPrintable(QString::number(lastBubble().height())));
     }
 
     // --- templates and composer ---------------------------------------------------------------------
