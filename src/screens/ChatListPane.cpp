@@ -141,8 +141,13 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     });
     connect(&m_store, &AppStore::chatFilterChanged, this, &ChatListPane::refreshPills);
     connect(&m_store, &AppStore::selectedChatChanged, this, [this] {
+        // Only the row left and the row opened change their look; the rest of the list stays.
+        const QString left = m_shownSelected;
+        m_shownSelected = m_store.selectedChat().value_or(QString());
         syncCurrentRow();
-        m_list->viewport()->update();
+        for (const QString& node : {left, m_shownSelected})
+            if (const int row = node.isEmpty() ? -1 : m_model->rowOf(node); row >= 0)
+                m_list->viewport()->update(m_list->visualRect(m_model->index(row)));
     });
     connect(&m_store, &AppStore::searchChanged, this, &ChatListPane::refreshNothingFound);
     connect(&Palette::instance(), &Palette::changed, this, [this] {
@@ -151,6 +156,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     });
     refreshCounts();
     refreshPills();
+    m_shownSelected = m_store.selectedChat().value_or(QString());
     syncCurrentRow();
     refreshNothingFound();
 }
