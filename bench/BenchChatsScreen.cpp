@@ -1,14 +1,20 @@
 // The chats screen at scale: 5,000 dialogs in the list and 5,000 messages in the open dialog.
-// Figures for building the screen, a full repaint, scrolling, switching the filter and sending.
+// Figures for building the screen (first and repeat visit), a full repaint, scrolling, switching the
+// filter, opening a long dialog never shown before, sending, switching dialogs, one incoming message
+// as a live poll delivers it, and searching 10,000 dialogs. Each checks what it measured came out right.
 
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "model/Fmt.h"
+#include "screens/ChatListModel.h"
 #include "screens/ChatListPane.h"
 #include "screens/ChatPane.h"
 #include "screens/ChatsView.h"
+#include "screens/MessageLayoutCache.h"
+#include "screens/MessageListModel.h"
 #include "screens/MessageListView.h"
+#include "storage/StateWriter.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
@@ -27,13 +33,28 @@ constexpr int kDialogs = 5000;
 constexpr int kMessages = 5000;
 const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
-AppState bigInbox()
+QList<Message> longHistory(int seed)
+{
+    QList<Message> history;
+    for (int m = 0; m < kMessages; ++m) {
+        const bool own = m % 3 == 1;
+        QString text = QStringLiteral("Сообщение %1-%2: ").arg(seed).arg(m);
+        for (int w = 0; w < m % 9; ++w)
+            text += QStringLiteral("ещё немного слов для переноса строки ");
+        const QString kind = m % 97 == 0 ? QStringLiteral("order") : QStringLiteral("text");
+        history.append(Message{m + 1, own ? 7 : 100000, QStringLiteral("a"), text,
+                               Fmt::isoString(kNow.addSecs(-60LL * (kMessages - m) * 7)), own, kind});
+    }
+    return history;
+}
+
+AppState bigInbox(int dialogs = kDialogs)
 {
     AppState state = AppState::empty();
     state.account.id = 7;
     state.account.username = QStringLiteral("seller");
     const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "Steam", "Rust"};
-    for (int i = 0; i < kDialogs; ++i) {
+    for (int i = 0; i < dialogs; ++i) {
         Chat c;
         c.node = QString::number(100000 + i);
         c.name = QStringLiteral("Покупатель %1").arg(i);
@@ -46,17 +67,9 @@ AppState bigInbox()
         c.pinned = i % 211 == 0;
         state.chats.append(c);
     }
-    QList<Message> history;
-    for (int m = 0; m < kMessages; ++m) {
-        const bool own = m % 3 == 1;
-        QString text = QStringLiteral("Сообщение %1: ").arg(m);
-        for (int w = 0; w < m % 9; ++w)
-            text += QStringLiteral("ещё немного слов для переноса строки ");
-        const QString kind = m % 97 == 0 ? QStringLiteral("order") : QStringLiteral("text");
-        history.append(Message{m + 1, own ? 7 : 100000, QStringLiteral("a"), text,
-                               Fmt::isoString(kNow.addSecs(-60LL * (kMessages - m) * 7)), own, kind});
-    }
-    state.messages.insert(state.chats.constFirst().node, history);
+    // The open dialog and another long one, opened by the benchmarks that switch.
+    state.messages.insert(state.chats.constFirst().node, longHistory(0));
+    state.messages.insert(state.chats.at(2).node, longHistory(2));
     Template t;
     t.id = QStringLiteral("t1");
     t.title = QStringLiteral("Приветствие");
@@ -66,9 +79,47 @@ AppState bigInbox()
     return state;
 }
 
-struct Fixture {
-    Fixture() : store(bigInbox())
+// The store with the lever a live poll uses to add what it fetched.
+class BenchStore : public StoreTestHarness {
+public:
+    using AppStore::modifyState;
+    using StoreTestHarness::StoreTestHarness;
+
+    // One buyer's message into the open dialog, merged the way a poll of that dialog merges it.
+    void deliverIncoming(const QString& text)
     {
+        const QString node = *selectedChat();
+        QList<Message> arrived;
+        modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& s) {
+            QList<Message> merged = s.messages.value(node);
+            const qint64 id = merged.isEmpty() ? 1 : merged.constLast().id + 1;
+            const Message message{
+                id, 100000, QStringLiteral("buyer"), text, Fmt::nowIso(), false, QStringLiteral("text")};
+            merged.append(message);
+            arrived.append(message);
+            s.messages.insert(node, merged);
+            for (Chat& chat : s.chats)
+                if (chat.node == node) {
+                    chat.lastMessage = text;
+                    chat.lastAt = message.at;
+                    chat.unread = 0;
+                }
+        });
+        persist();
+        Q_EMIT incomingMessages(node, arrived);
+    }
+};
+
+void check(benchmark::State& state, bool ok, const char* what)
+{
+    if (!ok)
+        state.SkipWithError(what);
+}
+
+struct Fixture {
+    explicit Fixture(int dialogs = kDialogs) : store(bigInbox(dialogs))
+    {
+        store.setSelectedChat(store.state().chats.constFirst().node);
         view = std::make_unique<ChatsView>(store);
         view->resize(1280, 820);
         view->show();
@@ -79,30 +130,82 @@ struct Fixture {
         QPainter painter(&canvas);
         view->render(&painter);
     }
+    MessageListView* history() const { return view->chatPane()->messages(); }
+    // Lets the debounced save of the last change run outside the measured time, as it does when
+    // actions are more than a moment apart.
+    void settle(benchmark::State& state)
+    {
+        state.PauseTiming();
+        clock.advance(std::chrono::milliseconds(200));
+        StateWriter::settleAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    // What the window repaints by itself (the rows and parts that changed, through its backing
+    // store), or, with `whole`, a render of the whole screen on top, as the older figures had it.
+    void repaintAfterChange(benchmark::State& state)
+    {
+        QCoreApplication::processEvents();
+        if (state.range(0) == 1)
+            repaint();
+    }
 
     ManualClock clock{kNow};
     TemporaryDataHome home;
-    StoreTestHarness store;
+    BenchStore store;
     std::unique_ptr<ChatsView> view;
     QImage canvas{1280, 820, QImage::Format_ARGB32_Premultiplied};
 };
 
-void BM_BuildAndShow(benchmark::State& state)
+// Builds, shows and paints the screen with the long dialog open. A first visit finds nothing
+// measured from before; a repeat visit finds what the previous screen measured.
+void showScreen(benchmark::State& state, bool firstVisit)
 {
     ManualClock clock{kNow};
     TemporaryDataHome home;
     StoreTestHarness store(bigInbox());
+    store.setSelectedChat(store.state().chats.constFirst().node);
     QImage canvas(1280, 820, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        ChatsView view(store);
-        view.resize(1280, 820);
-        view.show();
+    const auto show = [&] {
+        auto view = std::make_unique<ChatsView>(store);
+        view->resize(1280, 820);
+        view->show();
         QCoreApplication::processEvents();
         QPainter painter(&canvas);
-        view.render(&painter);
+        view->render(&painter);
+        return view;
+    };
+    MessageLayoutCache::instance().clear();
+    if (!firstVisit)
+        show();
+    for (auto _ : state) {
+        std::unique_ptr<ChatsView> view = show();
+        MessageListView* history = view->chatPane()->messages();
+        const bool ok = history->messageModel()->messageCount() == kMessages && history->isAtEnd();
+        // The screen's teardown is not part of showing it.
+        state.PauseTiming();
+        view.reset();
+        if (firstVisit)
+            MessageLayoutCache::instance().clear();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the long dialog is not on show at its end");
+            break;
+        }
     }
 }
-BENCHMARK(BM_BuildAndShow)->Unit(benchmark::kMillisecond);
+
+void BM_FirstVisit(benchmark::State& state)
+{
+    showScreen(state, true);
+}
+BENCHMARK(BM_FirstVisit)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatVisit(benchmark::State& state)
+{
+    showScreen(state, false);
+}
+BENCHMARK(BM_RepeatVisit)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state)
 {
@@ -142,14 +245,50 @@ BENCHMARK(BM_SwitchFilterAndRepaint)->Unit(benchmark::kMillisecond);
 void BM_SendIntoLongDialogAndRepaint(benchmark::State& state)
 {
     Fixture f;
+    qsizetype expected = f.history()->messageModel()->messageCount();
     for (auto _ : state) {
+        f.settle(state);
         f.store.setComposer(QStringLiteral("Готово, проверьте почту"));
         f.store.send();
-        QCoreApplication::processEvents();
-        f.repaint();
+        f.repaintAfterChange(state);
+        ++expected;
+        check(state, f.history()->messageModel()->messageCount() == expected, "the sent message is not listed");
     }
 }
-BENCHMARK(BM_SendIntoLongDialogAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendIntoLongDialogAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_IncomingIntoLongDialogAndRepaint(benchmark::State& state)
+{
+    Fixture f;
+    qsizetype expected = f.history()->messageModel()->messageCount();
+    for (auto _ : state) {
+        f.settle(state);
+        f.store.deliverIncoming(QStringLiteral("Подскажите, когда сможете выдать?"));
+        f.repaintAfterChange(state);
+        ++expected;
+        check(state, f.history()->messageModel()->messageCount() == expected, "the incoming message is not listed");
+    }
+}
+BENCHMARK(BM_IncomingIntoLongDialogAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Between the two long dialogs, both seen before.
+void BM_SwitchBetweenLongDialogsAndRepaint(benchmark::State& state)
+{
+    Fixture f;
+    const QString first = f.store.state().chats.at(0).node;
+    const QString other = f.store.state().chats.at(2).node;
+    bool back = false;
+    for (auto _ : state) {
+        f.settle(state);
+        back = !back;
+        f.store.setSelectedChat(back ? other : first);
+        f.store.markRead(back ? other : first);
+        f.repaintAfterChange(state);
+        check(state, f.history()->messageModel()->node() == (back ? other : first) && f.history()->isAtEnd(),
+              "the chosen dialog is not on show at its end");
+    }
+}
+BENCHMARK(BM_SwitchBetweenLongDialogsAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAnotherDialogAndRepaint(benchmark::State& state)
 {
@@ -162,11 +301,58 @@ void BM_SelectAnotherDialogAndRepaint(benchmark::State& state)
         f.store.setSelectedChat(back ? other : first);
         QCoreApplication::processEvents();
         f.repaint();
+        check(state, f.history()->messageModel()->node() == (back ? other : first), "the chosen dialog is not on show");
     }
 }
 BENCHMARK(BM_SelectAnotherDialogAndRepaint)->Unit(benchmark::kMillisecond);
 
-} // namespace
+// A long dialog that has never been on show, nothing of it measured before.
+void BM_OpenNeverSeenLongDialogAndRepaint(benchmark::State& state)
+{
+    Fixture f;
+    const QString first = f.store.state().chats.at(0).node;
+    const QString other = f.store.state().chats.at(2).node;
+    bool back = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MessageLayoutCache::instance().clear();
+        back = !back;
+        state.ResumeTiming();
+        f.store.setSelectedChat(back ? other : first);
+        f.repaintAfterChange(state);
+        check(state, f.history()->messageModel()->messageCount() == kMessages && f.history()->isAtEnd(),
+              "the long dialog is not on show at its end");
+    }
+}
+BENCHMARK(BM_OpenNeverSeenLongDialogAndRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The store's search over 10,000 dialogs, a keystroke at a time, checked against a plain scan.
+void BM_SearchTenThousandDialogs(benchmark::State& state)
+{
+    ManualClock clock{kNow};
+    TemporaryDataHome home;
+    StoreTestHarness store(bigInbox(10000));
+    const QStringList needles{QStringLiteral("покупатель 12"), QStringLiteral("ПОКУПАТЕЛЬ 12"),
+                              QStringLiteral("номер 99"), QStringLiteral("НАЛИЧИИ? номер 1")};
+    QList<qsizetype> expected;
+    for (const QString& needle : needles) {
+        qsizetype count = 0;
+        for (const Chat& chat : store.state().chats)
+            count +=
+                chat.name.toLower().contains(needle.toLower()) || chat.lastMessage.toLower().contains(needle.toLower());
+        expected.append(count);
+    }
+    qsizetype step = 0;
+    for (auto _ : state) {
+        const qsizetype which = step++ % needles.size();
+        store.setSearch(needles.at(which));
+        const QList<Chat> found = store.chats();
+        check(state, found.size() == expected.at(which) && found.size() > 0, "the search found other dialogs");
+    }
+}
+BENCHMARK(BM_SearchTenThousandDialogs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

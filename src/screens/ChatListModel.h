@@ -4,11 +4,14 @@
 
 #include <QAbstractListModel>
 
+#include <vector>
+
 class AppStore;
 
 // The dialog rows exactly as the store's `chats` view gives them: the store filters, searches and
-// sorts; this model only mirrors the result. When only the content of rows changed (a count, a
-// last message) it reports changed rows instead of a reset, so the list keeps its scroll position.
+// sorts; this model only mirrors the result. It reports what changed (rows removed, moved,
+// inserted, or only their content) instead of a reset, so the list keeps its current row, its
+// selection and its scroll position.
 class ChatListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,11 +33,14 @@ public:
     void refresh();
 
 Q_SIGNALS:
-    // Before and after a reset, so the view can keep its place across one.
-    void aboutToReset();
-    void resetDone();
+    // Before and after rows come, go or move, so the view can keep its place across it.
+    void aboutToRearrange();
+    void rearranged();
 
 private:
+    // Brings the rows to the dialogs and the order of `fresh`; their content may still differ.
+    void rearrange(const std::vector<const Chat*>& fresh);
+
     AppStore& m_store;
     QList<Chat> m_chats;
 };

@@ -34,7 +34,7 @@ const PillEntry kPills[] = {
     {ChatFilter::Pinned, "Закреплённые"},
 };
 
-} // namespace
+}  // namespace
 
 ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
@@ -125,8 +125,9 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
                        QStringLiteral("square.and.pencil"), Tint::blue);
     });
     // A reordered list keeps the reader where they were rather than jumping to the top.
-    connect(m_model, &ChatListModel::aboutToReset, this, [this] { m_savedScroll = m_list->verticalScrollBar()->value(); });
-    connect(m_model, &ChatListModel::resetDone, this, [this] {
+    connect(m_model, &ChatListModel::aboutToRearrange, this,
+            [this] { m_savedScroll = m_list->verticalScrollBar()->value(); });
+    connect(m_model, &ChatListModel::rearranged, this, [this] {
         m_list->doItemsLayout();
         m_list->verticalScrollBar()->setValue(m_savedScroll);
         syncCurrentRow();
@@ -140,8 +141,13 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     });
     connect(&m_store, &AppStore::chatFilterChanged, this, &ChatListPane::refreshPills);
     connect(&m_store, &AppStore::selectedChatChanged, this, [this] {
+        // Only the row left and the row opened change their look; the rest of the list stays.
+        const QString left = m_shownSelected;
+        m_shownSelected = m_store.selectedChat().value_or(QString());
         syncCurrentRow();
-        m_list->viewport()->update();
+        for (const QString& node : {left, m_shownSelected})
+            if (const int row = node.isEmpty() ? -1 : m_model->rowOf(node); row >= 0)
+                m_list->viewport()->update(m_list->visualRect(m_model->index(row)));
     });
     connect(&m_store, &AppStore::searchChanged, this, &ChatListPane::refreshNothingFound);
     connect(&Palette::instance(), &Palette::changed, this, [this] {
@@ -150,6 +156,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     });
     refreshCounts();
     refreshPills();
+    m_shownSelected = m_store.selectedChat().value_or(QString());
     syncCurrentRow();
     refreshNothingFound();
 }

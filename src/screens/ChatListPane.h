@@ -56,4 +56,6 @@ private:
     QListView* m_list;
     ChatListModel* m_model;
     int m_savedScroll = 0;
+    // The dialog the list last showed as open.
+    QString m_shownSelected;
 };

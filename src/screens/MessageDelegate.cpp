@@ -33,6 +33,19 @@ struct ListFonts {
     QFont time = Fonts::text(8.5);
     QFont chip = Fonts::text(9.5, QFont::DemiBold);
     QFont notice = Fonts::text(10.5, QFont::Medium);
+    // What a height estimate reads: the mean advance of a character of ordinary text and a line.
+    qreal bubbleAdvance = meanAdvance(bubble);
+    qreal noticeAdvance = meanAdvance(notice);
+    qreal bubbleLine = QFontMetricsF(bubble).height();
+    qreal noticeLine = QFontMetricsF(notice).height();
+    qreal timeLine = QFontMetricsF(time).height();
+    qreal chipRow = std::ceil(QFontMetricsF(chip).height() + 2 * kChipPadY + MessageDelegate::kItemGap);
+
+    static qreal meanAdvance(const QFont& font)
+    {
+        const QString sample = QStringLiteral("Здравствуйте, оплатил заказ, жду код. Thanks, all good! 12345");
+        return QFontMetricsF(font).horizontalAdvance(sample) / qreal(sample.size());
+    }
 };
 
 const ListFonts& fonts()
@@ -41,68 +54,39 @@ const ListFonts& fonts()
     return instance;
 }
 
-// Line breaks of a message are kept; long words break anywhere rather than run out of the bubble.
-struct WrappedText {
-    QString text;
-    QFont font;
-    qreal maxWidth;
-
-    void layout(QTextLayout& layout, QSizeF* size) const
-    {
-        QString shown = text;
-        shown.replace(u'\n', QChar::LineSeparator);
-        layout.setText(shown);
-        layout.setFont(font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal height = 0;
-        qreal width = 0;
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max<qreal>(1.0, maxWidth));
-            line.setPosition(QPointF(0, height));
-            height += line.height();
-            width = std::max(width, line.naturalTextWidth());
-        }
-        layout.endLayout();
-        if (size != nullptr)
-            *size = QSizeF(std::ceil(width), std::ceil(std::max(height, QFontMetricsF(font).height())));
+// The size of a message's text wrapped at `maxWidth`: line breaks are kept; long words break
+// anywhere rather than run out of the bubble.
+QSizeF wrappedSize(const QString& text, const QFont& font, qreal maxWidth)
+{
+    // Most messages are one short line: measuring the advance is enough and much cheaper.
+    if (!text.contains(u'\n')) {
+        const QFontMetricsF metrics(font);
+        const qreal advance = metrics.horizontalAdvance(text);
+        if (advance <= maxWidth)
+            return QSizeF(std::ceil(advance), std::ceil(metrics.height()));
     }
+    QTextLayout layout;
+    return MessageLayoutCache::wrap(layout, text, font, maxWidth);
+}
 
-    QSizeF size() const
-    {
-        // Most messages are one short line: measuring the advance is enough and much cheaper.
-        if (!text.contains(u'\n')) {
-            const QFontMetricsF metrics(font);
-            const qreal advance = metrics.horizontalAdvance(text);
-            if (advance <= maxWidth)
-                return QSizeF(std::ceil(advance), std::ceil(metrics.height()));
-        }
-        QTextLayout textLayout;
-        QSizeF result;
-        layout(textLayout, &result);
-        return result;
-    }
-
-    void draw(QPainter& painter, const QPointF& topLeft, const QColor& color) const
-    {
-        QTextLayout textLayout;
-        layout(textLayout, nullptr);
-        painter.setPen(color);
-        textLayout.draw(&painter, topLeft);
-    }
-};
+void drawWrapped(QPainter& painter, const QString& text, const QFont& font, qreal maxWidth, const QPointF& topLeft,
+                 const QColor& color)
+{
+    painter.setPen(color);
+    MessageLayoutCache::instance().layout(text, font, maxWidth).draw(&painter, topLeft);
+}
 
 Kind kindOf(const QModelIndex& index)
 {
     return Kind(index.data(MessageListModel::KindRole).toInt());
 }
 
-} // namespace
+const MessageListModel* modelOf(const QModelIndex& index)
+{
+    return qobject_cast<const MessageListModel*>(index.model());
+}
+
+}  // namespace
 
 MessageDelegate::MessageDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -111,40 +95,120 @@ void MessageDelegate::setWidth(int width)
     m_width = width;
 }
 
+MessageLayoutCache::Table& MessageDelegate::table(const QModelIndex& index) const
+{
+    const QString node = modelOf(index)->node().value_or(QString());
+    if (!m_table || m_tableWidth != m_width || m_tableNode != node) {
+        // One table per dialog and width: the scroll bar coming and going switches between two
+        // widths, and neither should cost a new measurement of the whole history.
+        m_table = MessageLayoutCache::instance().table(node, m_width);
+        m_tableNode = node;
+        m_tableWidth = m_width;
+    }
+    return *m_table;
+}
+
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const auto* model = qobject_cast<const MessageListModel*>(index.model());
+    const MessageListModel* model = modelOf(index);
     if (model == nullptr)
         return QSize(m_width, 0);
     const MessageListModel::Row& row = model->rowAt(index.row());
-    // Keyed by what decides the height, so a dialog opened again or a reset list is not measured anew.
+    switch (row.kind) {
+    case Kind::TopInset: return QSize(m_width, int(kTopInset));
+    case Kind::BottomMarker: return QSize(m_width, int(kMarkerHeight + kBottomInset));
     // A chip's height does not depend on its words, which change at midnight.
-    const HeightKey key{row.kind == Kind::DayChip ? QString() : row.message.text, int(row.kind), row.message.own,
-                        row.kind == Kind::Bubble && !MessageTime::clock(row.message.at).isEmpty()};
-    // One table per width: the scroll bar coming and going switches between two widths, and
-    // neither should cost a new measurement of the whole history.
-    if (!m_heights.contains(m_width) && m_heights.size() >= 4)
-        m_heights.clear();
-    QHash<HeightKey, int>& heights = m_heights[m_width];
-    auto found = heights.constFind(key);
-    if (found == heights.constEnd()) {
-        if (heights.size() > 200000)
-            heights.clear();
-        found = heights.insert(key, int(std::ceil(measure(index))));
+    case Kind::DayChip: return QSize(m_width, int(fonts().chipRow));
+    case Kind::Bubble:
+    case Kind::Notice: break;
     }
-    return QSize(m_width, found.value());
+    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, int(row.kind)))
+        return QSize(m_width, known->height);
+    return QSize(m_width, estimate(index));
 }
 
-qreal MessageDelegate::measure(const QModelIndex& index) const
+bool MessageDelegate::isMeasured(const QModelIndex& index) const
 {
-    switch (kindOf(index)) {
-    case Kind::TopInset:
-        return kTopInset;
-    case Kind::BottomMarker:
-        return kMarkerHeight + kBottomInset;
-    default:
-        return geometry(QRectF(0, 0, m_width, 0), index).height + kItemGap;
+    const MessageListModel* model = modelOf(index);
+    if (model == nullptr)
+        return true;
+    const MessageListModel::Row& row = model->rowAt(index.row());
+    if (row.kind != Kind::Bubble && row.kind != Kind::Notice)
+        return true;
+    return table(index).find(row.message, int(row.kind)) != nullptr;
+}
+
+bool MessageDelegate::measureRow(const QModelIndex& index) const
+{
+    if (m_width <= 0 || isMeasured(index))
+        return false;
+    const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+    const MessageLayoutCache::Measured made = measureNow(index);
+    table(index).put(row.message, int(row.kind), made);
+    return made.height != estimate(index);
+}
+
+MessageLayoutCache::Measured MessageDelegate::measured(const QModelIndex& index) const
+{
+    const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, int(row.kind)))
+        return *known;
+    return measureNow(index);
+}
+
+qreal MessageDelegate::textWidth(const QModelIndex& index) const
+{
+    const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+    const qreal width = std::max<qreal>(0.0, m_width - 2 * kSideInset);
+    if (row.kind == Kind::Notice)
+        return width - 2 * kNoticePadX - kNoticeSymbol - kNoticeSymbolGap;
+    const qreal lead = row.message.own ? 0.0 : kAvatar + kAvatarGap;
+    const qreal maxBubble = std::max<qreal>(2 * kBubblePadX + 1, width - kFreeSpace - lead);
+    return maxBubble - 2 * kBubblePadX;
+}
+
+MessageLayoutCache::Measured MessageDelegate::measureNow(const QModelIndex& index) const
+{
+    const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+    const ListFonts& f = fonts();
+    MessageLayoutCache::Measured made;
+    if (row.kind == Kind::Notice) {
+        made.text = wrappedSize(row.message.text, f.notice, textWidth(index));
+        made.height = int(std::ceil(made.text.height() + 2 * kNoticePadY + kItemGap));
+        return made;
     }
+    made.text = wrappedSize(row.message.text, f.bubble, textWidth(index));
+    qreal height = made.text.height() + 2 * kBubblePadY;
+    if (!MessageTime::clock(row.message.at).isEmpty())
+        height += kTimeGap + f.timeLine;
+    made.height = int(std::ceil(height + kItemGap));
+    return made;
+}
+
+int MessageDelegate::estimate(const QModelIndex& index) const
+{
+    const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+    const ListFonts& f = fonts();
+    const bool notice = row.kind == Kind::Notice;
+    const qreal wrapAt = std::max<qreal>(1.0, textWidth(index));
+    const qreal advance = notice ? f.noticeAdvance : f.bubbleAdvance;
+    const QStringView text(row.message.text);
+    qsizetype lines = 0;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const qsizetype length = (end < 0 ? text.size() : end) - start;
+        lines += std::max<qsizetype>(1, qsizetype(std::ceil(qreal(length) * advance / wrapAt)));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    if (notice)
+        return int(std::ceil(qreal(lines) * f.noticeLine + 2 * kNoticePadY + kItemGap));
+    qreal height = qreal(lines) * f.bubbleLine + 2 * kBubblePadY + kItemGap;
+    // Reading the time is left to the measurement; nearly every message has one.
+    if (!row.message.at.isEmpty())
+        height += kTimeGap + f.timeLine;
+    return int(std::ceil(height));
 }
 
 MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const QModelIndex& index) const
@@ -153,11 +217,10 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
     Geometry g;
     const qreal left = rowRect.left() + kSideInset;
     const qreal right = rowRect.right() - kSideInset;
-    const qreal width = std::max<qreal>(0.0, right - left);
-    const QString text = index.data(MessageListModel::TextRole).toString();
 
     switch (kindOf(index)) {
     case Kind::DayChip: {
+        const QString text = index.data(MessageListModel::TextRole).toString();
         const QFontMetricsF metrics(f.chip);
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * kChipPadX, metrics.height() + 2 * kChipPadY);
         g.bubble = QRectF(rowRect.center().x() - size.width() / 2.0, rowRect.top(), size.width(), size.height());
@@ -166,21 +229,20 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
         return g;
     }
     case Kind::Notice: {
-        const qreal maxText = width - 2 * kNoticePadX - kNoticeSymbol - kNoticeSymbolGap;
-        const QSizeF size = WrappedText{text, f.notice, maxText}.size();
+        const QSizeF size = measured(index).text;
         const qreal boxWidth = size.width() + 2 * kNoticePadX + kNoticeSymbol + kNoticeSymbolGap;
-        g.bubble = QRectF(rowRect.center().x() - boxWidth / 2.0, rowRect.top(), boxWidth,
-                          size.height() + 2 * kNoticePadY);
-        g.text = QRectF(g.bubble.left() + kNoticePadX + kNoticeSymbol + kNoticeSymbolGap,
-                        g.bubble.top() + kNoticePadY, size.width(), size.height());
+        g.bubble =
+            QRectF(rowRect.center().x() - boxWidth / 2.0, rowRect.top(), boxWidth, size.height() + 2 * kNoticePadY);
+        g.text = QRectF(g.bubble.left() + kNoticePadX + kNoticeSymbol + kNoticeSymbolGap, g.bubble.top() + kNoticePadY,
+                        size.width(), size.height());
         g.height = g.bubble.height();
         return g;
     }
     case Kind::Bubble: {
-        const bool own = index.data(MessageListModel::OwnRole).toBool();
+        const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
+        const bool own = row.message.own;
         const qreal lead = own ? 0.0 : kAvatar + kAvatarGap;
-        const qreal maxBubble = std::max<qreal>(2 * kBubblePadX + 1, width - kFreeSpace - lead);
-        const QSizeF size = WrappedText{text, f.bubble, maxBubble - 2 * kBubblePadX}.size();
+        const QSizeF size = measured(index).text;
         const QSizeF bubble(size.width() + 2 * kBubblePadX, size.height() + 2 * kBubblePadY);
         const qreal x = own ? right - bubble.width() : left + lead;
         g.bubble = QRectF(x, rowRect.top(), bubble.width(), bubble.height());
@@ -188,16 +250,14 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
         if (!own)
             g.avatar = QRectF(left, g.bubble.bottom() - kAvatar, kAvatar, kAvatar);
         g.height = bubble.height();
-        if (!MessageTime::clock(index.data(MessageListModel::AtRole).toString()).isEmpty()) {
-            const qreal timeHeight = QFontMetricsF(f.time).height();
-            g.time = QRectF(g.bubble.left(), g.bubble.bottom() + kTimeGap, g.bubble.width(), timeHeight);
-            g.height += kTimeGap + timeHeight;
+        if (!MessageTime::clock(row.message.at).isEmpty()) {
+            g.time = QRectF(g.bubble.left(), g.bubble.bottom() + kTimeGap, g.bubble.width(), f.timeLine);
+            g.height += kTimeGap + f.timeLine;
         }
         return g;
     }
     case Kind::TopInset:
-    case Kind::BottomMarker:
-        break;
+    case Kind::BottomMarker: break;
     }
     return g;
 }
@@ -219,7 +279,7 @@ QRectF MessageDelegate::bubbleRect(const QRect& rowRect, const QModelIndex& inde
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const auto* model = qobject_cast<const MessageListModel*>(index.model());
+    const MessageListModel* model = modelOf(index);
     if (model == nullptr)
         return;
     const MessageListModel::Row& row = model->rowAt(index.row());
@@ -248,19 +308,18 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                             QFontMetricsF(f.notice).height());
         Icons::paint(p, symbol, order ? u"checkmark.seal.fill" : u"info.circle.fill",
                      order ? Palette::green() : Palette::textMuted(), kNoticeSymbol);
-        WrappedText{row.message.text, f.notice, g.text.width() + 1}.draw(p, g.text.topLeft(), Palette::textSecondary());
+        drawWrapped(p, row.message.text, f.notice, g.text.width() + 1, g.text.topLeft(), Palette::textSecondary());
         break;
     }
     case Kind::Bubble: {
         const bool own = row.message.own;
         const QColor accent = Palette::accountAccent();
-        Shapes::fillAndStroke(p, g.bubble, kBubbleRadius,
-                              own ? Palette::withOpacity(accent, 0.18) : Palette::panelHi(),
+        Shapes::fillAndStroke(p, g.bubble, kBubbleRadius, own ? Palette::withOpacity(accent, 0.18) : Palette::panelHi(),
                               own ? Palette::withOpacity(accent, 0.30) : Palette::stroke());
         if (!own)
             Avatar::paint(p, g.avatar, model->chat().initials(), Palette::fromHex(model->chat().color), false);
         if (m_editing != QPersistentModelIndex(index))
-            WrappedText{row.message.text, f.bubble, g.text.width() + 1}.draw(p, g.text.topLeft(), Palette::text());
+            drawWrapped(p, row.message.text, f.bubble, g.text.width() + 1, g.text.topLeft(), Palette::text());
         if (!g.time.isEmpty()) {
             p.setFont(f.time);
             p.setPen(Palette::textMuted());
@@ -270,8 +329,7 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         break;
     }
     case Kind::TopInset:
-    case Kind::BottomMarker:
-        break;
+    case Kind::BottomMarker: break;
     }
     p.restore();
 }

@@ -3,13 +3,17 @@
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
-#include <QHash>
+#include "screens/MessageLayoutCache.h"
+
+#include <memory>
 
 class QAbstractItemModel;
 
 // Paints the rows of the message list: day chips, chat bubbles (own at the right in the accent,
 // the buyer's at the left with a small avatar) and the centred order and system notices. Row
-// heights depend on the text and the list's width; each text is measured once per width and kept.
+// heights depend on the text and the list's width. A row the list has not shown yet gets a height
+// estimated from its length; the list has the rows it shows, or is about to, measured exactly
+// (measureRow), and the measurements outlive the screen (MessageLayoutCache).
 // Over the bubble under the pointer the view opens a selectable copy of its text (createEditor),
 // so a message can be selected and copied like any text.
 class MessageDelegate : public QStyledItemDelegate {
@@ -22,11 +26,15 @@ public:
     void setWidth(int width);
     int width() const { return m_width; }
 
+    // Measures the row at the current width unless that was done before. True when its height
+    // differs from the one the list laid it out with, so the list must lay out again.
+    bool measureRow(const QModelIndex& index) const;
+    bool isMeasured(const QModelIndex& index) const;
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -62,20 +70,16 @@ private:
         qreal height = 0;
     };
     Geometry geometry(const QRectF& rowRect, const QModelIndex& index) const;
-    qreal measure(const QModelIndex& index) const;
+    // The measured text size and row height of a bubble or notice, measured now if need be.
+    MessageLayoutCache::Measured measured(const QModelIndex& index) const;
+    MessageLayoutCache::Measured measureNow(const QModelIndex& index) const;
+    int estimate(const QModelIndex& index) const;
+    MessageLayoutCache::Table& table(const QModelIndex& index) const;
+    qreal textWidth(const QModelIndex& index) const;
 
-    int m_width = 600;
-    struct HeightKey {
-        QString text;
-        int kind = 0;
-        bool own = false;
-        bool timed = false;
-        bool operator==(const HeightKey&) const = default;
-        friend size_t qHash(const HeightKey& key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.text, key.kind, key.own, key.timed);
-        }
-    };
-    mutable QHash<int, QHash<HeightKey, int>> m_heights;  // by width
+    int m_width = 0;
+    mutable std::shared_ptr<MessageLayoutCache::Table> m_table;
+    mutable QString m_tableNode;
+    mutable int m_tableWidth = -1;
     QPersistentModelIndex m_editing;
 };

@@ -14,7 +14,32 @@ bool isNotice(const Message& message)
     return message.kind == u"order" || message.kind == u"system";
 }
 
-} // namespace
+// Texts still shared with the store's copy are equal without reading them: a long history is
+// compared with the store's on every change.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameMessage(const Message& a, const Message& b)
+{
+    return a.id == b.id && a.authorId == b.authorId && a.own == b.own && sameText(a.text, b.text) &&
+           sameText(a.at, b.at) && sameText(a.author, b.author) && sameText(a.kind, b.kind);
+}
+
+bool sameMessages(const QList<Message>& a, qsizetype count, const QList<Message>& b)
+{
+    if (a.size() < count || b.size() < count)
+        return false;
+    if (a.constData() == b.constData())
+        return true;
+    for (qsizetype i = 0; i < count; ++i)
+        if (!sameMessage(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 MessageListModel::MessageListModel(AppStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store)
 {
@@ -99,15 +124,11 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     case TextRole:
         return row.kind == Kind::DayChip ? MessageGroup::labelFor(row.day, MessageGroup::today()) : row.message.text;
     case Qt::AccessibleTextRole: return accessibleText(row);
-    case KindRole:
-        return int(row.kind);
-    case AtRole:
-        return row.message.at;
-    case OwnRole:
-        return row.message.own;
+    case KindRole: return int(row.kind);
+    case AtRole: return row.message.at;
+    case OwnRole: return row.message.own;
     case DayRole: return MessageGroup::labelFor(row.day, MessageGroup::today());
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -150,7 +171,7 @@ void MessageListModel::refresh()
     const bool sameDialog = node == m_node && !m_rows.isEmpty();
     const Chat newChat = chat.value_or(Chat{});
 
-    if (sameDialog && messages == m_messages) {
+    if (sameDialog && messages.size() == m_messages.size() && sameMessages(messages, messages.size(), m_messages)) {
         if (!(newChat == m_chat)) {
             m_chat = newChat;  // the avatar's initials or colour
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
@@ -160,8 +181,7 @@ void MessageListModel::refresh()
 
     const qsizetype oldCount = m_messages.size();
     m_chat = newChat;
-    const bool appended = sameDialog && messages.size() > oldCount &&
-                          std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin());
+    const bool appended = sameDialog && messages.size() > oldCount && sameMessages(messages, oldCount, m_messages);
     if (appended) {
         // New messages at the end (a send, a poll): only they are grouped, going on with the last
         // day on show, and inserted before the marker; the rows above stay as they are.

@@ -10,17 +10,20 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 MessageListView::MessageListView(AppStore& store, QWidget* parent)
     : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
       m_scroll(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("messageList"));
-    setModel(m_model);
-    setItemDelegate(m_delegate);
+    // Everything that decides the rows' width and the way they scroll is settled before the model
+    // comes in, so the history is never laid out for a width it will not have.
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -38,6 +41,8 @@ MessageListView::MessageListView(AppStore& store, QWidget* parent)
     setMouseTracking(true);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    setItemDelegate(m_delegate);
+    setModel(m_model);
 
     // About a quarter of a second, easing out like a well-damped spring.
     m_scroll->setDuration(250);
@@ -66,6 +71,7 @@ MessageListView::MessageListView(AppStore& store, QWidget* parent)
 
 void MessageListView::scrollToEnd(bool animated)
 {
+    measureEnd();
     executeDelayedItemsLayout();
     QScrollBar* bar = verticalScrollBar();
     const int target = bar->maximum();
@@ -84,6 +90,72 @@ bool MessageListView::isAtEnd() const
     return verticalScrollBar()->value() == verticalScrollBar()->maximum();
 }
 
+int MessageListView::rowAtY(int y) const
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return -1;
+    const QModelIndex index = indexAt(QPoint(viewport()->width() / 2, y));
+    if (index.isValid())
+        return index.row();
+    return y + verticalScrollBar()->value() < 0 ? 0 : count - 1;
+}
+
+void MessageListView::measureEnd()
+{
+    if (m_measuring || m_delegate->width() <= 0)
+        return;
+    const QScopedValueRollback<bool> busy(m_measuring, true);
+    const QStyleOptionViewItem option;
+    const int wanted = 2 * std::max(1, viewport()->height());
+    bool changed = false;
+    int filled = 0;
+    for (int row = m_model->rowCount() - 1; row >= 0 && filled < wanted; --row) {
+        const QModelIndex index = m_model->index(row);
+        changed = m_delegate->measureRow(index) || changed;
+        filled += m_delegate->sizeHint(option, index).height();
+    }
+    if (changed)
+        scheduleDelayedItemsLayout();
+}
+
+void MessageListView::measureAroundView()
+{
+    if (m_measuring || m_delegate->width() <= 0 || m_model->rowCount() == 0)
+        return;
+    const QScopedValueRollback<bool> busy(m_measuring, true);
+    QScrollBar* bar = verticalScrollBar();
+    // A few rounds at most: a layout that moved rows can bring other estimated rows into view.
+    for (int round = 0; round < 4; ++round) {
+        executeDelayedItemsLayout();
+        const int height = viewport()->height();
+        const int first = rowAtY(-height);
+        const int last = rowAtY(2 * height);
+        const bool atEnd = isAtEnd();
+        // The reader's place: the first row already measured that reaches into view, or the top row.
+        int anchor = rowAtY(0);
+        for (int row = anchor; row <= last; ++row) {
+            if (m_delegate->isMeasured(m_model->index(row))) {
+                anchor = row;
+                break;
+            }
+        }
+        const QModelIndex anchorIndex = m_model->index(anchor);
+        const int anchorOffset = rectForIndex(anchorIndex).top() - bar->value();
+        bool changed = false;
+        for (int row = first; row <= last; ++row)
+            changed = m_delegate->measureRow(m_model->index(row)) || changed;
+        if (!changed)
+            return;
+        doItemsLayout();
+        if (atEnd && m_scroll->state() != QAbstractAnimation::Running)
+            bar->setValue(bar->maximum());
+        else
+            bar->setValue(rectForIndex(anchorIndex).top() - anchorOffset);
+        viewport()->update();
+    }
+}
+
 void MessageListView::resizeEvent(QResizeEvent* event)
 {
     const bool atEnd = isAtEnd();
@@ -91,6 +163,7 @@ void MessageListView::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     if (atEnd) {
         // A reader at the end stays at the end when the window grows or shrinks.
+        measureEnd();
         executeDelayedItemsLayout();
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     }
@@ -104,6 +177,7 @@ void MessageListView::paintEvent(QPaintEvent* event)
         m_delegate->setWidth(viewport()->width());
         scheduleDelayedItemsLayout();
     }
+    measureAroundView();
     QListView::paintEvent(event);
     if (hasFocus()) {
         // The keyboard is here: a quiet ring round the history says so.

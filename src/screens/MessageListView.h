@@ -9,7 +9,9 @@ class MessageListModel;
 class QVariantAnimation;
 
 // The history of the open dialog. It opens at its end; when the number of messages changes it
-// glides to the end; any other change of the store leaves the reader where they are.
+// glides to the end; any other change of the store leaves the reader where they are. Only the rows
+// on show, and a screenful either side, are measured exactly; the rest are laid out at estimated
+// heights, and the reader's place is kept as estimates give way to measurements.
 class MessageListView : public QListView {
     Q_OBJECT
 
@@ -38,9 +40,16 @@ private:
     // unless the reader is busy with it (it holds a selection).
     void followPointer(const QPoint& position);
     void closeSelectable(bool evenWithSelection);
+    // Measures the rows on show and a screenful above and below; lays out again when a height
+    // changed, keeping the row at the top where it is (or the end in view, for a reader there).
+    void measureAroundView();
+    // Measures the last rows, enough to fill two screens, so the end is where it will stay.
+    void measureEnd();
+    int rowAtY(int y) const;
 
     MessageListModel* m_model;
     MessageDelegate* m_delegate;
     QVariantAnimation* m_scroll;
     QPersistentModelIndex m_selectable;
+    bool m_measuring = false;
 };

@@ -42,33 +42,81 @@ bool isRefunded(const Order& order)
 
 }  // namespace
 
+struct AppStore::ChatListKeys {
+    struct Entry {
+        // The texts the keys below were made from; a key is made again when its text differs.
+        QString lastAt;
+        QString name;
+        QString lastMessage;
+        qint64 sortKey = 0;
+        QString foldedName;
+        QString foldedLast;
+        bool sorted = false;
+        bool folded = false;
+    };
+    // In the order of the state's dialogs.
+    std::vector<Entry> entries;
+};
+
 QList<Chat> AppStore::chats() const
 {
+    const QList<qsizetype> rows = chatRows();
+    QList<Chat> result;
+    result.reserve(rows.size());
+    for (const qsizetype row : rows)
+        result.append(m_state.chats.at(row));
+    return result;
+}
+
+QList<qsizetype> AppStore::chatRows() const
+{
+    if (!m_chatListKeys)
+        m_chatListKeys = std::make_shared<ChatListKeys>();
+    std::vector<ChatListKeys::Entry>& keys = m_chatListKeys->entries;
+    keys.resize(size_t(m_state.chats.size()));
+
     const QString needle = m_search.toLower();
     struct Keyed {
         qint64 lastAt;
-        const Chat* chat;
+        bool pinned;
+        qsizetype row;
     };
     std::vector<Keyed> kept;
-    kept.reserve(m_state.chats.size());
-    for (const Chat& chat : m_state.chats) {
+    kept.reserve(size_t(m_state.chats.size()));
+    for (qsizetype i = 0; i < m_state.chats.size(); ++i) {
+        const Chat& chat = m_state.chats.at(i);
         if (m_chatFilter == ChatFilter::Unread && chat.unread <= 0 && !m_keptInUnreadFilter.contains(chat.node))
             continue;
         if (m_chatFilter == ChatFilter::Pinned && !chat.pinned)
             continue;
-        if (!needle.isEmpty() && !chat.name.toLower().contains(needle) && !chat.lastMessage.toLower().contains(needle))
-            continue;
-        kept.push_back({Fmt::sortKey(chat.lastAt), &chat});
+        ChatListKeys::Entry& key = keys[size_t(i)];
+        if (!needle.isEmpty()) {
+            if (!key.folded || key.name != chat.name || key.lastMessage != chat.lastMessage) {
+                key.name = chat.name;
+                key.lastMessage = chat.lastMessage;
+                key.foldedName = chat.name.toLower();
+                key.foldedLast = chat.lastMessage.toLower();
+                key.folded = true;
+            }
+            if (!key.foldedName.contains(needle) && !key.foldedLast.contains(needle))
+                continue;
+        }
+        if (!key.sorted || key.lastAt != chat.lastAt) {
+            key.lastAt = chat.lastAt;
+            key.sortKey = Fmt::sortKey(chat.lastAt);
+            key.sorted = true;
+        }
+        kept.push_back({key.sortKey, chat.pinned, i});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.chat->pinned != b.chat->pinned)
-            return a.chat->pinned;
+        if (a.pinned != b.pinned)
+            return a.pinned;
         return a.lastAt > b.lastAt;
     });
-    QList<Chat> result;
+    QList<qsizetype> result;
     result.reserve(qsizetype(kept.size()));
     for (const Keyed& k : kept)
-        result.append(*k.chat);
+        result.append(k.row);
     return result;
 }
 

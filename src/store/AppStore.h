@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
@@ -68,6 +69,8 @@ public:
 
     // --- derived views (computed on every read) -------------------------------------------------
     QList<Chat> chats() const;
+    // The same dialogs in the same order as positions in state().chats, without copying a dialog.
+    QList<qsizetype> chatRows() const;
     qint64 unreadTotal() const;
     std::optional<Chat> activeChat() const;
     QList<Message> activeMessages() const;
@@ -271,4 +274,9 @@ private:
     // until the filter or the search changes, so it does not vanish from under the seller.
     ComposerDrafts m_drafts;
     QSet<QString> m_keptInUnreadFilter;
+    // What the dialog list reads of each dialog (the lower-cased name and last line, the time as a
+    // number), kept until that dialog's texts change: a keystroke in the search or a reorder does
+    // not lower-case or parse every dialog again. Made on the first read.
+    struct ChatListKeys;
+    mutable std::shared_ptr<ChatListKeys> m_chatListKeys;
 };

@@ -27,6 +27,7 @@
 #include "theme/TextLabel.h"
 #include "theme/ThinScrollBarStyle.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -304,6 +306,106 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 300);
     }
 
+    // The list follows the store's changes row by row, never by a reset: the open dialog stays the
+    // current and selected row, and the rows always read as the store's list.
+    void theListRearrangesWithoutAReset_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("a new message takes a dialog to the top") << 0;
+        QTest::newRow("unpinning sends a dialog down") << 1;
+        QTest::newRow("a filter and back") << 2;
+        QTest::newRow("a search narrows and widens") << 3;
+        QTest::newRow("every dialog moves") << 4;
+        QTest::newRow("a new dialog arrives, another goes") << 5;
+        QTest::newRow("a filter that keeps every other dialog") << 6;
+    }
+    void theListRearrangesWithoutAReset()
+    {
+        QFETCH(int, change);
+        AppState state = fiveDialogs();
+        for (int i = 0; i < 100; ++i)
+            state.chats.append(chat(QString::number(1000 + i), QStringLiteral("Покупатель %1").arg(i), 0, i % 9 == 0,
+                                    localIso(QDate(2026, 2, 1).addDays(i % 20), QTime(i % 24, 0))));
+        Screen screen(state);
+        screen.clickRow("1031");
+        ChatListModel* model = screen.list().model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        const auto check = [&] {
+            QCOMPARE(model->nodes(), nodesOf(screen.store.chats()));
+            for (int row = 0; row < model->rowCount(); ++row)
+                QCOMPARE(model->index(row).data(ChatListModel::NodeRole).toString(), model->chatAt(row).node);
+            const QModelIndex current = screen.list().list()->currentIndex();
+            if (model->rowOf("1031") >= 0) {
+                QCOMPARE(current.data(ChatListModel::NodeRole).toString(), QStringLiteral("1031"));
+                QCOMPARE(screen.list().list()->selectionModel()->selectedIndexes(), QModelIndexList{current});
+            }
+        };
+
+        switch (change) {
+        case 0: {
+            const int before = model->rowOf("1031");
+            screen.store.setComposer(QStringLiteral("Готово"));
+            screen.store.send();
+            QVERIFY(model->rowOf("1031") < before);
+            check();
+            break;
+        }
+        case 1:
+            ChatDialogActions::togglePin(screen.store, "1000");
+            check();
+            ChatDialogActions::togglePin(screen.store, "1000");
+            check();
+            break;
+        case 2:
+            screen.store.setChatFilter(ChatFilter::Pinned);
+            check();
+            screen.store.setChatFilter(ChatFilter::All);
+            check();
+            break;
+        case 3:
+            screen.store.setSearch(QStringLiteral("ПОКУПАТЕЛЬ 3"));
+            check();
+            screen.store.setSearch(QStringLiteral("покупатель"));
+            check();
+            screen.store.setSearch(QString());
+            check();
+            break;
+        case 4: {
+            AppState reversed = screen.store.state();
+            for (qsizetype i = 0; i < reversed.chats.size(); ++i)
+                reversed.chats[i].lastAt = localIso(QDate(2026, 1, 1).addDays(int(i)), QTime(12, 0));
+            screen.store.replaceState(reversed);
+            check();
+            break;
+        }
+        case 5: {
+            AppState grown = screen.store.state();
+            grown.chats.removeAt(3);
+            grown.chats.append(chat("2000", QStringLiteral("Новый"), 1, false, "2026-03-01T11:30:00Z"));
+            screen.store.replaceState(grown);
+            QVERIFY(model->rowOf("2000") >= 0);
+            check();
+            break;
+        }
+        case 6: {
+            // Every other row as listed, the open dialog's among them: far more runs than rows moved one by one.
+            AppState alternate = screen.store.state();
+            const int kept = model->rowOf("1031") % 2;
+            for (Chat& c : alternate.chats)
+                c.unread = model->rowOf(c.node) % 2 == kept ? 1 : 0;
+            screen.store.replaceState(alternate);
+            screen.store.setChatFilter(ChatFilter::Unread);
+            QCOMPARE(model->rowCount(), int(alternate.chats.size() + 1 - kept) / 2);
+            check();
+            screen.store.setChatFilter(ChatFilter::All);
+            check();
+            break;
+        }
+        }
+        QCOMPARE(resets.count(), 0);
+    }
+
     // --- the open dialog's header -------------------------------------------------------------------
 
     void headerMenuMarksUnreadOnceMorePerUse()
@@ -540,6 +642,84 @@ private Q_SLOTS:
         screen.clickRow("104");
         QTRY_VERIFY(list->isAtEnd());
         QCOMPARE(list->messageModel()->messageCount(), 60);
+    }
+
+    // Only the rows near the view are measured; wherever the reader goes, what they see is laid
+    // out at its real height, and measuring does not move what they are looking at.
+    void aLongHistoryIsLaidOutRightWhereverItIsRead()
+    {
+        AppState state = fiveDialogs();
+        QList<Message> many;
+        for (int i = 1; i <= 600; ++i) {
+            Message m = message(i, "2026-03-01T10:00:00Z", i % 3 == 0, i % 50 == 0 ? "system" : "text");
+            for (int w = 0; w < i % 7; ++w)
+                m.text += i % 5 == 0 ? QStringLiteral("\nещё строка") : QStringLiteral(" и ещё несколько слов подряд");
+            many.append(m);
+        }
+        state.messages.insert("101", many);
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(list->isAtEnd());
+
+        // Every row in view holds its bubble or notice whole, and rows follow one another.
+        const auto laidOutRight = [&] {
+            list->viewport()->repaint();
+            const int first = list->indexAt(QPoint(list->viewport()->width() / 2, 0)).row();
+            const int last = list->indexAt(QPoint(list->viewport()->width() / 2, list->viewport()->height() - 1)).row();
+            QVERIFY(first >= 0 && last >= first);
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = list->messageModel()->index(row);
+                const QRect rect = list->visualRect(index);
+                QVERIFY2(list->messageDelegate()->isMeasured(index), qPrintable(QString::number(row)));
+                const QRectF bubble = list->messageDelegate()->bubbleRect(rect, index);
+                if (!bubble.isEmpty())
+                    QVERIFY2(bubble.bottom() <= rect.bottom() + 1, qPrintable(QString::number(row)));
+                if (row > first)
+                    QCOMPARE(rect.top(), list->visualRect(list->messageModel()->index(row - 1)).bottom() + 1);
+            }
+        };
+        laidOutRight();
+        QVERIFY(list->isAtEnd());
+
+        list->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Home);
+        laidOutRight();
+        QCOMPARE(bar->value(), bar->minimum());
+
+        // A jump into rows not measured yet: the row at the top stays where it was put.
+        bar->setValue(bar->maximum() / 2);
+        const QPoint top(list->viewport()->width() / 2, 0);
+        const QModelIndex topRow = list->indexAt(top);
+        const int topOffset = list->visualRect(topRow).top();
+        laidOutRight();
+        QCOMPARE(list->indexAt(top), topRow);
+        QCOMPARE(list->visualRect(topRow).top(), topOffset);
+
+        for (int page = 0; page < 3; ++page) {
+            screen.press(Qt::Key_PageDown);
+            laidOutRight();
+        }
+
+        // A narrower window wraps the text anew; a reader at the end stays there.
+        screen.press(Qt::Key_End);
+        screen.view.resize(800, 600);
+        QCoreApplication::processEvents();
+        laidOutRight();
+        QVERIFY(list->isAtEnd());
+
+        // A message whose text changes under the same id (a history read again) is measured anew.
+        const auto lastBubble = [&] {
+            const QModelIndex last = list->messageModel()->index(list->messageModel()->rowCount() - 2);
+            return list->messageDelegate()->bubbleRect(list->visualRect(last), last);
+        };
+        const qreal before = lastBubble().height();
+        AppState changed = screen.store.state();
+        changed.messages["101"].last().text = QStringLiteral("строка\n").repeated(15) + QStringLiteral("конец");
+        screen.store.replaceState(changed);
+        screen.press(Qt::Key_End);
+        laidOutRight();
+        QVERIFY2(lastBubble().height() > before + 80, qPrintable(QString::number(lastBubble().height())));
     }
 
     // --- templates and composer ---------------------------------------------------------------------

@@ -157,6 +157,22 @@ private Q_SLOTS:
         QCOMPARE(s.store->unreadTotal(), 6);
     }
 
+    // What the list keeps per dialog to search and order by is made again when the dialog changes.
+    void chatListFollowsChangedDialogs()
+    {
+        StoreWith s(dialogs());
+        s.store->setSearch(QStringLiteral("ключ"));
+        QCOMPARE(nodes(s.store->chats()), (QStringList{"e", "a"}));
+        s.store->editChat("a", [](Chat& c) { c.lastMessage = QStringLiteral("Спасибо"); });
+        QCOMPARE(nodes(s.store->chats()), QStringList{"e"});
+        s.store->editChat("b", [](Chat& c) { c.name = QStringLiteral("КЛЮЧНИК"); });
+        QCOMPARE(nodes(s.store->chats()), (QStringList{"b", "e"}));
+        s.store->editChat("e", [](Chat& c) { c.lastAt = QStringLiteral("2026-03-01T14:00:00Z"); });
+        QCOMPARE(nodes(s.store->chats()), (QStringList{"e", "b"}));
+        s.store->setSearch(QString());
+        QCOMPARE(nodes(s.store->chats()), (QStringList{"d", "c", "e", "b", "a"}));
+    }
+
     void equalTimesKeepStoredOrder()
     {
         AppState state = AppState::empty();
