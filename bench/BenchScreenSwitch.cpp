@@ -4,7 +4,8 @@
 // - FirstVisit/<section>: the first time a section is shown in a run, each measured in a fresh
 //   process of this program (nothing of that screen has been built or painted before).
 // - RepeatVisit/<section>: a later visit, in one window switched back and forth.
-// Goal on the 2-core reference machine: every switch under 30 ms.
+// Goal on the 2-core reference machine: every switch under 30 ms. The time is the clock's; cpu_ms is
+// the interface thread's processor time for the same switch, the steadier figure on a busy machine.
 
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -123,6 +125,13 @@ AppState bigShop()
     return state;
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Deletes the screen left behind (as the event loop does right after the switch) and runs the
 // layout and the paint the switch asked for.
 void settle()
@@ -162,32 +171,31 @@ struct Window {
         loop.exec();
         settle();
     }
-    // One switch, timed from the click to the new screen's first paint. Returns milliseconds.
-    double switchTo(AppSection section)
+    // One switch, timed from the click to the new screen's first paint: milliseconds of the clock
+    // and of this thread's processor time (which other work on a busy machine does not inflate).
+    struct Timing {
+        double ms = -1;
+        double cpuMs = -1;
+    };
+    Timing switchTo(AppSection section)
     {
         PaintCounter counter;
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         store.select(section);
-        const double built = double(timer.nsecsElapsed()) / 1e6;
         QWidget* screen = window->rootView()->screen();
-        if (qEnvironmentVariableIsSet("NOFADE"))
-            screen->setGraphicsEffect(nullptr);
         screen->installEventFilter(&counter);
         // The event loop turns until the new screen has been painted: its layout, the deletion of
         // the old one and the paint come in several rounds of events.
-        while (counter.paints == 0 && timer.elapsed() < 5000) {
+        while (counter.paints == 0 && timer.elapsed() < 5000)
             settle();
-            if (qEnvironmentVariableIsSet("DEBUGSW"))
-                fprintf(stderr, "  round %.1f\n", double(timer.nsecsElapsed()) / 1e6);
-        }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (qEnvironmentVariableIsSet("DEBUGSW"))
-            fprintf(stderr, "%s built %.1f total %.1f\n", qPrintable(rawText(section)), built, ms);
+        const double cpuMs = threadCpuMs() - cpuStart;
         screen->removeEventFilter(&counter);
         if (counter.paints == 0 || store.section() != section)
-            return -1;
-        return ms;
+            return {};
+        return {ms, cpuMs};
     }
 
     TemporaryDataHome home;
@@ -205,14 +213,15 @@ AppSection startFor(AppSection section)
 int firstVisitChild(AppSection section)
 {
     Window w(startFor(section));
-    const double ms = w.switchTo(section);
-    std::printf("%.3f\n", ms);
+    const Window::Timing t = w.switchTo(section);
+    std::printf("%.3f %.3f\n", t.ms, t.cpuMs);
     std::fflush(stdout);
-    return ms < 0 ? 1 : 0;
+    return t.ms < 0 ? 1 : 0;
 }
 
 void BM_FirstVisit(benchmark::State& state, AppSection section)
 {
+    double cpu = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-visit"), rawText(section)});
@@ -220,8 +229,11 @@ void BM_FirstVisit(benchmark::State& state, AppSection section)
             state.SkipWithError("the measuring process failed");
             return;
         }
-        state.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble() / 1000.0);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(figures.value(0).toDouble() / 1000.0);
+        cpu += figures.value(1).toDouble();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 std::unique_ptr<Window> g_window;
@@ -234,17 +246,20 @@ void BM_RepeatVisit(benchmark::State& state, AppSection section)
     // Once there before timing, so what is measured is a visit like the ones after it.
     w.switchTo(startFor(section));
     w.switchTo(section);
+    double cpu = 0;
     for (auto _ : state) {
         w.switchTo(startFor(section));
         w.waitForFade();
-        const double ms = w.switchTo(section);
-        if (ms < 0) {
+        const Window::Timing t = w.switchTo(section);
+        if (t.ms < 0) {
             state.SkipWithError("the screen was not shown");
             return;
         }
-        state.SetIterationTime(ms / 1000.0);
+        state.SetIterationTime(t.ms / 1000.0);
+        cpu += t.cpuMs;
         w.waitForFade();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["dialogs"] = double(w.store.state().chats.size());
     state.counters["orders"] = double(w.store.state().orders.size());
     state.counters["lots"] = double(w.store.state().lots.size());

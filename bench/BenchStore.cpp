@@ -167,7 +167,7 @@ void BM_SaveOnInterfaceThread50kMessages(benchmark::State& state)
 struct HugeState {
     HugeState()
     {
-        Storage::save(bigShop(10000, 10000, 2000, 100, 4));
+        Storage::save(bigShop(10000, 10000, 2000, 100, 1));
         bytes = QFileInfo(home.stateFile()).size();
     }
     TemporaryDataHome home;

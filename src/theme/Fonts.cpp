@@ -2,10 +2,26 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QScreen>
 #include <QStringList>
 
 namespace Fonts {
+
+namespace {
+
+// A face straight from the binary: registering it by its resource path would first copy its
+// megabytes into a buffer grown step by step, which was most of the start's font time.
+int addFace(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
+
+}  // namespace
 
 bool ensureLoaded()
 {
@@ -18,7 +34,7 @@ bool ensureLoaded()
             QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
         };
         for (const QString& file : files)
-            ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
+            ok = addFace(file) >= 0 && ok;
         return ok;
     }();
     return loaded;
