@@ -13,8 +13,7 @@ bool FirstFrameProbe::requested()
     return !qEnvironmentVariableIsEmpty("TARVELLO_EXIT_AFTER_FIRST_FRAME");
 }
 
-FirstFrameProbe::FirstFrameProbe(QWidget& window, QElapsedTimer sinceMain)
-    : QObject(&window), m_sinceMain(sinceMain)
+FirstFrameProbe::FirstFrameProbe(QWidget& window, QElapsedTimer sinceMain) : QObject(&window), m_sinceMain(sinceMain)
 {
     window.installEventFilter(this);
 }

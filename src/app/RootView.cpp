@@ -34,7 +34,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 RootView::RootView(AppStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_screenFade(new QVariantAnimation(this))

@@ -65,7 +65,7 @@ std::optional<QList<Step>> plan(const QStringList& current, const QStringList& n
     for (const QString& key : std::as_const(rows))
         targets.push_back(placeInNext.value(key));
     const std::vector<bool> kept = longestIncreasing(targets);
-    QList<int> movers;  // places in the new list
+    QList<int> movers;   // places in the new list
     QList<int> anchors;  // places in the new list of the staying rows, ascending
     for (size_t i = 0; i < targets.size(); ++i)
         (kept[i] ? anchors : movers).append(targets[i]);

@@ -28,8 +28,8 @@ bool ensureLoaded()
     static const bool loaded = [] {
         bool ok = true;
         const QStringList files{
-            QStringLiteral(":/fonts/Inter-Regular.otf"),  QStringLiteral(":/fonts/Inter-Medium.otf"),
-            QStringLiteral(":/fonts/Inter-SemiBold.otf"), QStringLiteral(":/fonts/Inter-Bold.otf"),
+            QStringLiteral(":/fonts/Inter-Regular.otf"),         QStringLiteral(":/fonts/Inter-Medium.otf"),
+            QStringLiteral(":/fonts/Inter-SemiBold.otf"),        QStringLiteral(":/fonts/Inter-Bold.otf"),
             QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
             QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
         };
@@ -78,7 +78,7 @@ QFont make(const QString& family, qreal size, QFont::Weight weight)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 QFont text(qreal size, QFont::Weight weight)
 {
@@ -97,4 +97,4 @@ QFont rounded(qreal size, QFont::Weight weight)
     return text(size, weight);
 }
 
-} // namespace Fonts
+}  // namespace Fonts

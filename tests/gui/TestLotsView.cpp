@@ -591,8 +591,8 @@ private Q_SLOTS:
         QSignalSpy inserted(screen.model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy moved(screen.model(), &QAbstractItemModel::rowsMoved);
         AppState next = screen.store.state();
-        next.lots.removeAt(1);                             // "b" goes
-        next.lots[1].title = QStringLiteral("Абордаж");    // "c" now sorts first in its game
+        next.lots.removeAt(1);                                            // "b" goes
+        next.lots[1].title = QStringLiteral("Абордаж");                   // "c" now sorts first in its game
         next.lots.append(makeLot("g", "CS2", "Перчатки", 700, 1, true));  // a new one
         screen.store.replaceState(next);
 

@@ -89,9 +89,9 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             current << QString::number(i);
         QStringList next = current;
-        next.move(250, 3);    // up
-        next.move(10, 200);   // down
-        next.removeAt(120);   // gone
+        next.move(250, 3);   // up
+        next.move(10, 200);  // down
+        next.removeAt(120);  // gone
         next.insert(60, QStringLiteral("new"));
         const auto plan = RowMoves::plan(current, next, 16);
         QVERIFY(plan);
