@@ -581,11 +581,12 @@ private Q_SLOTS:
     void lotsThatComeGoOrMoveTouchOnlyTheirRows()
     {
         Screen screen(shopState());
-        screen.list()->setCurrentRow(screen.model()->rowOf("d"));
+        // The price editor's row is the keyboard's row.
         LotPriceField* field = screen.openPriceEditor("f");
         QVERIFY(field != nullptr);
         QTest::keyClicks(field, "42");
         QWidget* overview = screen.list()->indexWidget(screen.model()->index(0));
+        const int editorRow = screen.model()->rowOf("f");
 
         QSignalSpy removed(screen.model(), &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(screen.model(), &QAbstractItemModel::rowsInserted);
@@ -593,7 +594,8 @@ private Q_SLOTS:
         AppState next = screen.store.state();
         next.lots.removeAt(1);                                            // "b" goes
         next.lots[1].title = QStringLiteral("Абордаж");                   // "c" now sorts first in its game
-        next.lots.append(makeLot("g", "CS2", "Перчатки", 700, 1, true));  // a new one
+        next.lots.append(makeLot("g", "CS2", "Перчатки", 700, 1, true));  // two new ones
+        next.lots.append(makeLot("h", "CS2", "Шлем", 800, 1, true));
         screen.store.replaceState(next);
 
         QCOMPARE(removed.count(), 1);
@@ -602,7 +604,8 @@ private Q_SLOTS:
         QCOMPARE(screen.model()->rowOf("b"), -1);
         QVERIFY(screen.model()->rowOf("c") < screen.model()->rowOf("a"));
         QVERIFY(screen.model()->rowOf("g") > 0);
-        QCOMPARE(screen.list()->currentRow(), screen.model()->rowOf("d"));
+        QCOMPARE(screen.model()->rowOf("f"), editorRow + 1);
+        QCOMPARE(screen.list()->currentRow(), screen.model()->rowOf("f"));
         QCOMPARE(screen.list()->indexWidget(screen.model()->index(screen.model()->rowOf("f"))), field);
         QCOMPARE(field->text(), QStringLiteral("42"));
         QCOMPARE(screen.list()->indexWidget(screen.model()->index(0)), overview);
