@@ -1,6 +1,7 @@
 // Derived views over a big shop and the cost of saving a long chat history.
 // Goals on the 2-core reference machine: each view under 5 ms; encode + save under 50 ms (on the
-// writer's worker); the interface thread's part of a save under 5 ms.
+// writer's worker); the interface thread's part of a save under 5 ms at 50,000 messages and under
+// 16 ms with a 200 MB state. The start with a 200 MB state is reported (no goal).
 
 #include "StateFixtures.h"
 #include "common/Clock.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +22,7 @@ QString isoMinutesAgo(int minutes)
     return Fmt::isoString(QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes));
 }
 
-AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog)
+AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog, int wordsPerMessage = 0)
 {
     AppState state = AppState::empty();
     const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam",
@@ -35,9 +37,10 @@ AppState bigShop(int dialogs, int orders, int lots, int messagesPerDialog)
         c.unread = i % 5;
         state.chats.append(c);
         QList<Message> list;
+        const QString words = QStringLiteral(" и ещё несколько слов о заказе").repeated(wordsPerMessage);
         for (int m = 0; m < messagesPerDialog; ++m)
             list.append(Message{m + 1, m % 2 ? 7401337 : 1000 + i, QStringLiteral("buyer"),
-                                QStringLiteral("Сообщение номер %1 в диалоге").arg(m), c.lastAt, m % 2 == 1,
+                                QStringLiteral("Сообщение номер %1 в диалоге").arg(m) + words, c.lastAt, m % 2 == 1,
                                 QStringLiteral("text")});
         if (!list.isEmpty())
             state.messages.insert(c.node, list);
@@ -159,6 +162,81 @@ void BM_SaveOnInterfaceThread50kMessages(benchmark::State& state)
     }
 }
 
+// The same at about 200 MB of state file (10,000 dialogs of 100 long messages), with the start
+// that reads it. The file is written once, untimed, and shared by the three figures below.
+struct HugeState {
+    HugeState()
+    {
+        Storage::save(bigShop(10000, 10000, 2000, 100, 1));
+        bytes = QFileInfo(home.stateFile()).size();
+    }
+    TemporaryDataHome home;
+    qint64 bytes = 0;
+};
+std::unique_ptr<HugeState> g_huge;
+
+HugeState& huge()
+{
+    if (!g_huge)
+        g_huge = std::make_unique<HugeState>();
+    return *g_huge;
+}
+
+// The store built from the state file, as at the program's start.
+void BM_Start200MB(benchmark::State& state)
+{
+    HugeState& h = huge();
+    for (auto _ : state) {
+        auto store = std::make_unique<AppStore>(QStringList{"tarvello"});
+        state.PauseTiming();
+        const bool loaded = store->state().chats.size() == 10000;
+        store.reset();
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("the state file was not loaded");
+            return;
+        }
+    }
+    state.counters["file_MB"] = double(h.bytes) / 1e6;
+}
+
+void saveOnInterfaceThread200MB(benchmark::State& state, bool withChange)
+{
+    HugeState& h = huge();
+    ImmediateClock clock;
+    AppStore store({"tarvello"});
+    if (store.state().chats.size() != 10000) {
+        state.SkipWithError("the state file was not loaded");
+        return;
+    }
+    const QString node = store.state().chats.at(5000).node;
+    qint64 n = 0;
+    for (auto _ : state) {
+        // A dialog marked read: the store's list of dialogs is copied apart from the one the
+        // previous save still holds, which is the part of a change that saving costs the window.
+        if (!withChange)
+            state.PauseTiming();
+        store.editChat(node, [&](Chat& chat) { chat.unread = ++n; });
+        if (!withChange)
+            state.ResumeTiming();
+        store.persist();
+        state.PauseTiming();
+        store.flushPendingSave();  // waits for the worker, untimed
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(h.bytes) / 1e6;
+}
+
+// persist() alone, and a change with its save together.
+void BM_SaveOnInterfaceThread200MB(benchmark::State& state)
+{
+    saveOnInterfaceThread200MB(state, false);
+}
+void BM_ChangeAndSaveOnInterfaceThread200MB(benchmark::State& state)
+{
+    saveOnInterfaceThread200MB(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ChatsSorted)->Unit(benchmark::kMillisecond);
@@ -169,6 +247,9 @@ BENCHMARK(BM_Series)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeAndSave50kMessages)->Unit(benchmark::kMillisecond);
 // Few rounds: each waits, untimed, for a whole encode and write on the worker.
 BENCHMARK(BM_SaveOnInterfaceThread50kMessages)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Start200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveOnInterfaceThread200MB)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ChangeAndSaveOnInterfaceThread200MB)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv)
 {
@@ -177,5 +258,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_shop.reset();
+    g_huge.reset();
     return 0;
 }

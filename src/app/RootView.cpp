@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kFadeFrameMs = 16;
+
 // The hairline between the rail and the screen.
 class RailDivider : public QWidget {
 public:
@@ -32,7 +34,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 RootView::RootView(AppStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_screenFade(new QVariantAnimation(this))
@@ -108,6 +110,9 @@ void RootView::showSection()
         effect->setOpacity(0.0);
         m_screen->setGraphicsEffect(effect);
         m_screenFade->start();
+        // The first frame already shows the screen faintly: a frame at opacity 0 would be a blank one,
+        // and the new screen would come a frame later.
+        m_screenFade->setCurrentTime(kFadeFrameMs);
     }
 }
 

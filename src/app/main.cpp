@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/FirstFrameProbe.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
@@ -9,6 +10,7 @@
 #include "theme/Theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 
 #include <cstdio>
@@ -30,6 +32,8 @@ int printInfo(CommandLine::Info info)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -72,6 +76,8 @@ int main(int argc, char** argv)
         geometry = std::make_unique<WindowGeometry>(window, WindowGeometry::defaultSettingsFile());
         geometry->restore();
     }
+    if (FirstFrameProbe::requested())
+        new FirstFrameProbe(tarvello.window(), sinceMain);
     tarvello.launch();
     return QApplication::exec();
 }

@@ -29,7 +29,16 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("automationContent"));
-    content->setAutoFillBackground(false);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("automationScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    // The column goes into the scroll area before it is filled: handed over full, it would be laid
+    // out once at a new scroll area's default width of a hundred pixels, every wrapped text broken
+    // into lines, only to be laid out again at the width it is shown at.
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget() turns it on
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
@@ -73,12 +82,6 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
     column->addWidget(m_log);
     column->addStretch(1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("automationScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(content);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setSingleStep(24);

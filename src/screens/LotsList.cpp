@@ -51,10 +51,14 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
     ThinScrollBarStyle::apply(this);
 
     connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] {
+    // Hover and press are row numbers, which rows coming, going or moving would make point elsewhere.
+    const auto forgetRows = [this] {
         m_hoverRow = m_pressedRow = -1;
         m_hoverPart = m_pressedPart = LotPart::None;
-    });
+    };
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetRows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetRows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetRows);
     // The rows below the overview are replaced when lots come or go; the keyboard stays on the
     // same lot (or card) when it is still there.
     connect(model, &QAbstractItemModel::rowsInserted, this, &LotsList::restoreCurrent);

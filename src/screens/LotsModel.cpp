@@ -1,6 +1,7 @@
 #include "screens/LotsModel.h"
 
 #include "screens/LotRow.h"
+#include "screens/RowMoves.h"
 #include "store/AppStore.h"
 
 #include <QHash>
@@ -89,8 +90,23 @@ LotsModel::Change LotsModel::sync()
         return Change::Data;
     }
 
-    // The overview row stays, so its widget (and any focus inside it) survives; everything below
-    // it is replaced. An editor on a removed row closes with it.
+    // Lots that came, went or changed group move only their own rows, so the keyboard's row, an
+    // open price editor and the scroll position stay with the lots they belong to.
+    if (const auto steps = RowMoves::plan(keysOf(m_entries), keysOf(next), kRowwiseChanges)) {
+        for (const RowMoves::Step& step : *steps)
+            apply(step, next);
+        QList<int> changed;
+        for (int row = 0; row < next.size(); ++row)
+            if (!(next.at(row) == m_entries.at(row)))
+                changed.append(row);
+        m_entries = std::move(next);
+        for (const int row : std::as_const(changed))
+            Q_EMIT dataChanged(index(row), index(row));
+        return Change::Structure;
+    }
+
+    // Too much changed to be worth telling row by row. The overview row stays, so its widget (and
+    // any focus inside it) survives; everything below it is replaced.
     const int oldCount = int(m_entries.size());
     if (oldCount > 1) {
         beginRemoveRows(QModelIndex(), 1, oldCount - 1);
@@ -103,6 +119,36 @@ LotsModel::Change LotsModel::sync()
         endInsertRows();
     }
     return Change::Structure;
+}
+
+QStringList LotsModel::keysOf(const QList<Entry>& entries)
+{
+    QStringList keys;
+    keys.reserve(entries.size());
+    for (const Entry& entry : entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+void LotsModel::apply(const RowMoves::Step& step, const QList<Entry>& next)
+{
+    switch (step.kind) {
+    case RowMoves::Step::Kind::Remove:
+        beginRemoveRows(QModelIndex(), step.row, step.row + step.count - 1);
+        m_entries.remove(step.row, step.count);
+        endRemoveRows();
+        break;
+    case RowMoves::Step::Kind::Move:
+        beginMoveRows(QModelIndex(), step.row, step.row, QModelIndex(), step.before);
+        m_entries.move(step.row, RowMoves::movedTo(step));
+        endMoveRows();
+        break;
+    case RowMoves::Step::Kind::Insert:
+        beginInsertRows(QModelIndex(), step.row, step.row + step.count - 1);
+        m_entries = m_entries.mid(0, step.row) + next.mid(step.row, step.count) + m_entries.mid(step.row);
+        endInsertRows();
+        break;
+    }
 }
 
 int LotsModel::rowOf(const QString& lotId) const

@@ -5,6 +5,10 @@
 
 #include <QAbstractListModel>
 
+namespace RowMoves {
+struct Step;
+}
+
 class AppStore;
 
 // The lots screen as one flat list: the overview block on top, then for every game a header band,
@@ -46,7 +50,8 @@ public:
 
     static constexpr qreal kGroupGap = 16;
     static constexpr qreal kBottomMargin = 22;
-    // Up to this many changed rows are announced one by one; more as one range.
+    // Up to this many changed rows are announced one by one; more as one range. Rows that come,
+    // go or move are announced step by step up to this many steps; more replace the rows.
     static constexpr int kRowwiseChanges = 16;
 
     explicit LotsModel(AppStore& store, QObject* parent = nullptr);
@@ -67,6 +72,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static QStringList keysOf(const QList<Entry>& entries);
+    void apply(const RowMoves::Step& step, const QList<Entry>& next);
+
     AppStore& m_store;
     QList<Entry> m_entries;
 };

@@ -39,7 +39,11 @@ OrdersList::OrdersList(AppStore& store, OrdersModel* model, QWidget* overview, Q
     overview->removeEventFilter(m_delegate);
 
     connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_hoverRow = m_pressedRow = -1; });
+    // Hover and press are row numbers, which rows coming, going or moving would make point elsewhere.
+    const auto forgetRows = [this] { m_hoverRow = m_pressedRow = -1; };
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetRows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetRows);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetRows);
 }
 
 int OrdersList::keyboardRow() const

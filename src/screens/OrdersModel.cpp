@@ -2,7 +2,10 @@
 
 #include "screens/OrdersDelegate.h"
 #include "screens/OrdersRow.h"
+#include "screens/RowMoves.h"
 #include "store/AppStore.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -67,8 +70,25 @@ OrdersModel::Change OrdersModel::sync()
         return Change::Data;
     }
 
-    // The overview row stays, so its widget (and the focus inside it) survives; the rows below it
-    // are replaced.
+    // An order that left the filter, or a new one from the marketplace, moves only its own row: the
+    // selected order, the keyboard's row and the scroll position stay where they were.
+    if (!m_orders.isEmpty() && !next.isEmpty()) {
+        if (const auto steps = RowMoves::plan(keysOf(m_orders), keysOf(next), kRowwiseChanges)) {
+            for (const RowMoves::Step& step : *steps)
+                apply(step, next);
+            QList<int> changed;
+            for (qsizetype i = 0; i < next.size(); ++i)
+                if (!(next.at(i) == m_orders.at(i)))
+                    changed.append(kFirstOrderRow + int(i));
+            m_orders = std::move(next);
+            for (const int row : std::as_const(changed))
+                Q_EMIT dataChanged(index(row), index(row));
+            return Change::Structure;
+        }
+    }
+
+    // Too much changed to be worth telling row by row (a filter switch). The overview row stays, so
+    // its widget (and the focus inside it) survives; the rows below it are replaced.
     beginRemoveRows(QModelIndex(), 1, rowCount() - 1);
     m_collapsed = true;
     endRemoveRows();
@@ -77,6 +97,39 @@ OrdersModel::Change OrdersModel::sync()
     m_collapsed = false;
     endInsertRows();
     return Change::Structure;
+}
+
+QStringList OrdersModel::keysOf(const QList<::Order>& orders)
+{
+    // An id listed twice gets one key per occurrence, so every row has a key of its own.
+    QStringList keys;
+    keys.reserve(orders.size());
+    QHash<QString, int> seen;
+    for (const ::Order& order : orders)
+        keys.append(order.id + QLatin1Char('\x1f') + QString::number(seen[order.id]++));
+    return keys;
+}
+
+void OrdersModel::apply(const RowMoves::Step& step, const QList<::Order>& next)
+{
+    const int first = kFirstOrderRow + step.row;
+    switch (step.kind) {
+    case RowMoves::Step::Kind::Remove:
+        beginRemoveRows(QModelIndex(), first, first + step.count - 1);
+        m_orders.remove(step.row, step.count);
+        endRemoveRows();
+        break;
+    case RowMoves::Step::Kind::Move:
+        beginMoveRows(QModelIndex(), first, first, QModelIndex(), kFirstOrderRow + step.before);
+        m_orders.move(step.row, RowMoves::movedTo(step));
+        endMoveRows();
+        break;
+    case RowMoves::Step::Kind::Insert:
+        beginInsertRows(QModelIndex(), first, first + step.count - 1);
+        m_orders = m_orders.mid(0, step.row) + next.mid(step.row, step.count) + m_orders.mid(step.row);
+        endInsertRows();
+        break;
+    }
 }
 
 int OrdersModel::rowOf(const QString& orderId) const

@@ -4,6 +4,10 @@
 
 #include <QAbstractListModel>
 
+namespace RowMoves {
+struct Step;
+}
+
 class AppStore;
 
 // The orders screen as one flat list: the overview block (header and filter bar) on top, then the
@@ -25,7 +29,8 @@ public:
     // What a refresh did to the rows, so the view knows whether its geometry moved.
     enum class Change { None, Data, Structure };
 
-    // Up to this many changed rows are announced one by one; more as one range.
+    // Up to this many changed rows are announced one by one; more as one range. Rows that come,
+    // go or move are announced step by step up to this many steps; more replace the rows.
     static constexpr int kRowwiseChanges = 16;
     static constexpr qreal kBottomMargin = 22;
     static constexpr int kFirstOrderRow = 2;
@@ -56,6 +61,8 @@ public:
 
 private:
     static int rowsFor(const QList<::Order>& orders);
+    static QStringList keysOf(const QList<::Order>& orders);
+    void apply(const RowMoves::Step& step, const QList<::Order>& next);
 
     AppStore& m_store;
     QList<::Order> m_orders;

@@ -29,6 +29,11 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
+    // The column goes into the scroll area before it is filled: handed over full, it would be laid
+    // out once at a new scroll area's default width of a hundred pixels, every wrapped text broken
+    // into lines, only to be laid out again at the width it is shown at.
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget() turns it on
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
@@ -62,8 +67,6 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     columns->addLayout(right, 1);
     column->addLayout(columns);
     column->addStretch(1);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget() turns it on
 
     connect(&store, &AppStore::stateChanged, this, &SettingsView::onStateChanged);
 }

@@ -33,6 +33,11 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
+    // The column goes into the scroll area before it is filled: handed over full, it would be laid
+    // out once at a new scroll area's default width of a hundred pixels, every wrapped text broken
+    // into lines, only to be laid out again at the width it is shown at.
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget() turns it on
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(16);
@@ -88,9 +93,6 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
     bottom->addWidget(m_activity, 1);
     column->addLayout(bottom);
     column->addStretch(1);
-
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);  // setWidget() turns it on
 
     connect(m_balance, &StatsBalanceCard::withdrawRequested, this, [this] {
         m_store.notify(QStringLiteral("Вывод откроется в живом режиме"), QStringLiteral("arrow.down.circle"),

@@ -36,10 +36,10 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
     m_stateFile = Storage::stateFilePath();
     FirstState first = FirstState::choose(arguments);
     m_state = std::move(first.state);
-    auto* writer = new StateWriter(m_stateFile, this);
+    m_writer = new StateWriter(m_stateFile, this);
     if (!first.loadedStateFile)
-        writer->setKeepAsideLabel(first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo"));
-    connect(writer, &StateWriter::finished, this, [this](quint64 revision, bool written) {
+        m_writer->setKeepAsideLabel(first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo"));
+    connect(m_writer, &StateWriter::finished, this, [this](quint64 revision, bool written) {
         if (written) {
             m_writtenRevision = std::max(m_writtenRevision, revision);
             m_saveFailing = false;
@@ -73,8 +73,7 @@ AppStore::~AppStore()
 {
     // Whatever is still waiting for its save, or was never asked to be saved, reaches the file.
     // A store on its way out tells nobody about a write that failed.
-    if (auto* writer = findChild<StateWriter*>(QString(), Qt::FindDirectChildrenOnly))
-        writer->disconnect(this);
+    m_writer->disconnect(this);
     writeLatest(false);
 }
 

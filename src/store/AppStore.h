@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class StateWriter;
+
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
 // thread, change the state first, save it (debounced), and only then talk to the marketplace.
@@ -208,7 +210,6 @@ private:
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
-    bool keepOldStateFile();
     void keepBrokenStateFile();
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
@@ -263,9 +264,8 @@ private:
     quint64 m_retryGeneration = 0;
     bool m_saveFailing = false;
     QString m_stateFile;
-    // A file standing where this session's first save goes, which this session did not load, is
-    // kept aside under this label first ("broken", "before-demo"); empty once that is settled.
-    QString m_keepAsideLabel;
+    // Encodes and writes the copies on a worker of its own; a child of the store.
+    StateWriter* m_writer = nullptr;
     SavePathChooser m_savePathChooser;
     DemoSource m_demoSource;
 

@@ -19,16 +19,6 @@ const QString kWarningIcon = QStringLiteral("exclamationmark.triangle.fill");
 
 }  // namespace
 
-namespace {
-
-// The store's writer, made in its constructor.
-StateWriter& writerOf(const AppStore* store)
-{
-    return *store->findChild<StateWriter*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-}  // namespace
-
 void AppStore::persist()
 {
     // Qt's containers share their data, so this copy is cheap; later changes never reach it.
@@ -42,7 +32,7 @@ QCoro::Task<> AppStore::saveLater(QPointer<AppStore> self, AppState copy, quint6
         co_return;
     // Encoded and written on the writer's worker: the window goes on at once, and the outcome
     // comes back as the writer's report (taken in the constructor).
-    writerOf(self).write(std::move(copy), revision);
+    self->m_writer->write(std::move(copy), revision);
 }
 
 bool AppStore::flushPendingSave()
@@ -54,7 +44,7 @@ bool AppStore::writeLatest(bool report)
 {
     // A write still on the worker finishes (and is reported) first, so what goes out here is the
     // last word and nothing older lands after it.
-    writerOf(this).settle();
+    m_writer->settle();
     if (m_revision == m_writtenRevision)
         return true;
     // The pending save would only write an older copy of what goes out now.
@@ -67,7 +57,7 @@ bool AppStore::writeState(const AppState& state, quint64 revision, bool report)
     // The outcome reaches the store through the writer's report, unless the store is going
     // (`report` false), when nobody is listening any more.
     Q_UNUSED(report);
-    return writerOf(this).writeNow(state, revision);
+    return m_writer->writeNow(state, revision);
 }
 
 QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
@@ -76,7 +66,7 @@ QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
     if (!self || self->m_retryGeneration != generation)
         co_return;
     ++self->m_saveGeneration;
-    writerOf(self).write(self->m_state, self->m_revision);
+    self->m_writer->write(self->m_state, self->m_revision);
 }
 
 void AppStore::keepBrokenStateFile()
@@ -89,7 +79,7 @@ void AppStore::keepBrokenStateFile()
     } else {
         kept = QFileInfo(aside.path).fileName();
         // Any file written there later by another run was not loaded by this one either.
-        writerOf(this).setKeepAsideLabel(QStringLiteral("before-demo"));
+        m_writer->setKeepAsideLabel(QStringLiteral("before-demo"));
     }
     if (aside.outcome == Storage::AsideOutcome::NothingThere)
         return;

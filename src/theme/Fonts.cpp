@@ -2,23 +2,39 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QScreen>
 #include <QStringList>
 
 namespace Fonts {
+
+namespace {
+
+// A face straight from the binary: registering it by its resource path would first copy its
+// megabytes into a buffer grown step by step, which was most of the start's font time.
+int addFace(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
+
+}  // namespace
 
 bool ensureLoaded()
 {
     static const bool loaded = [] {
         bool ok = true;
         const QStringList files{
-            QStringLiteral(":/fonts/Inter-Regular.otf"),  QStringLiteral(":/fonts/Inter-Medium.otf"),
-            QStringLiteral(":/fonts/Inter-SemiBold.otf"), QStringLiteral(":/fonts/Inter-Bold.otf"),
+            QStringLiteral(":/fonts/Inter-Regular.otf"),         QStringLiteral(":/fonts/Inter-Medium.otf"),
+            QStringLiteral(":/fonts/Inter-SemiBold.otf"),        QStringLiteral(":/fonts/Inter-Bold.otf"),
             QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
             QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
         };
         for (const QString& file : files)
-            ok = QFontDatabase::addApplicationFont(file) >= 0 && ok;
+            ok = addFace(file) >= 0 && ok;
         return ok;
     }();
     return loaded;
@@ -62,7 +78,7 @@ QFont make(const QString& family, qreal size, QFont::Weight weight)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 QFont text(qreal size, QFont::Weight weight)
 {
@@ -81,4 +97,4 @@ QFont rounded(qreal size, QFont::Weight weight)
     return text(size, weight);
 }
 
-} // namespace Fonts
+}  // namespace Fonts

@@ -1,5 +1,6 @@
 #include "theme/TextLabel.h"
 
+#include <QHash>
 #include <QPainter>
 
 TextLabel::TextLabel(const QString& text, const QFont& font, ThemeColor tint, QWidget* parent)
@@ -29,6 +30,27 @@ QSize TextLabel::minimumSizeHint() const
     if (m_elide == Qt::ElideNone || wordWrap())
         return QLabel::minimumSizeHint();
     return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 2, QLabel::minimumSizeHint().height());
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    // A column of wrapped texts asks each of them for its height several times per layout, and a
+    // screen is built afresh for every visit: the answers are kept across labels and visits, keyed
+    // by everything the toolkit's answer depends on.
+    if (!wordWrap() || textFormat() != Qt::PlainText)
+        return QLabel::heightForWidth(width);
+    static QHash<QString, int> heights;
+    const QMargins m = contentsMargins();
+    const QString key = text() + QChar(0x1f) + font().key() + QChar(0x1f) +
+                        QString::asprintf("%d/%d/%d/%d/%d/%d/%d/%d", width, indent(), margin(), int(alignment()),
+                                          m.left(), m.top(), m.right(), m.bottom());
+    if (const auto found = heights.constFind(key); found != heights.cend())
+        return *found;
+    if (heights.size() > 4096)
+        heights.clear();
+    const int height = QLabel::heightForWidth(width);
+    heights.insert(key, height);
+    return height;
 }
 
 void TextLabel::paintEvent(QPaintEvent* event)

@@ -18,6 +18,7 @@ public:
     void setElide(Qt::TextElideMode mode);
 
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -576,6 +576,45 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 900);
     }
 
+    // Lots that come, go or change place from outside (a live refresh) move only their own rows: the
+    // keyboard's row, an open price editor and the overview stay, and nothing is rebuilt.
+    void lotsThatComeGoOrMoveTouchOnlyTheirRows()
+    {
+        Screen screen(shopState());
+        // The price editor's row is the keyboard's row.
+        LotPriceField* field = screen.openPriceEditor("f");
+        QVERIFY(field != nullptr);
+        QTest::keyClicks(field, "42");
+        QWidget* overview = screen.list()->indexWidget(screen.model()->index(0));
+        const int editorRow = screen.model()->rowOf("f");
+
+        QSignalSpy removed(screen.model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(screen.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy moved(screen.model(), &QAbstractItemModel::rowsMoved);
+        AppState next = screen.store.state();
+        next.lots.removeAt(1);                                            // "b" goes
+        next.lots[1].title = QStringLiteral("Абордаж");                   // "c" now sorts first in its game
+        next.lots.append(makeLot("g", "CS2", "Перчатки", 700, 1, true));  // two new ones
+        next.lots.append(makeLot("h", "CS2", "Шлем", 800, 1, true));
+        screen.store.replaceState(next);
+
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(screen.model()->rowOf("b"), -1);
+        QVERIFY(screen.model()->rowOf("c") < screen.model()->rowOf("a"));
+        QVERIFY(screen.model()->rowOf("g") > 0);
+        QCOMPARE(screen.model()->rowOf("f"), editorRow + 1);
+        QCOMPARE(screen.list()->currentRow(), screen.model()->rowOf("f"));
+        QCOMPARE(screen.list()->indexWidget(screen.model()->index(screen.model()->rowOf("f"))), field);
+        QCOMPARE(field->text(), QStringLiteral("42"));
+        QCOMPARE(screen.list()->indexWidget(screen.model()->index(0)), overview);
+        // The model's rows are what a fresh screen would show.
+        QCOMPARE(screen.model()->rowCount(), int(LotsModel::entriesFor(screen.store.lotsByGame()).size()));
+        for (int row = 0; row < screen.model()->rowCount(); ++row)
+            QCOMPARE(screen.model()->entry(row).key, LotsModel::entriesFor(screen.store.lotsByGame()).at(row).key);
+    }
+
     // --- keyboard and screen readers -------------------------------------------------------------
 
     void keyboardWalksTheTable()

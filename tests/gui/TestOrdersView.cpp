@@ -421,6 +421,34 @@ private Q_SLOTS:
                  QStringLiteral("1 записей · оборот ") + Fmt::money(300) + QStringLiteral(" · комиссия FunPay 10%"));
     }
 
+    // An order that leaves the filter takes only its own row away: the keyboard's row stays on its
+    // order, and the rows around are not rebuilt.
+    void anOrderLeavingTheFilterTakesOnlyItsRow()
+    {
+        Screen screen(manyOrders(30));
+        screen.store.setOrderFilter(OrderFilter::Active);
+        const QStringList before = screen.shownIds();
+        QVERIFY(before.size() > 8);
+        const QString kept = before.at(6);
+        const QString leaving = before.at(2);
+        screen.list()->setCurrentIndex(screen.model()->index(screen.model()->rowOf(kept)));
+        QPersistentModelIndex neighbour = screen.model()->index(screen.model()->rowOf(before.at(7)));
+
+        QSignalSpy removed(screen.model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(screen.model(), &QAbstractItemModel::rowsInserted);
+        screen.store.updateOrder(leaving, "completed");
+
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.constFirst().at(1).toInt(), removed.constFirst().at(2).toInt());
+        QCOMPARE(inserted.count(), 0);
+        QStringList expected = before;
+        expected.removeOne(leaving);
+        QCOMPARE(screen.shownIds(), expected);
+        QCOMPARE(screen.model()->order(screen.list()->currentIndex().row()).id, kept);
+        QVERIFY(neighbour.isValid());
+        QCOMPARE(screen.model()->order(neighbour.row()).id, before.at(7));
+    }
+
     void scrollPositionSurvives()
     {
         Screen screen(manyOrders(400), QSize(1200, 700));

@@ -1,0 +1,302 @@
+// Switching sections in the whole window over a big shop: 10,000 dialogs, 10,000 orders and 2,000
+// lots. One switch is what the seller waits for after a click on the rail: the store moves to the
+// section, the old screen goes, the new one is built, laid out and painted once.
+// - FirstVisit/<section>: the first time a section is shown in a run, each measured in a fresh
+//   process of this program (nothing of that screen has been built or painted before).
+// - RepeatVisit/<section>: a later visit, in one window switched back and forth.
+// Goal on the 2-core reference machine: every switch under 30 ms. The time is the clock's; cpu_ms is
+// the interface thread's processor time for the same switch, the steadier figure on a busy machine.
+
+#include "StateFixtures.h"
+#include "StoreTestHarness.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "model/Fmt.h"
+#include "theme/Theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int kDialogs = 10000;
+constexpr int kOrders = 10000;
+constexpr int kLots = 2000;
+constexpr int kOpenDialogMessages = 500;
+constexpr int kMessagesPerDialog = 3;
+
+const AppSection kSections[] = {AppSection::Chats, AppSection::Lots,  AppSection::Orders,
+                                AppSection::Auto,  AppSection::Stats, AppSection::Settings};
+
+AppState bigShop()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    AppState state = AppState::empty();
+    state.account.id = 7401337;
+    state.account.username = QStringLiteral("seller");
+    state.account.displayName = QStringLiteral("Продавец");
+    state.account.balance = 125000;
+    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam",
+                            "Rust",   "Valorant",         "Minecraft"};
+    for (int i = 0; i < kDialogs; ++i) {
+        Chat c;
+        c.node = QString::number(100000 + i);
+        c.name = QStringLiteral("Покупатель %1").arg(i);
+        c.color = QStringLiteral("#%1").arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QChar(u'0'));
+        c.online = i % 3 == 0;
+        c.game = games.at(i % games.size());
+        c.lastMessage = QStringLiteral("Здравствуйте, есть в наличии? Номер %1").arg(i);
+        c.lastAt = Fmt::isoString(now.addSecs(-60LL * ((i * 7919) % 100000)));
+        c.unread = i % 4 == 0 ? i % 7 : 0;
+        c.pinned = i % 211 == 0;
+        state.chats.append(c);
+        const int count = i == 0 ? kOpenDialogMessages : kMessagesPerDialog;
+        QList<Message> list;
+        for (int m = 0; m < count; ++m) {
+            const bool own = m % 3 == 1;
+            QString text = QStringLiteral("Сообщение %1: ").arg(m);
+            for (int w = 0; w < m % 5; ++w)
+                text += QStringLiteral("ещё немного слов для переноса строки ");
+            list.append(Message{m + 1, own ? state.account.id : 1000 + i, c.name, text,
+                                Fmt::isoString(now.addSecs(-60LL * (count - m) * 7)), own, QStringLiteral("text")});
+        }
+        state.messages.insert(c.node, list);
+    }
+    for (int i = 0; i < kLots; ++i) {
+        Lot l;
+        l.id = QString::number(500000 + i);
+        l.node = QString::number(80 + i % 25);
+        l.game = games.at(i % games.size());
+        l.title = QStringLiteral("Лот %1 — редкий предмет с длинным названием").arg((i * 31) % kLots);
+        l.price = 100 + i;
+        l.amount = i % 7;
+        l.active = i % 4 != 0;
+        l.autoDelivery = i % 3 == 0;
+        l.views = i * 3;
+        l.raisedAt = Fmt::isoString(now.addSecs(-60LL * (i % 3000)));
+        l.createdAt = Fmt::isoString(now.addDays(-(i % 400)));
+        l.sold = i % 50;
+        state.lots.append(l);
+    }
+    const QStringList statuses{"paid", "delivered", "completed", "refunded", "dispute"};
+    for (int i = 0; i < kOrders; ++i) {
+        Order o;
+        o.id = QStringLiteral("ORD%1").arg(100000 + i);
+        o.lotId = QString::number(500000 + i % kLots);
+        o.game = games.at(i % games.size());
+        o.title = QStringLiteral("Заказ на предмет %1").arg(i);
+        o.buyer = QStringLiteral("Покупатель %1").arg(i % kDialogs);
+        o.status = statuses.at(i % statuses.size());
+        o.price = 100 + i % 900;
+        o.fee = o.price / 10;
+        o.createdAt = Fmt::isoString(now.addSecs(-60LL * ((i * 37) % (60 * 24 * 45))));
+        if (i % 3 == 0)
+            o.review = Review{1 + i % 5, QStringLiteral("Спасибо, всё быстро"), i % 2 == 0};
+        state.orders.append(o);
+    }
+    for (int d = 29; d >= 0; --d)
+        state.stats.series.append(
+            StatPoint{now.addDays(-d).toString(QStringLiteral("yyyy-MM-dd")), 1000.0 + d * 37, 3 + d % 5, 800});
+    for (int i = 0; i < 200; ++i)
+        state.autoLog.append(LogEntry{Fmt::isoString(now.addSecs(-600LL * i)), QStringLiteral("raise"),
+                                      QStringLiteral("Поднято лотов: %1").arg(i % 9)});
+    for (int i = 0; i < 12; ++i) {
+        Rule r;
+        r.id = QStringLiteral("r%1").arg(i);
+        r.match = QStringLiteral("цена|сколько %1").arg(i);
+        r.reply = QStringLiteral("Цена указана в лоте");
+        state.rules.append(r);
+        Template t;
+        t.id = QStringLiteral("t%1").arg(i);
+        t.title = QStringLiteral("Шаблон %1").arg(i);
+        t.text = QStringLiteral("Здравствуйте! Спасибо за заказ.");
+        t.hotkey = i < 9 ? QString::number(i + 1) : QString();
+        state.templates.append(t);
+    }
+    return state;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Deletes the screen left behind (as the event loop does right after the switch) and runs the
+// layout and the paint the switch asked for.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Counts paints of the window's current screen, so a switch that painted nothing is never reported.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Window {
+    explicit Window(AppSection start) : store(bigShop())
+    {
+        store.select(start);
+        window = std::make_unique<MainWindow>(store);
+        window->show();
+        settle();
+        waitForFade();
+    }
+    // Lets the cross-fade of the last switch run out, so the next one starts from a settled window.
+    void waitForFade()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(260, &loop, &QEventLoop::quit);
+        loop.exec();
+        settle();
+    }
+    // One switch, timed from the click to the new screen's first paint: milliseconds of the clock
+    // and of this thread's processor time (which other work on a busy machine does not inflate).
+    struct Timing {
+        double ms = -1;
+        double cpuMs = -1;
+    };
+    Timing switchTo(AppSection section)
+    {
+        PaintCounter counter;
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        store.select(section);
+        QWidget* screen = window->rootView()->screen();
+        screen->installEventFilter(&counter);
+        // The event loop turns until the new screen has been painted: its layout, the deletion of
+        // the old one and the paint come in several rounds of events.
+        while (counter.paints == 0 && timer.elapsed() < 5000)
+            settle();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuStart;
+        screen->removeEventFilter(&counter);
+        if (counter.paints == 0 || store.section() != section)
+            return {};
+        return {ms, cpuMs};
+    }
+
+    TemporaryDataHome home;
+    StoreTestHarness store;
+    std::unique_ptr<MainWindow> window;
+};
+
+// A section the window starts on, other than the one measured.
+AppSection startFor(AppSection section)
+{
+    return section == AppSection::Settings ? AppSection::Chats : AppSection::Settings;
+}
+
+// Child mode: one first visit in this fresh process, printed in milliseconds.
+int firstVisitChild(AppSection section)
+{
+    Window w(startFor(section));
+    const Window::Timing t = w.switchTo(section);
+    std::printf("%.3f %.3f\n", t.ms, t.cpuMs);
+    std::fflush(stdout);
+    return t.ms < 0 ? 1 : 0;
+}
+
+void BM_FirstVisit(benchmark::State& state, AppSection section)
+{
+    double cpu = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-visit"), rawText(section)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(figures.value(0).toDouble() / 1000.0);
+        cpu += figures.value(1).toDouble();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+std::unique_ptr<Window> g_window;
+
+void BM_RepeatVisit(benchmark::State& state, AppSection section)
+{
+    if (!g_window)
+        g_window = std::make_unique<Window>(AppSection::Chats);
+    Window& w = *g_window;
+    // Once there before timing, so what is measured is a visit like the ones after it.
+    w.switchTo(startFor(section));
+    w.switchTo(section);
+    double cpu = 0;
+    for (auto _ : state) {
+        w.switchTo(startFor(section));
+        w.waitForFade();
+        const Window::Timing t = w.switchTo(section);
+        if (t.ms < 0) {
+            state.SkipWithError("the screen was not shown");
+            return;
+        }
+        state.SetIterationTime(t.ms / 1000.0);
+        cpu += t.cpuMs;
+        w.waitForFade();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["dialogs"] = double(w.store.state().chats.size());
+    state.counters["orders"] = double(w.store.state().orders.size());
+    state.counters["lots"] = double(w.store.state().lots.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::install(app);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--first-visit")); at >= 0 && at + 1 < arguments.size()) {
+        const auto section = appSectionFromRaw(arguments.at(at + 1));
+        return section ? firstVisitChild(*section) : 2;
+    }
+
+    for (const AppSection section : kSections) {
+        const std::string name = rawText(section).toStdString();
+        benchmark::RegisterBenchmark(("BM_FirstVisit/" + name).c_str(), BM_FirstVisit, section)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const AppSection section : kSections) {
+        const std::string name = rawText(section).toStdString();
+        benchmark::RegisterBenchmark(("BM_RepeatVisit/" + name).c_str(), BM_RepeatVisit, section)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_window.reset();
+    return 0;
+}
