@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "screens/RowMoves.h"
 
 #include <QAbstractListModel>
 
@@ -40,6 +41,9 @@ Q_SIGNALS:
 private:
     // Brings the rows to the dialogs and the order of `fresh`; their content may still differ.
     void rearrange(const std::vector<const Chat*>& fresh);
+    void apply(const RowMoves::Step& step, const std::vector<const Chat*>& fresh);
+    // Every row at once, as one layout change that carries the view's current row and selection.
+    void relayout(const std::vector<const Chat*>& fresh, const QStringList& next);
 
     AppStore& m_store;
     QList<Chat> m_chats;
