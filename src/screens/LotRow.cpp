@@ -11,7 +11,6 @@
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
 #include "theme/Shapes.h"
-#include "theme/TextLayoutCache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -229,13 +228,14 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     for (const QString& text : badgeTexts)
         badgesWidth += kBadgeGap + Badge::sizeFor(text).width();
     const QFont title = titleFont();
+    const QFontMetricsF titleMetrics(title);
     const QString shownTitle =
-        TextLayoutCache::elided(lot.title, title, Qt::ElideRight, std::max<qreal>(0, g.lot.width() - badgesWidth));
-    const qreal titleWidth = TextLayoutCache::advance(shownTitle, title);
+        titleMetrics.elidedText(lot.title, Qt::ElideRight, std::max<qreal>(0, g.lot.width() - badgesWidth));
+    const qreal titleWidth = titleMetrics.horizontalAdvance(shownTitle);
     painter.setFont(title);
     painter.setPen(Palette::color(titleRole(lot)));
-    TextLayoutCache::draw(painter, QRectF(g.lot.left(), titleTop, titleWidth + 1, titleHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle);
+    painter.drawText(QRectF(g.lot.left(), titleTop, titleWidth + 1, titleHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle);
     qreal x = g.lot.left() + titleWidth;
     for (const QString& text : badgeTexts) {
         x += kBadgeGap;
@@ -248,8 +248,8 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     painter.setFont(detailText);
     painter.setPen(Palette::textMuted());
     const QRectF detailRect(g.lot.left(), titleTop + titleHeight + kLineSpacing, g.lot.width(), detailLineHeight());
-    TextLayoutCache::draw(painter, detailRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          TextLayoutCache::elided(detail(lot), detailText, Qt::ElideRight, g.lot.width()));
+    painter.drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QFontMetricsF(detailText).elidedText(detail(lot), Qt::ElideRight, g.lot.width()));
 
     // Price field; while the editor is open it draws the field itself.
     if (!look.editing) {
@@ -258,13 +258,13 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
         painter.setFont(LotPriceField::font());
         painter.setPen(Palette::text());
         const QRectF text = g.priceField.adjusted(LotPriceField::kPadX, 0, -LotPriceField::kPadX, 0);
-        TextLayoutCache::draw(painter, text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                              TextLayoutCache::elided(LotPriceField::format(lot.price), LotPriceField::font(),
-                                                      Qt::ElideLeft, text.width()));
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(LotPriceField::font())
+                             .elidedText(LotPriceField::format(lot.price), Qt::ElideLeft, text.width()));
     }
     painter.setFont(currencyFont());
     painter.setPen(Palette::textMuted());
-    TextLayoutCache::draw(painter, g.currency, Qt::AlignRight | Qt::AlignVCenter, kCurrency);
+    painter.drawText(g.currency, Qt::AlignRight | Qt::AlignVCenter, kCurrency);
 
     // Amount stepper.
     const LotStepperStyle stepper;
@@ -272,18 +272,16 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     stepper.paint(painter, g.plus, stepperState(look, LotPart::Plus), {}, QStringLiteral("plus"));
     painter.setFont(amountFont());
     painter.setPen(Palette::color(amountRole(lot)));
-    TextLayoutCache::draw(
-        painter, g.amount, Qt::AlignCenter | Qt::TextSingleLine,
-        TextLayoutCache::elided(QString::number(lot.amount), amountFont(), Qt::ElideRight, g.amount.width() + 8));
+    painter.drawText(
+        g.amount, Qt::AlignCenter | Qt::TextSingleLine,
+        QFontMetricsF(amountFont()).elidedText(QString::number(lot.amount), Qt::ElideRight, g.amount.width() + 8));
 
     painter.setFont(viewsFont());
     painter.setPen(Palette::textSecondary());
-    TextLayoutCache::draw(painter, g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                          Fmt::integer(lot.views));
+    painter.drawText(g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::integer(lot.views));
     painter.setFont(raisedFont());
     painter.setPen(Palette::textMuted());
-    TextLayoutCache::draw(painter, g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                          Fmt::relative(lot.raisedAt));
+    painter.drawText(g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::relative(lot.raisedAt));
 
     if (look.hoverPart == LotPart::Menu || look.pressedPart == LotPart::Menu)
         Shapes::fillAndStroke(painter, g.menu.adjusted(1, 1, -1, -1), 6, Palette::fillStrong(), QColor());
