@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <limits>
@@ -364,6 +365,14 @@ void LotsList::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     // The overview's height follows the width only through its own layout; ask again.
     scheduleDelayedItemsLayout();
+}
+
+void LotsList::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    // Rows laid out by the first paint would change the scroll range and paint everything again;
+    // the size is final by now, so lay them out once before anything is painted.
+    executeDelayedItemsLayout();
 }
 
 void LotsList::updateHover(const QPoint& position)
