@@ -2,12 +2,12 @@
 
 #include "app/Rail.h"
 #include "app/ScreenFactory.h"
+#include "app/ScreenVeil.h"
 #include "app/SheetHost.h"
 #include "app/ToastPresenter.h"
 #include "store/AppStore.h"
 #include "theme/Palette.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -63,16 +63,10 @@ RootView::RootView(AppStore& store, QWidget* parent)
     m_screenFade->setEasingCurve(QEasingCurve::OutCubic);
     m_screenFade->setStartValue(0.0);
     m_screenFade->setEndValue(1.0);
-    connect(m_screenFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (m_screen)
-            if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_screen->graphicsEffect()))
-                effect->setOpacity(value.toReal());
-    });
-    connect(m_screenFade, &QVariantAnimation::finished, this, [this] {
-        // The effect renders through an offscreen buffer; the settled screen draws directly.
-        if (m_screen)
-            m_screen->setGraphicsEffect(nullptr);
-    });
+    m_veil = new ScreenVeil(m_screenArea);
+    connect(m_screenFade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_veil->setCover(1.0 - value.toReal()); });
+    connect(m_screenFade, &QVariantAnimation::finished, this, [this] { m_veil->setCover(0); });
 
     connect(&m_store, &AppStore::sectionChanged, this, &RootView::showSection);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
@@ -105,12 +99,11 @@ void RootView::showSection()
     m_screen->show();
 
     m_screenFade->stop();
+    m_veil->setCover(0);
     if (isVisible()) {
-        auto* effect = new QGraphicsOpacityEffect(m_screen);
-        effect->setOpacity(0.0);
-        m_screen->setGraphicsEffect(effect);
+        m_veil->setGeometry(m_screenArea->rect());
         m_screenFade->start();
-        // The first frame already shows the screen faintly: a frame at opacity 0 would be a blank one,
+        // The first frame already shows the screen faintly: a fully covered one would be blank,
         // and the new screen would come a frame later.
         m_screenFade->setCurrentTime(kFadeFrameMs);
     }
@@ -120,6 +113,7 @@ void RootView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_sheets->setGeometry(rect());
+    m_veil->setGeometry(m_screenArea->rect());
     m_toast->reposition();
 }
 

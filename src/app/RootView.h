@@ -6,10 +6,10 @@
 #include <QWidget>
 
 class AppStore;
-class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QVariantAnimation;
 class Rail;
+class ScreenVeil;
 class SheetHost;
 class ToastPresenter;
 
@@ -45,4 +45,5 @@ private:
     SheetHost* m_sheets;
     ToastPresenter* m_toast;
     QVariantAnimation* m_screenFade;
+    ScreenVeil* m_veil;
 };
