@@ -51,7 +51,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 ChatPane::ChatPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
@@ -73,25 +73,8 @@ ChatPane::ChatPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
                            0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
 
-    m_dialog = new DialogSurface(this);
-    m_dialog->setObjectName(QStringLiteral("chatDialog"));
-    m_header = new ChatHeader(store, m_dialog);
-    m_messages = new MessageListView(store, m_dialog);
-    m_templates = new TemplateBar(store, m_dialog);
-    m_composer = new Composer(store, m_dialog);
-    auto* column = new QVBoxLayout(m_dialog);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_header);
-    column->addWidget(new DividerLine(m_dialog));
-    column->addWidget(m_messages, 1);
-    column->addWidget(new DividerLine(m_dialog));
-    column->addWidget(m_templates);
-    column->addWidget(m_composer);
-
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(m_empty);
-    m_stack->addWidget(m_dialog);
 
     connect(&m_store, &AppStore::selectedChatChanged, this, &ChatPane::refresh);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
@@ -104,7 +87,55 @@ ChatPane::ChatPane(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
 
 bool ChatPane::showsDialog() const
 {
-    return m_stack->currentWidget() == m_dialog;
+    return m_dialog != nullptr && m_stack->currentWidget() == m_dialog;
+}
+
+void ChatPane::ensureDialogSide()
+{
+    if (m_dialog != nullptr)
+        return;
+    m_dialog = new DialogSurface(this);
+    m_dialog->setObjectName(QStringLiteral("chatDialog"));
+    m_header = new ChatHeader(m_store, m_dialog);
+    m_messages = new MessageListView(m_store, m_dialog);
+    m_templates = new TemplateBar(m_store, m_dialog);
+    m_composer = new Composer(m_store, m_dialog);
+    auto* column = new QVBoxLayout(m_dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(new DividerLine(m_dialog));
+    column->addWidget(m_messages, 1);
+    column->addWidget(new DividerLine(m_dialog));
+    column->addWidget(m_templates);
+    column->addWidget(m_composer);
+    // The prompt stays on show until refresh() turns the stack.
+    m_stack->addWidget(m_dialog);
+    Q_EMIT dialogSideBuilt();
+}
+
+ChatHeader* ChatPane::header()
+{
+    ensureDialogSide();
+    return m_header;
+}
+
+MessageListView* ChatPane::messages()
+{
+    ensureDialogSide();
+    return m_messages;
+}
+
+TemplateBar* ChatPane::templateBar()
+{
+    ensureDialogSide();
+    return m_templates;
+}
+
+Composer* ChatPane::composer()
+{
+    ensureDialogSide();
+    return m_composer;
 }
 
 void ChatPane::refresh()
@@ -115,6 +146,7 @@ void ChatPane::refresh()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
+    ensureDialogSide();
     m_header->setChat(*chat);
     m_stack->setCurrentWidget(m_dialog);
     if (m_loadingFor != chat->node) {

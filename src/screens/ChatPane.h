@@ -13,7 +13,8 @@ class TemplateBar;
 
 // The right pane of the chats screen: the open dialog (header, history, templates, composer), or a
 // quiet prompt to choose one. Opening a dialog asks the store to load its messages (which it does
-// only in live mode and only once per dialog).
+// only in live mode and only once per dialog). The dialog side is built when it is first needed:
+// a screen that opens on the prompt does not pay for widgets it does not show.
 class ChatPane : public QWidget {
     Q_OBJECT
 
@@ -22,26 +23,33 @@ public:
 
     bool showsDialog() const;
     QWidget* emptyState() const { return m_empty; }
-    ChatHeader* header() const { return m_header; }
-    MessageListView* messages() const { return m_messages; }
-    TemplateBar* templateBar() const { return m_templates; }
-    Composer* composer() const { return m_composer; }
+    // The dialog side's parts, built on the first call if no dialog has been shown yet.
+    ChatHeader* header();
+    MessageListView* messages();
+    TemplateBar* templateBar();
+    Composer* composer();
+    bool hasDialogSide() const { return m_dialog != nullptr; }
     // The dialog whose messages were last asked for, while it is on show.
     std::optional<QString> loadingFor() const { return m_loadingFor; }
+
+Q_SIGNALS:
+    // The dialog side has just been built (its widgets exist from now on).
+    void dialogSideBuilt();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    void ensureDialogSide();
 
     AppStore& m_store;
     QStackedLayout* m_stack;
     QWidget* m_empty;
-    QWidget* m_dialog;
-    ChatHeader* m_header;
-    MessageListView* m_messages;
-    TemplateBar* m_templates;
-    Composer* m_composer;
+    QWidget* m_dialog = nullptr;
+    ChatHeader* m_header = nullptr;
+    MessageListView* m_messages = nullptr;
+    TemplateBar* m_templates = nullptr;
+    Composer* m_composer = nullptr;
     std::optional<QString> m_loadingFor;
 };

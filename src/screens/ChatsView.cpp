@@ -35,7 +35,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
 {
@@ -52,6 +52,7 @@ ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
     connect(m_list, &ChatListPane::composeRequested, this,
             [this] { m_pane->composer()->edit()->setFocus(Qt::OtherFocusReason); });
     setReadingOrder();
+    connect(m_pane, &ChatPane::dialogSideBuilt, this, &ChatsView::setReadingOrder);
 
     // The dialog on show when the screen opens is read now, as it is when it is chosen.
     if (const std::optional<Chat> chat = store.activeChat())
@@ -67,13 +68,22 @@ void ChatsView::setReadingOrder()
     QList<QWidget*> order{list->newDialogButton(), list->searchField()->edit(), list->searchField()->clearButton()};
     for (const ChatFilter filter : {ChatFilter::All, ChatFilter::Unread, ChatFilter::Pinned})
         order << list->pill(filter);
-    order << list->list() << pane->header()->orderButton() << pane->header()->menuButton() << pane->messages();
+    order << list->list();
+    // The dialog side joins the order once it has been built.
+    if (pane->hasDialogSide())
+        appendDialogOrder(order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void ChatsView::appendDialogOrder(QList<QWidget*>& order) const
+{
+    ChatPane* pane = m_pane;
+    order << pane->header()->orderButton() << pane->header()->menuButton() << pane->messages();
     for (StyledButton* chip : pane->templateBar()->chips())
         order << chip;
     order << pane->templateBar()->addButton() << pane->composer()->attachButton() << pane->composer()->edit()
           << pane->composer()->sendButton();
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ChatsView::paintEvent(QPaintEvent*)

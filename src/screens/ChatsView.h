@@ -23,6 +23,7 @@ protected:
 
 private:
     void setReadingOrder();
+    void appendDialogOrder(QList<QWidget*>& order) const;
 
     ChatListPane* m_list;
     ChatPane* m_pane;
