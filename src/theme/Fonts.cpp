@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QResource>
 #include <QScreen>
 #include <QStringList>
@@ -26,15 +27,35 @@ int addFace(const QString& path)
 bool ensureLoaded()
 {
     static const bool loaded = [] {
-        bool ok = true;
-        const QStringList files{
-            QStringLiteral(":/fonts/Inter-Regular.otf"),         QStringLiteral(":/fonts/Inter-Medium.otf"),
-            QStringLiteral(":/fonts/Inter-SemiBold.otf"),        QStringLiteral(":/fonts/Inter-Bold.otf"),
-            QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
-            QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
+        // Each face with the family and style name it carries inside.
+        struct Face {
+            QString path;
+            QString family;
+            QString style;
         };
-        for (const QString& file : files)
-            ok = addFace(file) >= 0 && ok;
+        const Face faces[]{
+            {QStringLiteral(":/fonts/Inter-Regular.otf"), textFamily(), QStringLiteral("Regular")},
+            {QStringLiteral(":/fonts/Inter-Medium.otf"), textFamily(), QStringLiteral("Medium")},
+            {QStringLiteral(":/fonts/Inter-SemiBold.otf"), textFamily(), QStringLiteral("Semi Bold")},
+            {QStringLiteral(":/fonts/Inter-Bold.otf"), textFamily(), QStringLiteral("Bold")},
+            {QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), iconFamily(), QStringLiteral("Regular")},
+            {QStringLiteral(":/fonts/DejaVuSansMono.ttf"), monoFamily(), QStringLiteral("Book")},
+            {QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"), monoFamily(), QStringLiteral("Bold")},
+        };
+        // Where the system already has a face of the same family and style, the font database
+        // mostly draws with the system's file even when the embedded copy is added, so adding it
+        // would only cost the start its reading (several milliseconds for the set) and could mix
+        // two versions of one family. The copies are for machines without the font packages.
+        QHash<QString, QStringList> installed;
+        bool ok = true;
+        for (const Face& face : faces) {
+            auto styles = installed.find(face.family);
+            if (styles == installed.end())
+                styles = installed.insert(face.family, QFontDatabase::styles(face.family));
+            if (styles->contains(face.style))
+                continue;
+            ok = addFace(face.path) >= 0 && ok;
+        }
         return ok;
     }();
     return loaded;

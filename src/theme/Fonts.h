@@ -6,13 +6,14 @@
 // which are logical pixels here; fractional sizes (8.5, 12.5) are kept exact.
 namespace Fonts {
 
-// Registers the embedded faces once; safe to call again. Returns false when a face is missing,
-// which leaves the system's fallback fonts in use rather than failing.
+// Registers the embedded faces the system does not already offer, once; safe to call again.
+// Returns false when a face is missing, which leaves the system's fallback fonts in use rather
+// than failing.
 bool ensureLoaded();
 
-QString textFamily();   // "Inter"
-QString monoFamily();   // "DejaVu Sans Mono"
-QString iconFamily();   // "Material Icons"
+QString textFamily();  // "Inter"
+QString monoFamily();  // "DejaVu Sans Mono"
+QString iconFamily();  // "Material Icons"
 
 QFont text(qreal size, QFont::Weight weight = QFont::Normal);
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
@@ -23,4 +24,4 @@ QFont rounded(qreal size, QFont::Weight weight = QFont::Normal);
 // `font` set to `size` logical pixels, fractional sizes included.
 void setSize(QFont& font, qreal size);
 
-} // namespace Fonts
+}  // namespace Fonts

@@ -89,13 +89,39 @@ private Q_SLOTS:
     void embeddedFontsAreUsed()
     {
         QVERIFY(Fonts::ensureLoaded());
-        // The faces come from the binary's resources, not from whatever the machine has installed.
+        // The faces are in the binary's resources, so a machine without the font packages has them.
         QVERIFY(QFile::exists(QStringLiteral(":/fonts/Inter-SemiBold.otf")));
         QVERIFY(QFile::exists(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")));
         QCOMPARE(QFontInfo(Fonts::text(13)).family(), QStringLiteral("Inter"));
         QCOMPARE(QFontInfo(Fonts::text(13, QFont::Bold)).weight(), int(QFont::Bold));
         QCOMPARE(QFontInfo(Icons::font(13)).family(), QStringLiteral("Material Icons"));
         QVERIFY(Icons::font(13).styleStrategy() & QFont::NoFontMerging);
+    }
+
+    // Every family and weight the interface asks for is there after the start, whether the system
+    // offers it or the binary's copy had to be added.
+    void everyFaceInUseResolves_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("text") << Fonts::text(13) << "Inter" << int(QFont::Normal);
+        QTest::newRow("text medium") << Fonts::text(13, QFont::Medium) << "Inter" << int(QFont::Medium);
+        QTest::newRow("text semibold") << Fonts::text(13, QFont::DemiBold) << "Inter" << int(QFont::DemiBold);
+        QTest::newRow("text bold") << Fonts::text(13, QFont::Bold) << "Inter" << int(QFont::Bold);
+        QTest::newRow("mono") << Fonts::mono(10.5) << "DejaVu Sans Mono" << int(QFont::Normal);
+        QTest::newRow("mono bold") << Fonts::mono(10.5, QFont::Bold) << "DejaVu Sans Mono" << int(QFont::Bold);
+        QTest::newRow("icons") << Icons::font(13) << "Material Icons" << int(QFont::Normal);
+    }
+    void everyFaceInUseResolves()
+    {
+        QFETCH(QFont, font);
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QVERIFY(Fonts::ensureLoaded());
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), family);
+        QCOMPARE(info.weight(), weight);
     }
 
     void fractionalSizesStayExact()
