@@ -10,6 +10,7 @@
 #include "theme/Shapes.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,16 +41,72 @@ const RowFonts& fonts()
     return instance;
 }
 
-void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& rect, const QString& text,
+// Measuring a text shapes it, which is most of a row's paint. A row's texts stay the same from one
+// paint to the next (hover, selection, a scroll by a few pixels), so their widths and elided forms
+// are kept, keyed by everything they depend on: the face, the room and the text itself.
+class TextMeasures {
+public:
+    qreal advance(const QFont& font, const QString& text)
+    {
+        const Key key{&font, -1, text};
+        if (const auto found = m_advances.constFind(key); found != m_advances.constEnd())
+            return *found;
+        trim(m_advances);
+        return *m_advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+    }
+
+    QString elided(const QFont& font, const QString& text, qreal width)
+    {
+        const Key key{&font, qRound64(width * 64.0), text};
+        if (const auto found = m_elided.constFind(key); found != m_elided.constEnd())
+            return *found;
+        trim(m_elided);
+        return *m_elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, width));
+    }
+
+private:
+    struct Key {
+        const QFont* font;  // one of the row fonts, which live as long as the program
+        qint64 width;       // in 1/64 px; -1 for a whole text's advance
+        QString text;
+        bool operator==(const Key& other) const
+        {
+            return font == other.font && width == other.width && text == other.text;
+        }
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, quintptr(key.font), key.width, key.text);
+        }
+    };
+
+    // A list scrolled end to end would otherwise keep every dialog's texts.
+    template <typename Hash> static void trim(Hash& hash)
+    {
+        if (hash.size() >= kMaxEntries)
+            hash.clear();
+    }
+
+    static constexpr qsizetype kMaxEntries = 4096;
+    QHash<Key, qreal> m_advances;
+    QHash<Key, QString> m_elided;
+};
+
+TextMeasures& measures()
+{
+    static TextMeasures instance;
+    return instance;
+}
+
+// Draws `shown`, already fitted to `rect`.
+void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& rect, const QString& shown,
               Qt::Alignment align = Qt::AlignLeft)
 {
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
-} // namespace
+}  // namespace
 
 ChatRowDelegate::ChatRowDelegate(AppStore& store, QObject* parent) : QStyledItemDelegate(parent), m_store(store) {}
 
@@ -110,17 +167,20 @@ void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat
     const QRectF row1(left, top, right - left, line1);
     const QRectF row2(left, row1.bottom() + kLineGap, right - left, line2);
 
-    // Line 1: name, seal, pin … time.
+    // Line 1: name, seal, pin … time. A text measured to fit its room is drawn as it is: fitting
+    // it again would only repeat the measuring.
+    TextMeasures& measured = measures();
     const QString time = Fmt::chatTime(chat.lastAt);
-    const qreal timeWidth = time.isEmpty() ? 0.0 : QFontMetricsF(f.time).horizontalAdvance(time);
+    const qreal timeWidth = time.isEmpty() ? 0.0 : measured.advance(f.time, time);
     drawLine(painter, f.time, unread ? Palette::textSecondary() : Palette::textMuted(),
              QRectF(right - timeWidth, row1.top(), timeWidth + 1, row1.height()), time);
     const qreal symbolSize = 11.0;
-    const qreal symbolsWidth = (chat.isSupport() ? symbolSize + kSymbolGap : 0.0) + (chat.pinned ? symbolSize + kSymbolGap : 0.0);
+    const qreal symbolsWidth =
+        (chat.isSupport() ? symbolSize + kSymbolGap : 0.0) + (chat.pinned ? symbolSize + kSymbolGap : 0.0);
     const qreal nameRoom = std::max<qreal>(0.0, right - timeWidth - 8.0 - left - symbolsWidth);
-    const QString name = nameMetrics.elidedText(chat.name, Qt::ElideRight, nameRoom);
+    const QString name = measured.elided(nameFont, chat.name, nameRoom);
     drawLine(painter, nameFont, Palette::text(), QRectF(left, row1.top(), nameRoom + 1, row1.height()), name);
-    qreal x = left + nameMetrics.horizontalAdvance(name) + kSymbolGap;
+    qreal x = left + measured.advance(nameFont, name) + kSymbolGap;
     if (chat.isSupport()) {
         Icons::paint(painter, QRectF(x, row1.center().y() - symbolSize / 2.0, symbolSize, symbolSize),
                      u"checkmark.seal.fill", Palette::blue(), symbolSize);
@@ -144,14 +204,15 @@ void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, count);
         trailing = width + 8.0;
     } else if (!chat.game.isEmpty()) {
-        const QFontMetricsF gameMetrics(f.game);
-        const qreal width = std::min(gameMetrics.horizontalAdvance(chat.game) + 1.0, (right - left) / 2.0);
-        drawLine(painter, f.game, Palette::textMuted(), QRectF(right - width, row2.top(), width, row2.height()),
-                 chat.game);
+        const qreal natural = measured.advance(f.game, chat.game) + 1.0;
+        const qreal width = std::min(natural, (right - left) / 2.0);
+        const QString game = width < natural ? measured.elided(f.game, chat.game, width) : chat.game;
+        drawLine(painter, f.game, Palette::textMuted(), QRectF(right - width, row2.top(), width, row2.height()), game);
         trailing = width + 8.0;
     }
+    const qreal messageRoom = std::max<qreal>(0.0, right - left - trailing);
     drawLine(painter, f.message, unread ? Palette::textSecondary() : Palette::textMuted(),
-             QRectF(left, row2.top(), std::max<qreal>(0.0, right - left - trailing), row2.height()),
-             chat.lastMessage);
+             QRectF(left, row2.top(), messageRoom, row2.height()),
+             measured.elided(f.message, chat.lastMessage, messageRoom));
     painter.restore();
 }
