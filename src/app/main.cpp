@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
 
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
         }
     }
 
+    fontConfig.wait();
     Theme::install(app);
     TarvelloApp tarvello(arguments);
     std::unique_ptr<WindowGeometry> geometry;
