@@ -528,6 +528,43 @@ private Q_SLOTS:
         QVERIFY(!screen.pane().loadingFor().has_value());
     }
 
+    // A screen that opens on the prompt builds the dialog side only when a dialog is chosen: the
+    // dialog then shows as if it had been there from the start, and the keyboard runs on into it.
+    void aDialogChosenLaterShowsWhole()
+    {
+        ManualClock clock(kNow);
+        TemporaryDataHome home;
+        StoreTestHarness store(fiveDialogs());
+        store.setSelectedChat(std::nullopt);
+        ChatsView view(store);
+        view.resize(1100, 760);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(!view.chatPane()->showsDialog());
+
+        store.setSelectedChat(QStringLiteral("101"));
+        ChatPane& pane = *view.chatPane();
+        QVERIFY(pane.showsDialog());
+        QCOMPARE(pane.loadingFor(), std::optional<QString>(QStringLiteral("101")));
+        QCOMPARE(pane.header()->findChild<TextLabel*>("chatHeaderName")->text(), QStringLiteral("Алиса"));
+        QCOMPARE(pane.messages()->messageModel()->messageCount(), 2);
+        QCOMPARE(pane.templateBar()->chips().size(), 2);
+        QCOMPARE(pane.composer()->edit()->toPlainText(), store.composer());
+
+        pane.composer()->edit()->setPlainText(QStringLiteral("черновик"));  // the send button can act
+        view.listPane()->list()->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << Screen::focusName();
+        }
+        const QStringList expected{"orderButton",       "chatMenuButton", "messageList", "templateChip_t1",
+                                   "templateChip_t2",   "newTemplateButton", "attachButton", "composer",
+                                   "sendButton",        "newDialogButton"};
+        QCOMPARE(visited, expected);
+    }
+
     // --- the history --------------------------------------------------------------------------------
 
     void messagesGroupByNeighbouringDays_data()
