@@ -3,8 +3,8 @@
 //   says its first frame is painted (TARVELLO_EXIT_AFTER_FIRST_FRAME), several runs interleaved
 //   with the same start of a bare Qt window (this program in its --bare-window role), so both
 //   figures come from one run on one machine state. Best and median of each are the counters.
-// - What stands inside it: registering the embedded faces, and building the store (with the demo
-//   shop), the window and its first paint.
+// - What stands inside it: registering the embedded faces (which the program does only for faces the
+//   system lacks), and building the store (with the demo shop), the window and its first paint.
 // Goal on the 2-core reference machine: start to first frame under 100 ms (a bare Qt window is
 // 56–83 ms). The children inherit QT_QPA_PLATFORM (offscreen unless set): run with
 // QT_QPA_PLATFORM=xcb and DISPLAY for the figure under X.
@@ -45,8 +45,8 @@ const QStringList kFaces{
     QStringLiteral(":/fonts/DejaVuSansMono-Bold.ttf"),
 };
 
-// The faces registered as the program does once at start (Fonts::ensureLoaded): straight from the
-// binary's resource data. Taken away again, untimed.
+// The faces registered as the program does at start (Fonts::ensureLoaded) on a machine without the
+// font packages: straight from the binary's resource data. Taken away again, untimed.
 void BM_RegisterEmbeddedFaces(benchmark::State& state)
 {
     for (auto _ : state) {
