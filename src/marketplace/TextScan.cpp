@@ -69,8 +69,41 @@ Needle lowered(QStringView needle)
     return out;
 }
 
-// The search itself, for a needle of lower-case ASCII. It looks for the needle's first character
-// that is no letter (in markup, '<', '=', '-' and '"' are rarer than any letter), else its first.
+// One character of a needle (lower-case ASCII) as eight places test it under case folding.
+struct Anchor {
+    explicit Anchor(char16_t n)
+        : fold(_mm_set1_epi16(short(n >= u'a' && n <= u'z' ? 0x20 : 0))), wanted(_mm_set1_epi16(short(n))),
+          other(_mm_set1_epi16(short(n == u's'   ? kLongS
+                                     : n == u'k' ? kKelvin
+                                                 : n)))
+    {
+    }
+
+    // The places of the eight units from `at` that match, as a byte mask of _mm_movemask_epi8.
+    [[gnu::always_inline]] int mask(const char16_t* at) const
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, fold), wanted), _mm_cmpeq_epi16(v, other)));
+    }
+
+    __m128i fold, wanted, other;
+};
+
+bool matchesAt(const char16_t* p, const char16_t* n, qsizetype length)
+{
+    for (qsizetype j = 0; j < length; ++j) {
+        if (!folds(p[j], n[j]))
+            return false;
+    }
+    return true;
+}
+
+// The search itself, for a needle of lower-case ASCII. Eight starts at a time are tested on two
+// of the needle's characters: its first one that is no letter (in markup, '<', '=', '-' and '"'
+// are rarer than any letter), else its first, and its last (or its first, when that is the
+// other). Two places let through far fewer false starts than one: "/lots/" would stop at every
+// closing tag on its '/' alone.
 qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype length, qsizetype from)
 {
     qsizetype k = 0;
@@ -78,18 +111,23 @@ qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype
         ++k;
     if (k == length)
         k = 0;
-    const char16_t anchor = n[k];
-    const char16_t extra = anchor == u's' ? kLongS : anchor == u'k' ? kKelvin : anchor;
+    const qsizetype k2 = k == length - 1 ? 0 : length - 1;
     const qsizetype last = size - length;  // the last start
-    for (qsizetype i = from + k; i <= last + k; ++i) {
-        i = findUnit(p, last + k + 1, i, anchor, extra);
-        if (i < 0)
-            return -1;
-        const qsizetype start = i - k;
-        qsizetype j = 0;
-        while (j < length && (j == k || folds(p[start + j], n[j])))
-            ++j;
-        if (j == length)
+    const Anchor first(n[k]);
+    const Anchor second(n[k2]);
+    qsizetype start = from;
+    for (; start + 8 <= last + 1; start += 8) {
+        unsigned mask = unsigned(first.mask(p + start + k) & second.mask(p + start + k2));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = start + (bit >> 1);
+            if (matchesAt(p + at, n, length))
+                return at;
+            mask &= ~(3u << bit);
+        }
+    }
+    for (; start <= last; ++start) {
+        if (matchesAt(p + start, n, length))
             return start;
     }
     return -1;
@@ -175,18 +213,26 @@ bool isValidUtf16(QStringView text)
     const __m128i mask = _mm_set1_epi16(short(0xF800));
     const __m128i surrogate = _mm_set1_epi16(short(0xD800));
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate)) != 0)
+    // Eight units at a time up to the next surrogate, that one by hand, then on at full speed: a
+    // page with an emoji in its header is otherwise checked one unit at a time after it.
+    while (i < size) {
+        for (; i + 8 <= size; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate));
+            if (hits != 0) {
+                i += __builtin_ctz(unsigned(hits)) >> 1;
+                break;
+            }
+        }
+        for (; i < size; ++i) {
+            const char16_t c = p[i];
+            if (c < 0xD800 || c > 0xDFFF)
+                continue;
+            if (c >= 0xDC00 || i + 1 >= size || p[i + 1] < 0xDC00 || p[i + 1] > 0xDFFF)
+                return false;
+            i += 2;
             break;
-    }
-    for (; i < size; ++i) {
-        const char16_t c = p[i];
-        if (c < 0xD800 || c > 0xDFFF)
-            continue;
-        if (c >= 0xDC00 || i + 1 >= size || p[i + 1] < 0xDC00 || p[i + 1] > 0xDFFF)
-            return false;
-        ++i;
+        }
     }
     return true;
 }
