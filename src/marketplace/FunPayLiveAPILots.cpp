@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -306,30 +307,58 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     const QStringView page(html);
     const bool valid = TextScan::isValidUtf16(page);
     QList<PageScan::Heading> headings = PageScan::gameHeadings(html, valid);
-    std::stable_sort(headings.begin(), headings.end(),
-                     [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
+    const auto byPosition = [](const PageScan::Heading& a, const PageScan::Heading& b) {
+        return a.position < b.position;
+    };
+    if (!std::is_sorted(headings.cbegin(), headings.cend(), byPosition))
+        std::stable_sort(headings.begin(), headings.end(), byPosition);
     QMap<QString, QString> games;
     if (headings.isEmpty())
         return games;
     // A link never spans a heading's start ('<' cannot be part of it), so one pass over the page
     // from the first heading gives the same links as a search inside each heading's segment.
     struct Link {
+        quint64 key;  // see below
         QStringView node;
         qsizetype heading;
     };
     qsizetype current = 0;
     std::vector<Link> links;  // in page order
+    bool keyed = true;
     const auto link = [&](qsizetype start, QStringView node) {
         while (current + 1 < headings.size() && headings[current + 1].position <= start)
             ++current;
-        links.push_back({node, current});
+        // Up to 18 ASCII digits, each one more than its value, in base 11 from the left: the
+        // numbers order as the texts do under QString's operator< (a text before any longer one
+        // it begins), and equal numbers mean equal texts.
+        quint64 key = 0;
+        keyed = keyed && node.size() <= 18;
+        for (qsizetype i = 0; keyed && i < 18; ++i) {
+            quint64 digit = 0;  // past the end
+            if (i < node.size()) {
+                const char16_t c = node[i].unicode();
+                keyed = c >= u'0' && c <= u'9';
+                digit = quint64(c - u'0') + 1;
+            }
+            key = key * 11 + digit;
+        }
+        links.push_back({key, node, current});
     };
     // Into the map in key order, the last link of each node winning: a tree built from sorted
-    // keys never searches, and only the nodes kept become strings.
+    // keys never searches, and only the nodes kept become strings. Sorting on the numbers reads
+    // no page memory: on a 4 MB page the texts lie far apart.
     const auto mapped = [&] {
-        std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.node < b.node; });
+        const auto units = [](QStringView v) { return std::u16string_view(v.utf16(), size_t(v.size())); };
+        const auto same = [&](const Link& a, const Link& b) {
+            return keyed ? a.key == b.key : units(a.node) == units(b.node);
+        };
+        if (keyed)
+            std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.key < b.key; });
+        else
+            std::stable_sort(links.begin(), links.end(),
+                             [&](const Link& a, const Link& b) { return units(a.node) < units(b.node); });
         for (size_t i = 0; i < links.size(); ++i) {
-            if (i + 1 == links.size() || links[i + 1].node != links[i].node)
+            if (i + 1 == links.size() || !same(links[i + 1], links[i]))
                 games.insert(games.cend(), links[i].node.toString(), headings[links[i].heading].gameId);
         }
         return games;
@@ -338,6 +367,7 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     const auto byPattern = [&] {
         links.clear();
         current = 0;
+        keyed = true;
         for (auto it = lotLink.globalMatch(html, headings.first().position); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             nodes.append(m.captured(1));

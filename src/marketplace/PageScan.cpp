@@ -22,7 +22,10 @@ qsizetype findCI(QStringView text, QStringView needle, qsizetype from)
 
 qsizetype find(QStringView text, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
 {
-    return cs == CI ? TextScan::indexOfCI(text, needle, from) : text.indexOf(needle, from, cs);
+    if (cs == CI)
+        return TextScan::indexOfCI(text, needle, from);
+    // Qt's search for a text sets up a general matcher even for one character.
+    return needle.size() == 1 ? text.indexOf(needle.front(), from) : text.indexOf(needle, from, cs);
 }
 
 // PCRE2 checks a subject's UTF-16 on every single match call: on a page searched at hundreds of

@@ -69,28 +69,28 @@ Needle lowered(QStringView needle)
     return out;
 }
 
-// One character of a needle (lower-case ASCII) as eight places test it under case folding.
-struct Anchor {
-    explicit Anchor(char16_t n)
-        : fold(_mm_set1_epi16(short(n >= u'a' && n <= u'z' ? 0x20 : 0))), wanted(_mm_set1_epi16(short(n))),
-          other(_mm_set1_epi16(short(n == u's'   ? kLongS
-                                     : n == u'k' ? kKelvin
-                                                 : n)))
-    {
-    }
+// How a needle character (lower-case ASCII) is met under case folding: by itself, by itself in
+// either case, or also by a character beyond ASCII (U+017F for s, U+212A for k).
+enum class Fold { None, Case, Wide };
 
-    // The places of the eight units from `at` that match, as a byte mask of _mm_movemask_epi8.
-    [[gnu::always_inline]] int mask(const char16_t* at) const
-    {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, fold), wanted), _mm_cmpeq_epi16(v, other)));
-    }
+Fold foldOf(char16_t n)
+{
+    return n == u's' || n == u'k' ? Fold::Wide : n >= u'a' && n <= u'z' ? Fold::Case : Fold::None;
+}
 
-    __m128i fold, wanted, other;
-};
+// Which of the eight units from `at` meet n: all ones in the places that do.
+template <Fold F> [[gnu::always_inline]] inline __m128i hits(const char16_t* at, char16_t n)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (F == Fold::None)
+        return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(n)));
+    const __m128i h = _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(short(n)));
+    if constexpr (F == Fold::Case)
+        return h;
+    return _mm_or_si128(h, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(n == u's' ? kLongS : kKelvin))));
+}
 
-bool matchesAt(const char16_t* p, const char16_t* n, qsizetype length)
+[[gnu::always_inline]] inline bool matchesAt(const char16_t* p, const char16_t* n, qsizetype length)
 {
     for (qsizetype j = 0; j < length; ++j) {
         if (!folds(p[j], n[j]))
@@ -99,11 +99,46 @@ bool matchesAt(const char16_t* p, const char16_t* n, qsizetype length)
     return true;
 }
 
-// The search itself, for a needle of lower-case ASCII. Eight starts at a time are tested on two
+// Sixteen starts at a time from `start` while all sixteen lie at or before `last`, tested on the
+// needle's characters k and k2; the first match, or -1 with `start` where the blocks stopped.
+template <Fold A, Fold B>
+qsizetype blocks(const char16_t* p, const char16_t* n, qsizetype length, qsizetype k, qsizetype k2, qsizetype& start,
+                 qsizetype last)
+{
+    const char16_t a = n[k];
+    const char16_t b = n[k2];
+    for (; start + 16 <= last + 1; start += 16) {
+        const __m128i low = _mm_and_si128(hits<A>(p + start + k, a), hits<B>(p + start + k2, b));
+        const __m128i high = _mm_and_si128(hits<A>(p + start + 8 + k, a), hits<B>(p + start + 8 + k2, b));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        while (mask != 0) {
+            const qsizetype at = start + __builtin_ctz(mask);
+            if (matchesAt(p + at, n, length))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return -1;
+}
+
+template <Fold A>
+qsizetype blocksFor(Fold b, const char16_t* p, const char16_t* n, qsizetype length, qsizetype k, qsizetype k2,
+                    qsizetype& start, qsizetype last)
+{
+    switch (b) {
+    case Fold::None: return blocks<A, Fold::None>(p, n, length, k, k2, start, last);
+    case Fold::Case: return blocks<A, Fold::Case>(p, n, length, k, k2, start, last);
+    case Fold::Wide: break;
+    }
+    return blocks<A, Fold::Wide>(p, n, length, k, k2, start, last);
+}
+
+// The search itself, for a needle of lower-case ASCII. Sixteen starts at a time are tested on two
 // of the needle's characters: its first one that is no letter (in markup, '<', '=', '-' and '"'
-// are rarer than any letter), else its first, and its last (or its first, when that is the
-// other). Two places let through far fewer false starts than one: "/lots/" would stop at every
-// closing tag on its '/' alone.
+// are rarer than any letter), else its first, and its last. Two places let through far fewer
+// false starts than one: "/lots/" would stop at every closing tag on its '/' alone. When the last
+// is the same character ("/lots/" again), the middle one stands in for it, or every "</a></li>"
+// would pass.
 qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype length, qsizetype from)
 {
     qsizetype k = 0;
@@ -111,21 +146,21 @@ qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype
         ++k;
     if (k == length)
         k = 0;
-    const qsizetype k2 = k == length - 1 ? 0 : length - 1;
+    qsizetype k2 = length - 1;
+    if (length > 2 && n[k2] == n[k])
+        k2 = length / 2;
+    if (k2 == k)
+        k2 = (k + 1) % length;
     const qsizetype last = size - length;  // the last start
-    const Anchor first(n[k]);
-    const Anchor second(n[k2]);
     qsizetype start = from;
-    for (; start + 8 <= last + 1; start += 8) {
-        unsigned mask = unsigned(first.mask(p + start + k) & second.mask(p + start + k2));
-        while (mask != 0) {
-            const int bit = __builtin_ctz(mask);
-            const qsizetype at = start + (bit >> 1);
-            if (matchesAt(p + at, n, length))
-                return at;
-            mask &= ~(3u << bit);
-        }
+    qsizetype found = -1;
+    switch (foldOf(n[k])) {
+    case Fold::None: found = blocksFor<Fold::None>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
+    case Fold::Case: found = blocksFor<Fold::Case>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
+    case Fold::Wide: found = blocksFor<Fold::Wide>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
     }
+    if (found >= 0)
+        return found;
     for (; start <= last; ++start) {
         if (matchesAt(p + start, n, length))
             return start;
@@ -137,15 +172,19 @@ qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype
 
 qsizetype indexOfCI(QStringView text, QStringView needle, qsizetype from)
 {
-    bool lower = true;
-    for (const QChar c : needle) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return text.indexOf(needle, from, Qt::CaseInsensitive);
-        lower = lower && !(u >= u'A' && u <= u'Z');
-    }
-    const qsizetype size = text.size();
+    // Both checks in one branch-free pass: the readers call this tens of thousands of times a page.
+    const char16_t* units = needle.utf16();
     const qsizetype length = needle.size();
+    unsigned wide = 0;
+    unsigned upper = 0;
+    for (qsizetype j = 0; j < length; ++j) {
+        wide |= units[j] & 0xFF80u;
+        upper |= unsigned(char16_t(units[j] - u'A') < 26);
+    }
+    if (wide != 0)
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const bool lower = upper == 0;
+    const qsizetype size = text.size();
     if (from < 0 || from + length > size)
         return -1;
     if (length == 0)
