@@ -479,16 +479,17 @@ std::optional<Span> tagWithClass(QStringView text, const ClassAttributes& all, Q
     return std::nullopt;
 }
 
-QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
-                                          QStringView close)
+namespace {
+
+// The opening tags `<TAG\b` that a pattern <TAG\b…>…CLOSE may start at, left to right, in a text
+// already cut after its last CLOSE: those whose first '>' comes before that last CLOSE, as the
+// content must begin after the tag. `tryAt(i, g)` tries the tag at i whose '>' is at g and gives
+// where the walk goes on.
+template <typename TryAt>
+void eachTagBeforeLastClose(QStringView bounded, QStringView tag, qsizetype closeSize, TryAt tryAt)
 {
-    QList<QRegularExpressionMatch> result;
-    const QStringView bounded = upToLast(text, close);
-    if (bounded.isEmpty() || !pattern.isValid())
-        return result;
-    const qsizetype lastClose = bounded.size() - close.size();
+    const qsizetype lastClose = bounded.size() - closeSize;
     const QString open = QStringLiteral("<") + tag.toString();
-    const QRegularExpression::MatchOptions options = anchoredOptions(bounded);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     qsizetype pos = 0;
     while (pos < bounded.size()) {
@@ -501,17 +502,29 @@ QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, con
             continue;
         }
         const qsizetype g = gt.next(j);
-        // The content must begin after the tag's '>' and before the last closing text.
         if (g < 0 || g + 1 > lastClose)
             break;
-        const QRegularExpressionMatch m = pattern.match(bounded, i, QRegularExpression::NormalMatch, options);
-        if (m.hasMatch()) {
-            result.append(m);
-            pos = std::max(m.capturedEnd(0), i + 1);
-        } else {
-            pos = g;
-        }
+        pos = tryAt(i, g);
     }
+}
+
+}  // namespace
+
+QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
+                                          QStringView close)
+{
+    QList<QRegularExpressionMatch> result;
+    const QStringView bounded = upToLast(text, close);
+    if (bounded.isEmpty() || !pattern.isValid())
+        return result;
+    const QRegularExpression::MatchOptions options = anchoredOptions(bounded);
+    eachTagBeforeLastClose(bounded, tag, close.size(), [&](qsizetype i, qsizetype g) {
+        const QRegularExpressionMatch m = pattern.match(bounded, i, QRegularExpression::NormalMatch, options);
+        if (!m.hasMatch())
+            return g;
+        result.append(m);
+        return std::max(m.capturedEnd(0), i + 1);
+    });
     return result;
 }
 
@@ -522,49 +535,30 @@ QList<Element> elements(QStringView text, QStringView tag, const QRegularExpress
     const QStringView bounded = upToLast(text, close);
     if (bounded.isEmpty() || !open.isValid() || !whole.isValid())
         return result;
-    const qsizetype lastClose = bounded.size() - close.size();
-    const QString start = QStringLiteral("<") + tag.toString();
     const QRegularExpression::MatchOptions options = anchoredOptions(bounded);
-    Finder gt(bounded, u">", Qt::CaseSensitive);
     Finder closes(bounded, close, CI);
-    qsizetype pos = 0;
-    while (pos < bounded.size()) {
-        const qsizetype i = findCI(bounded, start, pos);
-        if (i < 0)
-            break;
-        const qsizetype j = i + start.size();
-        if (j < bounded.size() && isWordChar(bounded[j])) {
-            pos = i + 1;
-            continue;
-        }
-        const qsizetype g = gt.next(j);
-        if (g < 0 || g + 1 > lastClose)
-            break;
+    eachTagBeforeLastClose(bounded, tag, close.size(), [&](qsizetype i, qsizetype g) {
         // The whole pattern tries the opening tag's readings in the order `open` does; the first
         // one with CLOSE somewhere after it wins, with the first such CLOSE.
-        Element element;
         const QRegularExpressionMatch o = open.match(bounded, i, QRegularExpression::NormalMatch, options);
-        if (!o.hasMatch()) {
-            pos = g;
-            continue;
-        }
+        if (!o.hasMatch())
+            return g;
+        Element element;
         const qsizetype c = closes.next(o.capturedEnd(0));
         if (c >= 0) {
             element = {{i, c + close.size()}, o.capturedTexts(), {o.capturedEnd(0), c}};
         } else {
             const QRegularExpressionMatch m = whole.match(bounded, i, QRegularExpression::NormalMatch, options);
-            if (!m.hasMatch()) {
-                pos = g;
-                continue;
-            }
+            if (!m.hasMatch())
+                return g;
             const int last = whole.captureCount();
             QStringList groups = m.capturedTexts().mid(0, last);
             groups[0] = bounded.sliced(i, m.capturedStart(last) - i).toString();
             element = {{i, m.capturedEnd(0)}, groups, {m.capturedStart(last), m.capturedEnd(last)}};
         }
         result.append(element);
-        pos = std::max(element.whole.end, i + 1);
-    }
+        return std::max(element.whole.end, i + 1);
+    });
     return result;
 }
 
