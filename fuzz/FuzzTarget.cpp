@@ -4,9 +4,13 @@
 #include "marketplace/FormFields.h"
 #include "marketplace/FunPayClient.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/HistoryJson.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -97,6 +101,50 @@ void roundTrip(const QString& text)
 }
 #endif
 
+#if defined(FUZZ_HISTORY_JSON)
+// A member as the quick reader gives it against the general reader's: the same kind, and for a
+// number the same stored kind too (a whole number read as a fraction would change an id).
+bool sameMember(const std::optional<QJsonValue>& quick, const QJsonObject& object, const QString& name)
+{
+    const auto it = object.constFind(name);
+    if (it == object.constEnd())
+        return !quick.has_value();
+    if (!quick)
+        return false;
+    const QJsonValue general = *it;
+    if (quick->type() != general.type())
+        return false;
+    if (general.isObject() || general.isArray())
+        return true;  // the quick reader keeps only the kind of these
+    return quick->toVariant().typeId() == general.toVariant().typeId() && quick->toVariant() == general.toVariant();
+}
+
+// Where the quick history reader reads an answer at all, it reads what QJsonDocument reads.
+void historyAgreement(const QByteArray& json)
+{
+    const auto quick = HistoryJson::messages(json);
+    if (!quick)
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    const QJsonValue chat = doc.object().value(QStringLiteral("chat"));
+    const QJsonValue list = chat.toObject().value(QStringLiteral("messages"));
+    if (!doc.isObject() || !chat.isObject() || !list.isArray() || list.toArray().size() != quick->size())
+        abort();
+    const QJsonArray array = list.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array[i].isObject())
+            abort();
+        const QJsonObject object = array[i].toObject();
+        const HistoryJson::Message& m = (*quick)[i];
+        const QJsonValue html = object.value(QStringLiteral("html"));
+        if (!sameMember(m.id, object, QStringLiteral("id")) ||
+            !sameMember(m.author, object, QStringLiteral("author")) ||
+            m.html != (html.isString() ? html.toString() : QString()))
+            abort();
+    }
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -119,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FunPayLiveAPI::parseHomeGames(text);
 #elif defined(FUZZ_HISTORY)
     api()->debugHistory(text, 7401337);
+#elif defined(FUZZ_HISTORY_JSON)
+    historyAgreement(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 #elif defined(FUZZ_FORM_FIELDS)
     if (auto form = FormFields::fromHtml(text)) {
         form->set(QStringLiteral("active"), QStringLiteral("on"));

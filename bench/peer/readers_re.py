@@ -321,6 +321,7 @@ RUNS = 5
 
 def python_figures(folder):
     figures = {}
+    records = {}
     for name, read in READERS:
         for mb in (1, 4):
             base = os.path.join(folder, f"{name}-{mb}")
@@ -339,7 +340,8 @@ def python_figures(folder):
             if found != expected:
                 sys.exit(f"{name} {mb} MB: Python read {found} records, the page holds {expected}")
             figures[(name, mb)] = best / (len(raw) / (1024 * 1024))
-    return figures
+            records[(name, mb)] = expected
+    return figures, records
 
 
 def cpp_figures(program):
@@ -365,7 +367,7 @@ def main():
     program = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([program, "--write-pages", folder], check=True)
-        py = python_figures(folder)
+        py, records = python_figures(folder)
     cpp = cpp_figures(program)
     print(f"{'reader':<12}{'MB':>4}{'C++ ms/MB':>12}{'re ms/MB':>11}{'re / C++':>10}")
     for name, _ in READERS:
@@ -373,7 +375,10 @@ def main():
             c, p = cpp[(name, mb)], py[(name, mb)]
             print(f"{name:<12}{mb:>4}{c:>12.2f}{p:>11.2f}{p / c:>9.1f}x")
         growth = lambda f: f[(name, 4)] * 4 / f[(name, 1)]
-        print(f"{'':<12}4 MB / 1 MB time: C++ {growth(cpp):.2f}x, re {growth(py):.2f}x")
+        # The page chrome is the same at both sizes, so the 4 MB page holds more than 4x the
+        # records of the 1 MB one: time linear in the records grows by that much.
+        held = records[(name, 4)] / records[(name, 1)]
+        print(f"{'':<12}4 MB / 1 MB time: C++ {growth(cpp):.2f}x, re {growth(py):.2f}x (records {held:.2f}x)")
 
 
 if __name__ == "__main__":

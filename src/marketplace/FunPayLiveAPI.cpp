@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -500,7 +501,6 @@ QString FunPayLiveAPI::encode(const QList<QPair<QString, QString>>& pairs)
 
 std::optional<qint64> FunPayLiveAPI::intValue(const std::optional<QJsonValue>& value)
 {
-    static const QRegularExpression digits(QStringLiteral(R"re(^[+-]?[0-9]+$)re"));
     if (!value)
         return std::nullopt;
     switch (value->type()) {
@@ -513,8 +513,16 @@ std::optional<qint64> FunPayLiveAPI::intValue(const std::optional<QJsonValue>& v
         return qint64(d);
     }
     case QJsonValue::String: {
+        // A sign, ASCII digits and nothing else, but for one line feed at the very end, which
+        // the pattern ^[+-]?[0-9]+$ this stands for let through, and the conversion skips.
         const QString text = value->toString();
-        if (!digits.match(text).hasMatch())
+        QStringView digits(text);
+        if (digits.endsWith(u'\n'))
+            digits.chop(1);
+        if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+            digits = digits.sliced(1);
+        if (digits.isEmpty() ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
         bool ok = false;
         const qint64 n = text.toLongLong(&ok);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -160,8 +161,9 @@ QList<Lot> FunPayLiveAPI::parseLots(const QString& html, QStringList* categoryNo
         }
     }
     const auto sectionBefore = [&](qsizetype position) -> const Section* {
-        const auto it = std::lower_bound(byRange.begin(), byRange.end(), position,
-            [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
+        const auto it =
+            std::lower_bound(byRange.begin(), byRange.end(), position,
+                             [](const std::pair<qsizetype, qsizetype>& e, qsizetype v) { return e.first < v; });
         if (it == byRange.begin())
             return nullptr;
         return &sections[std::prev(it)->second];
@@ -302,47 +304,84 @@ QCoro::Task<> FunPayLiveAPI::updateOffer(QString offerId, std::optional<double> 
 QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
 {
     static const QRegularExpression lotLink(QStringLiteral(R"re(/lots/(\d+)/)re"), HTML::defaultOptions());
-    QList<PageScan::Heading> headings = PageScan::gameHeadings(html);
-    std::stable_sort(headings.begin(), headings.end(),
-        [](const PageScan::Heading& a, const PageScan::Heading& b) { return a.position < b.position; });
+    const QStringView page(html);
+    const bool valid = TextScan::isValidUtf16(page);
+    QList<PageScan::Heading> headings = PageScan::gameHeadings(html, valid);
+    const auto byPosition = [](const PageScan::Heading& a, const PageScan::Heading& b) {
+        return a.position < b.position;
+    };
+    if (!std::is_sorted(headings.cbegin(), headings.cend(), byPosition))
+        std::stable_sort(headings.begin(), headings.end(), byPosition);
     QMap<QString, QString> games;
     if (headings.isEmpty())
         return games;
     // A link never spans a heading's start ('<' cannot be part of it), so one pass over the page
     // from the first heading gives the same links as a search inside each heading's segment.
+    struct Link {
+        quint64 key;  // see below
+        QStringView node;
+        qsizetype heading;
+    };
     qsizetype current = 0;
-    std::vector<std::pair<QString, QString>> links;  // (node, game id) in page order
-    const auto link = [&](qsizetype start, const QString& node) {
+    std::vector<Link> links;  // in page order
+    bool keyed = true;
+    const auto link = [&](qsizetype start, QStringView node) {
         while (current + 1 < headings.size() && headings[current + 1].position <= start)
             ++current;
-        links.emplace_back(node, headings[current].gameId);
+        // Up to 18 ASCII digits, each one more than its value, in base 11 from the left: the
+        // numbers order as the texts do under QString's operator< (a text before any longer one
+        // it begins), and equal numbers mean equal texts.
+        quint64 key = 0;
+        keyed = keyed && node.size() <= 18;
+        for (qsizetype i = 0; keyed && i < 18; ++i) {
+            quint64 digit = 0;  // past the end
+            if (i < node.size()) {
+                const char16_t c = node[i].unicode();
+                keyed = c >= u'0' && c <= u'9';
+                digit = quint64(c - u'0') + 1;
+            }
+            key = key * 11 + digit;
+        }
+        links.push_back({key, node, current});
     };
     // Into the map in key order, the last link of each node winning: a tree built from sorted
-    // keys never searches.
+    // keys never searches, and only the nodes kept become strings. Sorting on the numbers reads
+    // no page memory: on a 4 MB page the texts lie far apart.
     const auto mapped = [&] {
-        std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto units = [](QStringView v) { return std::u16string_view(v.utf16(), size_t(v.size())); };
+        const auto same = [&](const Link& a, const Link& b) {
+            return keyed ? a.key == b.key : units(a.node) == units(b.node);
+        };
+        if (keyed)
+            std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.key < b.key; });
+        else
+            std::stable_sort(links.begin(), links.end(),
+                             [&](const Link& a, const Link& b) { return units(a.node) < units(b.node); });
         for (size_t i = 0; i < links.size(); ++i) {
-            if (i + 1 == links.size() || links[i + 1].first != links[i].first)
-                games.insert(games.cend(), links[i].first, links[i].second);
+            if (i + 1 == links.size() || !same(links[i + 1], links[i]))
+                games.insert(games.cend(), links[i].node.toString(), headings[links[i].heading].gameId);
         }
         return games;
     };
+    QList<QString> nodes;  // the pattern's captures, which the links view
     const auto byPattern = [&] {
         links.clear();
         current = 0;
+        keyed = true;
         for (auto it = lotLink.globalMatch(html, headings.first().position); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            link(m.capturedStart(0), m.captured(1));
+            nodes.append(m.captured(1));
+            link(m.capturedStart(0), nodes.last());
         }
         return mapped();
     };
     // The links by hand; where \d might meet a digit of another script, or the text is one no
     // pattern matches in, the pattern itself.
-    const QStringView page(html);
-    if (!TextScan::isValidUtf16(page))
+    if (!valid)
         return byPattern();
     qsizetype pos = headings.first().position;
-    for (qsizetype at = TextScan::indexOfCI(page, u"/lots/", pos); at >= 0; at = TextScan::indexOfCI(page, u"/lots/", pos)) {
+    for (qsizetype at = TextScan::indexOfCI(page, u"/lots/", pos); at >= 0;
+         at = TextScan::indexOfCI(page, u"/lots/", pos)) {
         const qsizetype digits = at + 6;
         qsizetype end = digits;
         while (end < page.size() && page[end] >= u'0' && page[end] <= u'9')
@@ -350,7 +389,7 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
         if (end < page.size() && page[end].unicode() >= 0x80)
             return byPattern();
         if (end > digits && end < page.size() && page[end] == u'/') {
-            link(at, page.sliced(digits, end - digits).toString());
+            link(at, page.sliced(digits, end - digits));
             pos = end + 1;  // matches do not overlap
         } else {
             pos = at + 1;
@@ -365,7 +404,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     static const QRegularExpression rawMsg(QStringLiteral(R"re("msg"\s*:\s*"([^"]*)")re"), HTML::defaultOptions());
 
     if (m_raiseGroups.isEmpty()) {
-        const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
+        const QString profile =
+            co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
         co_await readLots(profile);
         if (m_raiseGroups.isEmpty()) {
             const QMap<QString, QString> games = co_await readPage(QStringLiteral("/"), &parseHomeGames);
@@ -374,7 +414,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 const auto game = games.constFind(node);
                 if (game == games.constEnd())
                     continue;
-                auto group = std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
+                auto group =
+                    std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
                 if (group == groups.end())
                     groups.append({*game, {node}});
                 else
@@ -387,7 +428,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
     // A copy: a profile read during the pauses may replace the groups.
     const QList<RaiseGroup> groups = m_raiseGroups;
     for (const RaiseGroup& group : groups) {
-        QList<QPair<QString, QString>> pairs{{QStringLiteral("game_id"), group.gameId},
+        QList<QPair<QString, QString>> pairs{
+            {QStringLiteral("game_id"), group.gameId},
             {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
         for (const QString& node : group.nodes)
             pairs.append({QStringLiteral("node_ids[]"), node});
@@ -405,8 +447,8 @@ QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
                 for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
                     ids.append(m[1]);
                 if (!ids.isEmpty()) {
-                    QList<QPair<QString, QString>> again{
-                        {QStringLiteral("game_id"), group.gameId}, {QStringLiteral("node_id"), ids.first()}};
+                    QList<QPair<QString, QString>> again{{QStringLiteral("game_id"), group.gameId},
+                                                         {QStringLiteral("node_id"), ids.first()}};
                     for (const QString& id : std::as_const(ids))
                         again.append({QStringLiteral("node_ids[]"), id});
                     const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));

@@ -251,17 +251,7 @@ bool HistoryJson::value(int depth, QJsonValue* out)
     }
 }
 
-bool HistoryJson::keyOf(QString& key, QList<QString>& seen)
-{
-    blanks();
-    key.clear();
-    if (!string(&key) || !expect(':') || seen.contains(key))
-        return false;
-    seen.append(key);
-    return true;
-}
-
-bool HistoryJson::message(Message& out)
+template <typename Member> bool HistoryJson::object(Member member)
 {
     if (!expect('{'))
         return false;
@@ -270,80 +260,64 @@ bool HistoryJson::message(Message& out)
     QList<QString> seen;
     QString key;
     do {
-        if (!keyOf(key, seen))
+        blanks();
+        key.clear();
+        if (!string(&key) || !expect(':') || seen.contains(key))
             return false;
+        seen.append(key);
+        if (!member(key))
+            return false;
+    } while (expect(','));
+    return expect('}');
+}
+
+bool HistoryJson::message(Message& out)
+{
+    return object([&](const QString& key) {
         if (key == u"id" || key == u"author") {
             QJsonValue v;
             if (!value(3, &v))
                 return false;
             (key == u"id" ? out.id : out.author) = v;
-        } else if (key == u"html") {
+            return true;
+        }
+        if (key == u"html") {
             QJsonValue v;
             if (!value(3, &v))
                 return false;
             out.html = v.isString() ? v.toString() : QString();
-        } else if (!value(3, nullptr)) {
-            return false;
+            return true;
         }
-    } while (expect(','));
-    return expect('}');
+        return value(3, nullptr);
+    });
 }
 
 bool HistoryJson::chat(QList<Message>& out, bool& found)
 {
-    if (!expect('{'))
-        return false;
-    if (expect('}'))
-        return true;
-    QList<QString> seen;
-    QString key;
-    do {
-        if (!keyOf(key, seen))
-            return false;
-        if (key != u"messages") {
-            if (!value(2, nullptr))
-                return false;
-            continue;
-        }
+    return object([&](const QString& key) {
+        if (key != u"messages")
+            return value(2, nullptr);
         found = true;
         if (!expect('['))
             return false;
         if (expect(']'))
-            continue;
+            return true;
         do {
             Message m;
             if (!message(m))
                 return false;
             out.append(std::move(m));
         } while (expect(','));
-        if (!expect(']'))
-            return false;
-    } while (expect(','));
-    return expect('}');
+        return expect(']');
+    });
 }
 
 std::optional<QList<HistoryJson::Message>> HistoryJson::read()
 {
     QList<Message> out;
     bool found = false;
-    if (!expect('{'))
+    if (!object([&](const QString& key) { return key == u"chat" ? chat(out, found) : value(1, nullptr); }))
         return std::nullopt;
-    QList<QString> seen;
-    QString key;
-    if (!expect('}')) {
-        do {
-            if (!keyOf(key, seen))
-                return std::nullopt;
-            if (key == u"chat") {
-                if (!chat(out, found))
-                    return std::nullopt;
-            } else if (!value(1, nullptr)) {
-                return std::nullopt;
-            }
-        } while (expect(','));
-        if (!expect('}'))
-            return std::nullopt;
-    }
     blanks();
     if (m_p != m_end || !found)
         return std::nullopt;

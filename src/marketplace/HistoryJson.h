@@ -38,7 +38,9 @@ private:
     bool literal(const char* word);
     bool expect(char c);
     void blanks();
-    bool keyOf(QString& key, QList<QString>& seen);
+    // Reads an object whose members it hands, key by key, to `member`, which reads the value.
+    // A key met twice is left to the general reader.
+    template <typename Member> bool object(Member member);
 
     const char* m_p;
     const char* m_end;

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace PageScan {
@@ -23,24 +22,19 @@ qsizetype findCI(QStringView text, QStringView needle, qsizetype from)
 
 qsizetype find(QStringView text, QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
 {
-    return cs == CI ? TextScan::indexOfCI(text, needle, from) : text.indexOf(needle, from, cs);
+    if (cs == CI)
+        return TextScan::indexOfCI(text, needle, from);
+    // Qt's search for a text sets up a general matcher even for one character.
+    return needle.size() == 1 ? text.indexOf(needle.front(), from) : text.indexOf(needle, from, cs);
 }
 
 // PCRE2 checks a subject's UTF-16 on every single match call: on a page searched at hundreds of
 // offsets that check alone is quadratic. Checked here once instead, so the calls may skip it.
-bool validUtf16(QStringView text)
+QRegularExpression::MatchOptions anchoredOptions(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
-                return false;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return false;
-        }
-    }
-    return true;
+    return QRegularExpression::AnchorAtOffsetMatchOption |
+           (TextScan::isValidUtf16(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                         : QRegularExpression::NoMatchOption);
 }
 
 bool isWordChar(QChar c)
@@ -109,27 +103,74 @@ std::vector<ClassAttr> withNeedle(QStringView text, const ClassAttributes& all, 
     return result;
 }
 
+// The class attributes whose value holds the needle, found from the needle's occurrences: a page
+// has thousands of class attributes and few of them hold a given name. A value holds no quote, so
+// the value around an occurrence opens at the last quote before it, and that quote must close
+// the marker.
 std::vector<ClassAttr> classAttrs(QStringView text, QStringView needle)
 {
-    return withNeedle(text, classAttributes(text), needle);
+    if (needle.isEmpty())
+        return withNeedle(text, classAttributes(text), needle);
+    static const QString marker = QStringLiteral("class=\"");
+    std::vector<ClassAttr> result;
+    Finder gt(text, u">", Qt::CaseSensitive);
+    Finder quotes(text, u"\"", Qt::CaseSensitive);
+    qsizetype lastQuote = -1;
+    qsizetype scanned = 0;  // lastQuote is the last quote before this place
+    for (qsizetype t = findCI(text, needle, 0); t >= 0; t = findCI(text, needle, t + 1)) {
+        const qsizetype q = text.sliced(scanned, t - scanned).lastIndexOf(u'"');
+        if (q >= 0)
+            lastQuote = scanned + q;
+        scanned = t;
+        const qsizetype c = lastQuote - (marker.size() - 1);
+        if (c < 0 || (!result.empty() && result.back().pos == c))
+            continue;
+        if (findCI(text.sliced(c, marker.size()), marker, 0) != 0)
+            continue;
+        const qsizetype valueEnd = quotes.next(lastQuote + 1);
+        if (valueEnd < 0)
+            break;  // no later value closes either
+        if (t + needle.size() <= valueEnd)
+            result.push_back({c, valueEnd, gt.next(valueEnd + 1)});
+    }
+    return result;
 }
 
 // Walks the opening tags `<TAG\b` left to right. `usable` holds, in page order, the class
 // attributes for which the rest of the pattern is known to succeed; the greedy `[^>]*` of the
 // pattern settles on the latest of them before the tag's first '>', found by binary search, and
-// `finish` gives the end of the match for it.
-void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& usable,
-                 const std::function<qsizetype(qsizetype start, const ClassAttr&)>& finish)
+// `finish` gives the end of the match for it. Only the tags that can hold a usable attribute are
+// looked at: those after the last '>' before it.
+template <typename Finish>
+void eachOpening(QStringView text, QStringView tag, const std::vector<ClassAttr>& usable, Finish finish)
 {
     const QString open = QStringLiteral("<") + tag.toString();
     const qsizetype n = text.size();
     Finder gt(text, u">", Qt::CaseSensitive);
+    qsizetype lastGt = -1;
+    qsizetype scanned = 0;  // lastGt is the last '>' before this place
+    auto next = usable.begin();
     qsizetype pos = 0;
     while (pos < n) {
-        const qsizetype i = findCI(text, open, pos);
+        // A tag from pos on holds an attribute only from pos + open.size() on.
+        while (next != usable.end() && next->pos < pos + open.size())
+            ++next;
+        if (next == usable.end())
+            break;
+        if (next->pos > scanned) {
+            const qsizetype g = text.sliced(scanned, next->pos - scanned).lastIndexOf(u'>');
+            if (g >= 0)
+                lastGt = scanned + g;
+            scanned = next->pos;
+        }
+        const qsizetype i = findCI(text, open, std::max(pos, lastGt + 1));
         if (i < 0)
             break;
         const qsizetype j = i + open.size();
+        if (j > next->pos) {
+            pos = i;  // no tag before i holds this attribute or a later one
+            continue;
+        }
         if (j < n && isWordChar(text[j])) {
             pos = i + 1;
             continue;
@@ -438,19 +479,17 @@ std::optional<Span> tagWithClass(QStringView text, const ClassAttributes& all, Q
     return std::nullopt;
 }
 
-QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
-                                          QStringView close)
+namespace {
+
+// The opening tags `<TAG\b` that a pattern <TAG\b…>…CLOSE may start at, left to right, in a text
+// already cut after its last CLOSE: those whose first '>' comes before that last CLOSE, as the
+// content must begin after the tag. `tryAt(i, g)` tries the tag at i whose '>' is at g and gives
+// where the walk goes on.
+template <typename TryAt>
+void eachTagBeforeLastClose(QStringView bounded, QStringView tag, qsizetype closeSize, TryAt tryAt)
 {
-    QList<QRegularExpressionMatch> result;
-    const QStringView bounded = upToLast(text, close);
-    if (bounded.isEmpty() || !pattern.isValid())
-        return result;
-    const qsizetype lastClose = bounded.size() - close.size();
+    const qsizetype lastClose = bounded.size() - closeSize;
     const QString open = QStringLiteral("<") + tag.toString();
-    const QRegularExpression::MatchOptions options =
-        QRegularExpression::AnchorAtOffsetMatchOption |
-        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
-                             : QRegularExpression::NoMatchOption);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     qsizetype pos = 0;
     while (pos < bounded.size()) {
@@ -463,17 +502,29 @@ QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, con
             continue;
         }
         const qsizetype g = gt.next(j);
-        // The content must begin after the tag's '>' and before the last closing text.
         if (g < 0 || g + 1 > lastClose)
             break;
-        const QRegularExpressionMatch m = pattern.match(bounded, i, QRegularExpression::NormalMatch, options);
-        if (m.hasMatch()) {
-            result.append(m);
-            pos = std::max(m.capturedEnd(0), i + 1);
-        } else {
-            pos = g;
-        }
+        pos = tryAt(i, g);
     }
+}
+
+}  // namespace
+
+QList<QRegularExpressionMatch> tagMatches(QStringView text, QStringView tag, const QRegularExpression& pattern,
+                                          QStringView close)
+{
+    QList<QRegularExpressionMatch> result;
+    const QStringView bounded = upToLast(text, close);
+    if (bounded.isEmpty() || !pattern.isValid())
+        return result;
+    const QRegularExpression::MatchOptions options = anchoredOptions(bounded);
+    eachTagBeforeLastClose(bounded, tag, close.size(), [&](qsizetype i, qsizetype g) {
+        const QRegularExpressionMatch m = pattern.match(bounded, i, QRegularExpression::NormalMatch, options);
+        if (!m.hasMatch())
+            return g;
+        result.append(m);
+        return std::max(m.capturedEnd(0), i + 1);
+    });
     return result;
 }
 
@@ -484,52 +535,30 @@ QList<Element> elements(QStringView text, QStringView tag, const QRegularExpress
     const QStringView bounded = upToLast(text, close);
     if (bounded.isEmpty() || !open.isValid() || !whole.isValid())
         return result;
-    const qsizetype lastClose = bounded.size() - close.size();
-    const QString start = QStringLiteral("<") + tag.toString();
-    const QRegularExpression::MatchOptions options =
-        QRegularExpression::AnchorAtOffsetMatchOption |
-        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
-                             : QRegularExpression::NoMatchOption);
-    Finder gt(bounded, u">", Qt::CaseSensitive);
+    const QRegularExpression::MatchOptions options = anchoredOptions(bounded);
     Finder closes(bounded, close, CI);
-    qsizetype pos = 0;
-    while (pos < bounded.size()) {
-        const qsizetype i = findCI(bounded, start, pos);
-        if (i < 0)
-            break;
-        const qsizetype j = i + start.size();
-        if (j < bounded.size() && isWordChar(bounded[j])) {
-            pos = i + 1;
-            continue;
-        }
-        const qsizetype g = gt.next(j);
-        if (g < 0 || g + 1 > lastClose)
-            break;
+    eachTagBeforeLastClose(bounded, tag, close.size(), [&](qsizetype i, qsizetype g) {
         // The whole pattern tries the opening tag's readings in the order `open` does; the first
         // one with CLOSE somewhere after it wins, with the first such CLOSE.
-        Element element;
         const QRegularExpressionMatch o = open.match(bounded, i, QRegularExpression::NormalMatch, options);
-        if (!o.hasMatch()) {
-            pos = g;
-            continue;
-        }
+        if (!o.hasMatch())
+            return g;
+        Element element;
         const qsizetype c = closes.next(o.capturedEnd(0));
         if (c >= 0) {
             element = {{i, c + close.size()}, o.capturedTexts(), {o.capturedEnd(0), c}};
         } else {
             const QRegularExpressionMatch m = whole.match(bounded, i, QRegularExpression::NormalMatch, options);
-            if (!m.hasMatch()) {
-                pos = g;
-                continue;
-            }
+            if (!m.hasMatch())
+                return g;
             const int last = whole.captureCount();
             QStringList groups = m.capturedTexts().mid(0, last);
             groups[0] = bounded.sliced(i, m.capturedStart(last) - i).toString();
             element = {{i, m.capturedEnd(0)}, groups, {m.capturedStart(last), m.capturedEnd(last)}};
         }
         result.append(element);
-        pos = std::max(element.whole.end, i + 1);
-    }
+        return std::max(element.whole.end, i + 1);
+    });
     return result;
 }
 
@@ -547,10 +576,7 @@ QList<Section> sections(const QString& text)
     Finder h3s(bounded, u"<h3", CI);
     Finder gt(bounded, u">", Qt::CaseSensitive);
     Finder anchors(bounded, u"<a", CI);
-    const QRegularExpression::MatchOptions linkOptions =
-        QRegularExpression::AnchorAtOffsetMatchOption |
-        (validUtf16(bounded) ? QRegularExpression::DontCheckSubjectStringMatchOption
-                             : QRegularExpression::NoMatchOption);
+    const QRegularExpression::MatchOptions linkOptions = anchoredOptions(bounded);
 
     // The first heading link at or after x, remembered for growing x.
     struct Link {
@@ -603,11 +629,17 @@ QList<Section> sections(const QString& text)
 
 QList<Heading> gameHeadings(const QString& text)
 {
+    return gameHeadings(text, TextScan::isValidUtf16(text));
+}
+
+QList<Heading> gameHeadings(const QString& text, bool validUtf16)
+{
     static const QRegularExpression dataId(QStringLiteral(R"re(data-id="(\d+)")re"), HTML::defaultOptions());
     QList<Heading> result;
     const QStringView page(text);
-    // Every data-id="digits" of the page, once: occurrences never overlap one another, so those a
-    // search inside one tag would find are exactly these.
+    // The data-id="digits" that follow a class value inside its tag. Occurrences never overlap one
+    // another, so those a search of the whole page would find there are exactly those found by
+    // searching each tag alone; tags that share a stretch search it once.
     struct DataId {
         qsizetype start, end;
         QString id;
@@ -620,30 +652,36 @@ QList<Heading> gameHeadings(const QString& text)
             ids.push_back({m.capturedStart(0), m.capturedEnd(0), m.captured(1)});
         }
     };
+    const std::vector<ClassAttr> attrs = classAttrs(page, u"game-title");
     // By hand, unless \d might meet a digit of another script, or the text is one no pattern
     // matches in.
     static const QString marker = QStringLiteral("data-id=\"");
-    if (!TextScan::isValidUtf16(page)) {
-        byPattern();
-    } else {
-        qsizetype pos = 0;
-        for (qsizetype at = findCI(page, marker, pos); at >= 0; at = findCI(page, marker, pos)) {
-            const qsizetype digits = at + marker.size();
-            qsizetype end = digits;
-            while (end < page.size() && page[end] >= u'0' && page[end] <= u'9')
-                ++end;
-            if (end < page.size() && page[end].unicode() >= 0x80) {
-                byPattern();
-                break;
-            }
-            if (end > digits && end < page.size() && page[end] == u'"') {
-                ids.push_back({at, end + 1, page.sliced(digits, end - digits).toString()});
-                pos = end + 1;
-            } else {
-                pos = at + 1;
+    const auto byHand = [&] {
+        qsizetype scanned = 0;
+        for (const ClassAttr& a : attrs) {
+            const qsizetype limit = a.tagEnd >= 0 ? a.tagEnd : page.size();
+            const QStringView tag = page.first(limit);
+            qsizetype pos = std::max(a.valueEnd + 1, scanned);
+            scanned = std::max(scanned, limit);
+            for (qsizetype at = findCI(tag, marker, pos); at >= 0; at = findCI(tag, marker, pos)) {
+                const qsizetype digits = at + marker.size();
+                qsizetype end = digits;
+                while (end < page.size() && page[end] >= u'0' && page[end] <= u'9')
+                    ++end;
+                if (end < page.size() && page[end].unicode() >= 0x80)
+                    return false;
+                if (end > digits && end < page.size() && page[end] == u'"') {
+                    ids.push_back({at, end + 1, page.sliced(digits, end - digits).toString()});
+                    pos = end + 1;
+                } else {
+                    pos = at + 1;
+                }
             }
         }
-    }
+        return true;
+    };
+    if (!validUtf16 || !byHand())
+        byPattern();
     // After the class value, `[^>]*data-id="(\d+)"` takes the last such attribute before the next '>'.
     const auto lastIdIn = [&](const ClassAttr& a) -> const DataId* {
         const qsizetype from = a.valueEnd + 1;
@@ -656,7 +694,7 @@ QList<Heading> gameHeadings(const QString& text)
         return it->start >= from ? &*it : nullptr;
     };
     std::vector<ClassAttr> usable;
-    for (const ClassAttr& a : classAttrs(page, u"game-title")) {
+    for (const ClassAttr& a : attrs) {
         if (lastIdIn(a))
             usable.push_back(a);
     }

@@ -49,6 +49,8 @@ struct Heading {
     QString gameId;
 };
 QList<Heading> gameHeadings(const QString& text);
+// The same, told whether the text is valid UTF-16 (TextScan::isValidUtf16).
+QList<Heading> gameHeadings(const QString& text, bool validUtf16);
 
 // Every class="…" attribute of a text (the marker in any case): found once, it serves all the
 // element scans below of one item.

@@ -69,8 +69,76 @@ Needle lowered(QStringView needle)
     return out;
 }
 
-// The search itself, for a needle of lower-case ASCII. It looks for the needle's first character
-// that is no letter (in markup, '<', '=', '-' and '"' are rarer than any letter), else its first.
+// How a needle character (lower-case ASCII) is met under case folding: by itself, by itself in
+// either case, or also by a character beyond ASCII (U+017F for s, U+212A for k).
+enum class Fold { None, Case, Wide };
+
+Fold foldOf(char16_t n)
+{
+    return n == u's' || n == u'k' ? Fold::Wide : n >= u'a' && n <= u'z' ? Fold::Case : Fold::None;
+}
+
+// Which of the eight units from `at` meet n: all ones in the places that do.
+template <Fold F> [[gnu::always_inline]] inline __m128i hits(const char16_t* at, char16_t n)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (F == Fold::None)
+        return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(n)));
+    const __m128i h = _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(short(n)));
+    if constexpr (F == Fold::Case)
+        return h;
+    return _mm_or_si128(h, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(n == u's' ? kLongS : kKelvin))));
+}
+
+[[gnu::always_inline]] inline bool matchesAt(const char16_t* p, const char16_t* n, qsizetype length)
+{
+    for (qsizetype j = 0; j < length; ++j) {
+        if (!folds(p[j], n[j]))
+            return false;
+    }
+    return true;
+}
+
+// Sixteen starts at a time from `start` while all sixteen lie at or before `last`, tested on the
+// needle's characters k and k2; the first match, or -1 with `start` where the blocks stopped.
+template <Fold A, Fold B>
+qsizetype blocks(const char16_t* p, const char16_t* n, qsizetype length, qsizetype k, qsizetype k2, qsizetype& start,
+                 qsizetype last)
+{
+    const char16_t a = n[k];
+    const char16_t b = n[k2];
+    for (; start + 16 <= last + 1; start += 16) {
+        const __m128i low = _mm_and_si128(hits<A>(p + start + k, a), hits<B>(p + start + k2, b));
+        const __m128i high = _mm_and_si128(hits<A>(p + start + 8 + k, a), hits<B>(p + start + 8 + k2, b));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        while (mask != 0) {
+            const qsizetype at = start + __builtin_ctz(mask);
+            if (matchesAt(p + at, n, length))
+                return at;
+            mask &= mask - 1;
+        }
+    }
+    return -1;
+}
+
+template <Fold A>
+qsizetype blocksFor(Fold b, const char16_t* p, const char16_t* n, qsizetype length, qsizetype k, qsizetype k2,
+                    qsizetype& start, qsizetype last)
+{
+    switch (b) {
+    case Fold::None: return blocks<A, Fold::None>(p, n, length, k, k2, start, last);
+    case Fold::Case: return blocks<A, Fold::Case>(p, n, length, k, k2, start, last);
+    case Fold::Wide: break;
+    }
+    return blocks<A, Fold::Wide>(p, n, length, k, k2, start, last);
+}
+
+// The search itself, for a needle of lower-case ASCII. Sixteen starts at a time are tested on two
+// of the needle's characters: its first one that is no letter (in markup, '<', '=', '-' and '"'
+// are rarer than any letter), else its first, and its last. Two places let through far fewer
+// false starts than one: "/lots/" would stop at every closing tag on its '/' alone. When the last
+// is the same character ("/lots/" again), the middle one stands in for it, or every "</a></li>"
+// would pass.
 qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype length, qsizetype from)
 {
     qsizetype k = 0;
@@ -78,18 +146,23 @@ qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype
         ++k;
     if (k == length)
         k = 0;
-    const char16_t anchor = n[k];
-    const char16_t extra = anchor == u's' ? kLongS : anchor == u'k' ? kKelvin : anchor;
+    qsizetype k2 = length - 1;
+    if (length > 2 && n[k2] == n[k])
+        k2 = length / 2;
+    if (k2 == k)
+        k2 = (k + 1) % length;
     const qsizetype last = size - length;  // the last start
-    for (qsizetype i = from + k; i <= last + k; ++i) {
-        i = findUnit(p, last + k + 1, i, anchor, extra);
-        if (i < 0)
-            return -1;
-        const qsizetype start = i - k;
-        qsizetype j = 0;
-        while (j < length && (j == k || folds(p[start + j], n[j])))
-            ++j;
-        if (j == length)
+    qsizetype start = from;
+    qsizetype found = -1;
+    switch (foldOf(n[k])) {
+    case Fold::None: found = blocksFor<Fold::None>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
+    case Fold::Case: found = blocksFor<Fold::Case>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
+    case Fold::Wide: found = blocksFor<Fold::Wide>(foldOf(n[k2]), p, n, length, k, k2, start, last); break;
+    }
+    if (found >= 0)
+        return found;
+    for (; start <= last; ++start) {
+        if (matchesAt(p + start, n, length))
             return start;
     }
     return -1;
@@ -99,15 +172,19 @@ qsizetype search(const char16_t* p, qsizetype size, const char16_t* n, qsizetype
 
 qsizetype indexOfCI(QStringView text, QStringView needle, qsizetype from)
 {
-    bool lower = true;
-    for (const QChar c : needle) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return text.indexOf(needle, from, Qt::CaseInsensitive);
-        lower = lower && !(u >= u'A' && u <= u'Z');
-    }
-    const qsizetype size = text.size();
+    // Both checks in one branch-free pass: the readers call this tens of thousands of times a page.
+    const char16_t* units = needle.utf16();
     const qsizetype length = needle.size();
+    unsigned wide = 0;
+    unsigned upper = 0;
+    for (qsizetype j = 0; j < length; ++j) {
+        wide |= units[j] & 0xFF80u;
+        upper |= unsigned(char16_t(units[j] - u'A') < 26);
+    }
+    if (wide != 0)
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const bool lower = upper == 0;
+    const qsizetype size = text.size();
     if (from < 0 || from + length > size)
         return -1;
     if (length == 0)
@@ -175,18 +252,26 @@ bool isValidUtf16(QStringView text)
     const __m128i mask = _mm_set1_epi16(short(0xF800));
     const __m128i surrogate = _mm_set1_epi16(short(0xD800));
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate)) != 0)
+    // Eight units at a time up to the next surrogate, that one by hand, then on at full speed: a
+    // page with an emoji in its header is otherwise checked one unit at a time after it.
+    while (i < size) {
+        for (; i + 8 <= size; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate));
+            if (hits != 0) {
+                i += __builtin_ctz(unsigned(hits)) >> 1;
+                break;
+            }
+        }
+        for (; i < size; ++i) {
+            const char16_t c = p[i];
+            if (c < 0xD800 || c > 0xDFFF)
+                continue;
+            if (c >= 0xDC00 || i + 1 >= size || p[i + 1] < 0xDC00 || p[i + 1] > 0xDFFF)
+                return false;
+            i += 2;
             break;
-    }
-    for (; i < size; ++i) {
-        const char16_t c = p[i];
-        if (c < 0xD800 || c > 0xDFFF)
-            continue;
-        if (c >= 0xDC00 || i + 1 >= size || p[i + 1] < 0xDC00 || p[i + 1] > 0xDFFF)
-            return false;
-        ++i;
+        }
     }
     return true;
 }

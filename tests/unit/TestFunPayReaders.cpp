@@ -41,6 +41,28 @@ QString messageJson(const QJsonValue& id, const QJsonValue& author, const QStrin
     return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("chat"), chat}}).toJson());
 }
 
+// The front page's node-to-game map as the patterns read it: each heading's segment searched
+// for lot links, later links winning.
+QMap<QString, QString> homeGamesByPatterns(const QString& page)
+{
+    static const QRegularExpression heading(
+        QStringLiteral("<div\\b[^>]*class=\"[^\"]*game-title[^\"]*\"[^>]*data-id=\"(\\d+)\""), HTML::defaultOptions());
+    static const QRegularExpression link(QStringLiteral("/lots/(\\d+)/"), HTML::defaultOptions());
+    QList<QPair<qsizetype, QString>> headings;
+    for (auto it = heading.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        headings.append({m.capturedStart(0), m.captured(1)});
+    }
+    QMap<QString, QString> expected;
+    for (qsizetype h = 0; h < headings.size(); ++h) {
+        const qsizetype end = h + 1 < headings.size() ? headings[h + 1].first : page.size();
+        const QString segment = page.mid(headings[h].first, end - headings[h].first);
+        for (auto it = link.globalMatch(segment); it.hasNext();)
+            expected.insert(it.next().captured(1), headings[h].second);
+    }
+    return expected;
+}
+
 }  // namespace
 
 class TestFunPayReaders : public QObject {
@@ -260,6 +282,36 @@ private Q_SLOTS:
                     expected.insert(it.next().captured(1), headings[h].second);
             }
             QVERIFY2(FunPayLiveAPI::parseHomeGames(page) == expected, qPrintable(page));
+        }
+    }
+
+    // Many links to nodes that sort differently as texts and as numbers ("10" before "9"), long
+    // ones past what a machine word holds, the same node under several games, and digits of
+    // another script that hand the page to the patterns.
+    void homeGamesKeepTheOrderOfTexts()
+    {
+        const QStringList pieces = {"<div class=\"game-title\" data-id=\"7\">",
+                                    "<div class=\"x game-title\" data-id=\"8\">",
+                                    "/lots/",
+                                    "/lots/",
+                                    "/",
+                                    "9",
+                                    "10",
+                                    "1",
+                                    "0",
+                                    "123456789",
+                                    "000000000",
+                                    "99999999999999999999",
+                                    "\u0661",
+                                    "\U0001F525",
+                                    "x"};
+        QRandomGenerator random(90210);
+        for (int round = 0; round < 3000; ++round) {
+            QString page = pieces[random.bounded(2)];
+            const int count = 1 + random.bounded(40);
+            for (int i = 0; i < count; ++i)
+                page += pieces[random.bounded(int(pieces.size()))];
+            QVERIFY2(FunPayLiveAPI::parseHomeGames(page) == homeGamesByPatterns(page), qPrintable(page));
         }
     }
 

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -195,6 +197,21 @@ private Q_SLOTS:
         QTest::newRow("largest") << QByteArray("9223372036854775807") << std::optional<qint64>(9223372036854775807LL);
         QTest::newRow("text beyond 64 bits") << QByteArray("\"9223372036854775808\"") << std::optional<qint64>();
         QTest::newRow("number beyond 64 bits") << QByteArray("1e30") << std::optional<qint64>();
+        QTest::newRow("text with a plus sign") << QByteArray("\"+5\"") << std::optional<qint64>(5);
+        QTest::newRow("text with leading zeros") << QByteArray("\"-007\"") << std::optional<qint64>(-7);
+        QTest::newRow("text ending in a line feed") << QByteArray("\"42\\n\"") << std::optional<qint64>(42);
+        QTest::newRow("text ending in two line feeds") << QByteArray("\"42\\n\\n\"") << std::optional<qint64>();
+        QTest::newRow("text ending in a return") << QByteArray("\"42\\r\"") << std::optional<qint64>();
+        QTest::newRow("line feed first") << QByteArray("\"\\n42\"") << std::optional<qint64>();
+        QTest::newRow("line feed alone") << QByteArray("\"\\n\"") << std::optional<qint64>();
+        QTest::newRow("sign alone") << QByteArray("\"-\"") << std::optional<qint64>();
+        QTest::newRow("sign and line feed") << QByteArray("\"+\\n\"") << std::optional<qint64>();
+        QTest::newRow("two signs") << QByteArray("\"+-4\"") << std::optional<qint64>();
+        QTest::newRow("empty text") << QByteArray("\"\"") << std::optional<qint64>();
+        QTest::newRow("blank inside") << QByteArray("\"4 2\"") << std::optional<qint64>();
+        QTest::newRow("digits of another script") << QByteArray("\"\\u0664\\u0662\"") << std::optional<qint64>();
+        QTest::newRow("smallest as text")
+            << QByteArray("\"-9223372036854775808\"") << std::optional<qint64>(std::numeric_limits<qint64>::min());
     }
 
     void intValue()

@@ -82,6 +82,83 @@ private Q_SLOTS:
         QCOMPARE(TextScan::lastIndexOfCI(text, needle), QStringView(text).lastIndexOf(needle, -1, Qt::CaseInsensitive));
     }
 
+    // Long texts, so that the search runs through its blocks of sixteen starts: matches and near
+    // misses at every offset from a block's start, the odd folds at both of the needle characters
+    // the blocks test, needles whose first and last characters are the same, and every start.
+    void indexOfCIAgreesOnLongTexts()
+    {
+        const QStringList needles = {"/lots/", "class=\"", "data-id=\"", "<div",         "game-title",
+                                     "sk",     "k",        "</a>",       "tc-item info", "xx"};
+        const QStringList pieces = {"/lots/",
+                                    "/LOTS/",
+                                    "/lot\u017F/",
+                                    "/lot",
+                                    "ots/",
+                                    "</a></li>",
+                                    "CLASS=\"",
+                                    "cla\u017F\u017F=\"",
+                                    "data-id=\"",
+                                    "DATA-ID",
+                                    "<DIV",
+                                    "<di",
+                                    "game-title",
+                                    "GAME-TITL",
+                                    "\u212A",
+                                    "S",
+                                    "\u017F",
+                                    "k",
+                                    "x",
+                                    " ",
+                                    "\"",
+                                    "<",
+                                    "/",
+                                    "\U0001F525",
+                                    "\u0130",
+                                    "tc-item info",
+                                    "TC-ITEM\u00A0INFO",
+                                    QString(QChar(char16_t(0xD800)))};
+        QRandomGenerator random(160416);
+        for (int round = 0; round < 3000; ++round) {
+            const QString text = QString(random.bounded(17), u'.') + randomText(random, pieces, 40);
+            const QString& needle = needles[random.bounded(int(needles.size()))];
+            for (qsizetype from = 0; from <= text.size(); from += 1 + random.bounded(6)) {
+                const qsizetype expected = QStringView(text).indexOf(needle, from, Qt::CaseInsensitive);
+                if (TextScan::indexOfCI(text, needle, from) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 from %2 in %3").arg(needle).arg(from).arg(text)));
+            }
+        }
+    }
+
+    void isValidUtf16_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        const QString pair = QStringLiteral("\U0001F525");
+        const QString high(QChar(char16_t(0xD83D)));
+        const QString low(QChar(char16_t(0xDD25)));
+        QTest::newRow("plain") << QString(40, u'x') << true;
+        QTest::newRow("pairs in and across blocks")
+            << QString(7, u'x') + pair + QString(13, u'x') + pair + pair << true;
+        QTest::newRow("lone high at the end") << QString(30, u'x') + high << false;
+        QTest::newRow("lone low first") << low + QString(30, u'x') << false;
+        QTest::newRow("swapped pair") << QString(9, u'x') + low + high + QString(9, u'x') << false;
+        QTest::newRow("high before a letter") << QString(3, u'x') + high + QString(20, u'x') << false;
+        // After a pair the check goes on eight at a time: a lone half later must still be seen.
+        QTest::newRow("lone low long after a pair") << pair + QString(40, u'x') + low + QString(20, u'x') << false;
+        QTest::newRow("lone high in the last block") << pair + QString(21, u'x') + high + "xx" << false;
+        QTest::newRow("two highs") << QString(5, u'x') + high + high + low + QString(5, u'x') << false;
+        QTest::newRow("empty") << QString() << true;
+    }
+
+    // The verdict a regular expression gives: it matches nothing in a text that fails the check.
+    void isValidUtf16()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(TextScan::isValidUtf16(text), valid);
+        QCOMPARE(QRegularExpression(QStringLiteral("x*")).match(text).hasMatch(), valid);
+    }
+
     // Every character of the basic plane in every place of a needle with the letters that fold
     // oddly, against Qt's own folding.
     void indexOfCIAgreesOnEveryCharacter()
