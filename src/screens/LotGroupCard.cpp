@@ -4,7 +4,6 @@
 #include "theme/DividerLine.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
-#include "theme/Shapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -70,13 +69,13 @@ QList<LotGroupCard::BadgeLook> LotGroupCard::badges(const QList<Lot>& lots)
 void LotGroupCard::paintHeader(QPainter& painter, const QRectF& itemRect, const QString& game, int lotCount,
                                int activeCount, const ButtonState& raiseState)
 {
-    frame.paint(painter, itemRect, true, false);
+    kFrame.paint(painter, itemRect, true, false);
     const QRectF column = cardColumn(itemRect);
     const QRectF band(column.left(), itemRect.top(), column.width(), itemRect.height() - 1);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(frame.innerShape(itemRect, true, false), Qt::IntersectClip);
+    painter.setClipPath(kFrame.innerShape(itemRect, true, false), Qt::IntersectClip);
     painter.fillRect(band, Palette::fill());
     painter.restore();
     DividerLine::paint(painter, column.left() + 1, column.right() - 1, band.bottom());

@@ -36,5 +36,5 @@ public:
     static constexpr qreal kBandInsetY = 9;
     static constexpr qreal kBadgeSpacing = 8;
     // The card's frame, painted a slice per item: the header band's, the column titles' and each lot row's.
-    static constexpr CardSlice frame{kRadius};
+    static constexpr CardSlice kFrame{kRadius};
 };

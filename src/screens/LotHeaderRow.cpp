@@ -12,7 +12,7 @@ qreal LotHeaderRow::height()
 
 void LotHeaderRow::paint(QPainter& painter, const QRectF& itemRect)
 {
-    LotGroupCard::frame.paint(painter, itemRect, false, false);
+    LotGroupCard::kFrame.paint(painter, itemRect, false, false);
     const QRectF column = LotGroupCard::cardColumn(itemRect);
     const QRectF content(column.left() + LotColumns::kInsetX, itemRect.top() + kInsetY,
                          column.width() - 2 * LotColumns::kInsetX, itemRect.height() - 2 * kInsetY);

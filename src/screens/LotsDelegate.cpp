@@ -58,7 +58,7 @@ void LotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     case LotsModel::Kind::ColumnHeader:
         if (entry.lastInCard) {
             // A game without lots: the card closes under its column titles.
-            LotGroupCard::frame.paint(*painter, rect, false, true);
+            LotGroupCard::kFrame.paint(*painter, rect, false, true);
             return;
         }
         LotHeaderRow::paint(*painter, rect);

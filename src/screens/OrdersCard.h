@@ -6,6 +6,6 @@
 // rows or the empty text each paint the slice of the card that lies in them.
 namespace OrdersCard {
 
-inline constexpr CardSlice card{14};
+inline constexpr CardSlice kCard{14};
 
 }  // namespace OrdersCard

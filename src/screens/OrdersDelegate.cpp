@@ -38,7 +38,7 @@ qreal OrdersDelegate::emptyHeight()
 
 void OrdersDelegate::paintEmpty(QPainter& painter, const QRectF& itemRect)
 {
-    OrdersCard::card.paint(painter, itemRect, false, true);
+    OrdersCard::kCard.paint(painter, itemRect, false, true);
     painter.save();
     painter.setFont(emptyFont());
     painter.setPen(Palette::textMuted());

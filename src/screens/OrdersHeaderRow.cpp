@@ -23,10 +23,10 @@ qreal OrdersHeaderRow::height()
 
 void OrdersHeaderRow::paint(QPainter& painter, const QRectF& itemRect)
 {
-    OrdersCard::card.paint(painter, itemRect, true, false);
+    OrdersCard::kCard.paint(painter, itemRect, true, false);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(OrdersCard::card.innerShape(itemRect, true, false), Qt::IntersectClip);
+    painter.setClipPath(OrdersCard::kCard.innerShape(itemRect, true, false), Qt::IntersectClip);
     painter.fillRect(itemRect, Palette::fill());
     painter.restore();
 

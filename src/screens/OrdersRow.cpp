@@ -120,7 +120,7 @@ QString OrdersRow::accessibleText(const Order& order)
 
 void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& order, const Look& look)
 {
-    OrdersCard::card.paint(painter, itemRect, false, look.last);
+    OrdersCard::kCard.paint(painter, itemRect, false, look.last);
     const QRectF card = CardSlice::column(itemRect);
 
     painter.save();
@@ -128,7 +128,7 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (look.hover) {
         painter.save();
-        painter.setClipPath(OrdersCard::card.innerShape(itemRect, false, look.last), Qt::IntersectClip);
+        painter.setClipPath(OrdersCard::kCard.innerShape(itemRect, false, look.last), Qt::IntersectClip);
         painter.fillRect(itemRect, Palette::fill());
         painter.restore();
     }
