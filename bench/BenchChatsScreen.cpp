@@ -3,6 +3,7 @@
 // filter, opening a long dialog never shown before, sending, switching dialogs, one incoming message
 // as a live poll delivers it, and searching 10,000 dialogs. Each checks what it measured came out right.
 
+#include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -33,50 +34,15 @@ constexpr int kDialogs = 5000;
 constexpr int kMessages = 5000;
 const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 
-QList<Message> longHistory(int seed)
-{
-    QList<Message> history;
-    for (int m = 0; m < kMessages; ++m) {
-        const bool own = m % 3 == 1;
-        QString text = QStringLiteral("Сообщение %1-%2: ").arg(seed).arg(m);
-        for (int w = 0; w < m % 9; ++w)
-            text += QStringLiteral("ещё немного слов для переноса строки ");
-        const QString kind = m % 97 == 0 ? QStringLiteral("order") : QStringLiteral("text");
-        history.append(Message{m + 1, own ? 7 : 100000, QStringLiteral("a"), text,
-                               Fmt::isoString(kNow.addSecs(-60LL * (kMessages - m) * 7)), own, kind});
-    }
-    return history;
-}
-
+// The open dialog and another long one, opened by the benchmarks that switch.
 AppState bigInbox(int dialogs = kDialogs)
 {
-    AppState state = AppState::empty();
-    state.account.id = 7;
-    state.account.username = QStringLiteral("seller");
-    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "Steam", "Rust"};
-    for (int i = 0; i < dialogs; ++i) {
-        Chat c;
-        c.node = QString::number(100000 + i);
-        c.name = QStringLiteral("Покупатель %1").arg(i);
-        c.color = QStringLiteral("#%1").arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QChar(u'0'));
-        c.online = i % 3 == 0;
-        c.game = games.at(i % games.size());
-        c.lastMessage = QStringLiteral("Здравствуйте, есть в наличии? Номер %1").arg(i);
-        c.lastAt = Fmt::isoString(kNow.addSecs(-60LL * ((i * 7919) % 100000)));
-        c.unread = i % 4 == 0 ? i % 7 : 0;
-        c.pinned = i % 211 == 0;
-        state.chats.append(c);
-    }
-    // The open dialog and another long one, opened by the benchmarks that switch.
-    state.messages.insert(state.chats.constFirst().node, longHistory(0));
-    state.messages.insert(state.chats.at(2).node, longHistory(2));
-    Template t;
-    t.id = QStringLiteral("t1");
-    t.title = QStringLiteral("Приветствие");
-    t.text = QStringLiteral("Здравствуйте!");
-    t.hotkey = QStringLiteral("1");
-    state.templates = {t};
-    return state;
+    return bigState({.dialogs = dialogs,
+                     .longDialogs = {0, 2},
+                     .longDialogMessages = kMessages,
+                     .games = 5,
+                     .templates = 1,
+                     .now = kNow});
 }
 
 // The store with the lever a live poll uses to add what it fetched.

@@ -2,10 +2,10 @@
 // window-sized view (top and middle of the list), and mirroring one store change in the rows.
 // Goal on the 2-core reference machine: a repaint well under one 60 Hz frame (16 ms).
 
+#include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
-#include "model/Fmt.h"
 #include "screens/LotsList.h"
 #include "screens/LotsModel.h"
 #include "screens/LotsView.h"
@@ -21,32 +21,8 @@
 
 namespace {
 
-AppState shop(int lots)
-{
-    AppState state = AppState::empty();
-    const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-    for (int i = 0; i < lots; ++i) {
-        Lot l;
-        l.id = QString::number(500000 + i);
-        l.node = QString::number(80 + i % 25);
-        l.game = QStringLiteral("Игра %1").arg(i % 25, 2, 10, QLatin1Char('0'));
-        l.title =
-            QStringLiteral("Лот %1 — редкий предмет с длинным названием для проверки обрезки").arg((i * 31) % lots);
-        l.price = 100 + i;
-        l.amount = i % 7;
-        l.active = i % 4 != 0;
-        l.autoDelivery = i % 3 == 0;
-        l.views = i * 3;
-        l.raisedAt = Fmt::isoString(now.addSecs(-60LL * (i % 3000)));
-        l.createdAt = Fmt::isoString(now.addDays(-(i % 400)));
-        l.sold = i % 50;
-        state.lots.append(l);
-    }
-    return state;
-}
-
 struct Fixture {
-    Fixture() : store(shop(2000))
+    Fixture() : store(bigState({.lots = 2000, .games = 25}))
     {
         view = std::make_unique<LotsView>(store);
         view->resize(1340, 900);

@@ -3,10 +3,10 @@
 // from the store action to the repainted row. Goal on the 2-core reference machine: each well
 // under one 60 Hz frame (16 ms).
 
+#include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
-#include "model/Fmt.h"
 #include "screens/OrdersList.h"
 #include "screens/OrdersModel.h"
 #include "screens/OrdersView.h"
@@ -27,32 +27,9 @@ namespace {
 
 constexpr int kOrders = 10'000;
 
-AppState orderBook(int count)
-{
-    AppState state = AppState::empty();
-    const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-    static const char* const statuses[] = {"paid", "delivered", "completed", "completed", "refunded", "dispute"};
-    for (int i = 0; i < count; ++i) {
-        Order o;
-        o.id = QStringLiteral("K%1").arg(i, 7, 36, QLatin1Char('0')).toUpper();
-        o.lotId = QString::number(31337000 + i % 300);
-        o.game = QStringLiteral("Игра %1").arg(i % 25);
-        o.title = QStringLiteral("Лот %1 — редкий предмет с длинным названием для проверки обрезки").arg(i % 300);
-        o.price = 100 + (i * 37) % 5000;
-        o.fee = o.price / 10;
-        o.buyer = QStringLiteral("покупатель_%1").arg(i % 800);
-        o.status = QString::fromLatin1(statuses[i % 6]);
-        o.createdAt = Fmt::isoString(now.addSecs(-600LL * i));
-        if (i % 4 == 0)
-            o.review = Review{i % 6, QStringLiteral("Всё хорошо"), i % 8 == 0};
-        state.orders.append(o);
-    }
-    return state;
-}
-
 // Built in main() after the application object and destroyed before it: widgets must not outlive it.
 struct Fixture {
-    Fixture() : store(orderBook(kOrders))
+    Fixture() : store(bigState({.orders = kOrders, .games = 25}))
     {
         view = std::make_unique<OrdersView>(store);
         view->resize(1340, 900);

@@ -7,11 +7,11 @@
 // Goal on the 2-core reference machine: every switch under 30 ms. The time is the clock's; cpu_ms is
 // the interface thread's processor time for the same switch, the steadier figure on a busy machine.
 
+#include "BigStateFixture.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
-#include "model/Fmt.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
@@ -37,92 +37,22 @@ constexpr int kMessagesPerDialog = 3;
 const AppSection kSections[] = {AppSection::Chats, AppSection::Lots,  AppSection::Orders,
                                 AppSection::Auto,  AppSection::Stats, AppSection::Settings};
 
+// Dated back from the moment of the run, as a seller's own shop would be.
 AppState bigShop()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    AppState state = AppState::empty();
-    state.account.id = 7401337;
-    state.account.username = QStringLiteral("seller");
-    state.account.displayName = QStringLiteral("Продавец");
-    state.account.balance = 125000;
-    const QStringList games{"Dota 2", "Counter-Strike 2", "Genshin Impact", "World of Warcraft", "Steam",
-                            "Rust",   "Valorant",         "Minecraft"};
-    for (int i = 0; i < kDialogs; ++i) {
-        Chat c;
-        c.node = QString::number(100000 + i);
-        c.name = QStringLiteral("Покупатель %1").arg(i);
-        c.color = QStringLiteral("#%1").arg((i * 2654435761u) & 0xFFFFFF, 6, 16, QChar(u'0'));
-        c.online = i % 3 == 0;
-        c.game = games.at(i % games.size());
-        c.lastMessage = QStringLiteral("Здравствуйте, есть в наличии? Номер %1").arg(i);
-        c.lastAt = Fmt::isoString(now.addSecs(-60LL * ((i * 7919) % 100000)));
-        c.unread = i % 4 == 0 ? i % 7 : 0;
-        c.pinned = i % 211 == 0;
-        state.chats.append(c);
-        const int count = i == 0 ? kOpenDialogMessages : kMessagesPerDialog;
-        QList<Message> list;
-        for (int m = 0; m < count; ++m) {
-            const bool own = m % 3 == 1;
-            QString text = QStringLiteral("Сообщение %1: ").arg(m);
-            for (int w = 0; w < m % 5; ++w)
-                text += QStringLiteral("ещё немного слов для переноса строки ");
-            list.append(Message{m + 1, own ? state.account.id : 1000 + i, c.name, text,
-                                Fmt::isoString(now.addSecs(-60LL * (count - m) * 7)), own, QStringLiteral("text")});
-        }
-        state.messages.insert(c.node, list);
-    }
-    for (int i = 0; i < kLots; ++i) {
-        Lot l;
-        l.id = QString::number(500000 + i);
-        l.node = QString::number(80 + i % 25);
-        l.game = games.at(i % games.size());
-        l.title = QStringLiteral("Лот %1 — редкий предмет с длинным названием").arg((i * 31) % kLots);
-        l.price = 100 + i;
-        l.amount = i % 7;
-        l.active = i % 4 != 0;
-        l.autoDelivery = i % 3 == 0;
-        l.views = i * 3;
-        l.raisedAt = Fmt::isoString(now.addSecs(-60LL * (i % 3000)));
-        l.createdAt = Fmt::isoString(now.addDays(-(i % 400)));
-        l.sold = i % 50;
-        state.lots.append(l);
-    }
-    const QStringList statuses{"paid", "delivered", "completed", "refunded", "dispute"};
-    for (int i = 0; i < kOrders; ++i) {
-        Order o;
-        o.id = QStringLiteral("ORD%1").arg(100000 + i);
-        o.lotId = QString::number(500000 + i % kLots);
-        o.game = games.at(i % games.size());
-        o.title = QStringLiteral("Заказ на предмет %1").arg(i);
-        o.buyer = QStringLiteral("Покупатель %1").arg(i % kDialogs);
-        o.status = statuses.at(i % statuses.size());
-        o.price = 100 + i % 900;
-        o.fee = o.price / 10;
-        o.createdAt = Fmt::isoString(now.addSecs(-60LL * ((i * 37) % (60 * 24 * 45))));
-        if (i % 3 == 0)
-            o.review = Review{1 + i % 5, QStringLiteral("Спасибо, всё быстро"), i % 2 == 0};
-        state.orders.append(o);
-    }
-    for (int d = 29; d >= 0; --d)
-        state.stats.series.append(
-            StatPoint{now.addDays(-d).toString(QStringLiteral("yyyy-MM-dd")), 1000.0 + d * 37, 3 + d % 5, 800});
-    for (int i = 0; i < 200; ++i)
-        state.autoLog.append(LogEntry{Fmt::isoString(now.addSecs(-600LL * i)), QStringLiteral("raise"),
-                                      QStringLiteral("Поднято лотов: %1").arg(i % 9)});
-    for (int i = 0; i < 12; ++i) {
-        Rule r;
-        r.id = QStringLiteral("r%1").arg(i);
-        r.match = QStringLiteral("цена|сколько %1").arg(i);
-        r.reply = QStringLiteral("Цена указана в лоте");
-        state.rules.append(r);
-        Template t;
-        t.id = QStringLiteral("t%1").arg(i);
-        t.title = QStringLiteral("Шаблон %1").arg(i);
-        t.text = QStringLiteral("Здравствуйте! Спасибо за заказ.");
-        t.hotkey = i < 9 ? QString::number(i + 1) : QString();
-        state.templates.append(t);
-    }
-    return state;
+    return bigState({.dialogs = kDialogs,
+                     .messagesPerDialog = kMessagesPerDialog,
+                     .longDialogs = {0},
+                     .longDialogMessages = kOpenDialogMessages,
+                     .wordsCycle = 5,
+                     .lots = kLots,
+                     .orders = kOrders,
+                     .games = 8,
+                     .templates = 12,
+                     .rules = 12,
+                     .logEntries = 200,
+                     .statDays = 30,
+                     .now = QDateTime::currentDateTimeUtc()});
 }
 
 double threadCpuMs()

@@ -1,11 +1,9 @@
 #include "screens/LotGroupCard.h"
 
 #include "theme/Badge.h"
-#include "theme/Card.h"
 #include "theme/DividerLine.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
-#include "theme/Shapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,41 +25,12 @@ GhostButtonStyle raiseLook()
     return GhostButtonStyle(Palette::Role::blue, true);
 }
 
-QRectF sliceRect(const QRectF& itemRect, bool first, bool last)
-{
-    const QRectF column = LotGroupCard::cardColumn(itemRect);
-    return QRectF(column.left(), itemRect.top() - (first ? 0 : LotGroupCard::kOverhang), column.width(),
-                  itemRect.height() + (first ? 0 : LotGroupCard::kOverhang) + (last ? 0 : LotGroupCard::kOverhang));
-}
-
 }  // namespace
 
 const QString& LotGroupCard::raiseText()
 {
     static const QString text = QStringLiteral("Поднять раздел");
     return text;
-}
-
-QRectF LotGroupCard::cardColumn(const QRectF& itemRect)
-{
-    return QRectF(itemRect.left() + kScreenMargin, itemRect.top(),
-                  std::max<qreal>(0, itemRect.width() - 2 * kScreenMargin), itemRect.height());
-}
-
-void LotGroupCard::paintFrame(QPainter& painter, const QRectF& itemRect, bool first, bool last)
-{
-    painter.save();
-    painter.setClipRect(itemRect, Qt::IntersectClip);
-    Card::paint(painter, sliceRect(itemRect, first, last), kRadius, false);
-    painter.restore();
-}
-
-QPainterPath LotGroupCard::innerShape(const QRectF& itemRect, bool first, bool last)
-{
-    QPainterPath shape = Shapes::roundedRect(sliceRect(itemRect, first, last).adjusted(1, 1, -1, -1), kRadius - 1);
-    QPainterPath clip;
-    clip.addRect(itemRect);
-    return shape.intersected(clip);
 }
 
 qreal LotGroupCard::headerHeight()
@@ -100,13 +69,13 @@ QList<LotGroupCard::BadgeLook> LotGroupCard::badges(const QList<Lot>& lots)
 void LotGroupCard::paintHeader(QPainter& painter, const QRectF& itemRect, const QString& game, int lotCount,
                                int activeCount, const ButtonState& raiseState)
 {
-    paintFrame(painter, itemRect, true, false);
+    kFrame.paint(painter, itemRect, true, false);
     const QRectF column = cardColumn(itemRect);
     const QRectF band(column.left(), itemRect.top(), column.width(), itemRect.height() - 1);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(innerShape(itemRect, true, false), Qt::IntersectClip);
+    painter.setClipPath(kFrame.innerShape(itemRect, true, false), Qt::IntersectClip);
     painter.fillRect(band, Palette::fill());
     painter.restore();
     DividerLine::paint(painter, column.left() + 1, column.right() - 1, band.bottom());

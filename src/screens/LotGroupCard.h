@@ -2,9 +2,9 @@
 
 #include "model/AppState.h"
 #include "theme/ButtonStyle.h"
+#include "theme/CardSlice.h"
 #include "theme/Palette.h"
 
-#include <QPainterPath>
 #include <QRectF>
 
 class QPainter;
@@ -20,12 +20,7 @@ public:
     };
 
     // The horizontal band of the screen the cards occupy, inside the screen margin.
-    static QRectF cardColumn(const QRectF& itemRect);
-    // The slice of the card frame inside `itemRect`; `first` and `last` mark the card's own top
-    // and bottom, where the corners are rounded.
-    static void paintFrame(QPainter& painter, const QRectF& itemRect, bool first, bool last);
-    // The inside of the card within the outline, for fills that must keep the rounded corners.
-    static QPainterPath innerShape(const QRectF& itemRect, bool first, bool last);
+    static QRectF cardColumn(const QRectF& itemRect) { return CardSlice::column(itemRect); }
 
     static qreal headerHeight();
     static QRectF raiseButtonRect(const QRectF& itemRect);
@@ -36,11 +31,10 @@ public:
 
     static const QString& raiseText();
 
-    static constexpr qreal kScreenMargin = 22;
     static constexpr qreal kRadius = 12;
     static constexpr qreal kBandInsetX = 14;
     static constexpr qreal kBandInsetY = 9;
     static constexpr qreal kBadgeSpacing = 8;
-    // How far a slice pretends the card continues beyond the item, so only the ends get corners.
-    static constexpr qreal kOverhang = 64;
+    // The card's frame, painted a slice per item: the header band's, the column titles' and each lot row's.
+    static constexpr CardSlice kFrame{kRadius};
 };

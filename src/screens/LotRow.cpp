@@ -204,14 +204,14 @@ Palette::Role LotRow::amountRole(const Lot& lot)
 void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, const Look& look,
                    const QPixmap& switchPicture)
 {
-    LotGroupCard::paintFrame(painter, itemRect, false, look.lastInCard);
+    LotGroupCard::kFrame.paint(painter, itemRect, false, look.lastInCard);
     const Geometry g = layout(itemRect);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (look.hover) {
         painter.save();
-        painter.setClipPath(LotGroupCard::innerShape(itemRect, false, look.lastInCard), Qt::IntersectClip);
+        painter.setClipPath(LotGroupCard::kFrame.innerShape(itemRect, false, look.lastInCard), Qt::IntersectClip);
         painter.fillRect(itemRect, Palette::fill());
         painter.restore();
     }

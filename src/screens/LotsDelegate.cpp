@@ -58,7 +58,7 @@ void LotsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     case LotsModel::Kind::ColumnHeader:
         if (entry.lastInCard) {
             // A game without lots: the card closes under its column titles.
-            LotGroupCard::paintFrame(*painter, rect, false, true);
+            LotGroupCard::kFrame.paint(*painter, rect, false, true);
             return;
         }
         LotHeaderRow::paint(*painter, rect);
@@ -88,9 +88,7 @@ QSize LotsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& ind
     // The list stretches every item to its own width; only heights matter here.
     qreal height = 0;
     switch (entry.kind) {
-    case LotsModel::Kind::Overview:
-        height = kOverviewTop + m_list->overview()->sizeHint().height() + kOverviewBottom;
-        break;
+    case LotsModel::Kind::Overview: height = m_list->overviewRowHeight(); break;
     case LotsModel::Kind::GroupHeader: height = LotGroupCard::headerHeight(); break;
     case LotsModel::Kind::ColumnHeader: height = LotHeaderRow::height(); break;
     case LotsModel::Kind::Lot: height = LotRow::height(); break;
@@ -167,10 +165,6 @@ void LotsDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
         editor->setGeometry(LotRow::layout(rect).priceField.toAlignedRect());
         return;
     }
-    if (index.row() == 0) {
-        const QRectF column = LotGroupCard::cardColumn(rect);
-        editor->setGeometry(QRectF(column.left(), rect.top() + kOverviewTop, column.width(),
-                                   rect.height() - kOverviewTop - kOverviewBottom)
-                                .toRect());
-    }
+    if (index.row() == 0)
+        editor->setGeometry(PaintedRowList::overviewGeometry(rect));
 }

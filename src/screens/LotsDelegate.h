@@ -35,9 +35,6 @@ public:
     // The row whose price editor is open, if any.
     QModelIndex editingIndex() const { return m_editing; }
 
-    static constexpr qreal kOverviewTop = 22;
-    static constexpr qreal kOverviewBottom = 16;
-
 private:
     // The shared switch component in one state, drawn once per appearance and pixel ratio and then
     // stamped into every row instead of living in it.

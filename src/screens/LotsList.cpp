@@ -16,50 +16,21 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <limits>
 
 LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget* parent)
-    : QListView(parent), m_store(store), m_model(model), m_overview(overview)
+    : PaintedRowList(parent), m_store(store), m_model(model)
 {
     setObjectName(QStringLiteral("lotsList"));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setMouseTracking(true);
-    viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
-
     m_delegate = new LotsDelegate(this);
-    setItemDelegate(m_delegate);
-    setModel(model);
-    setIndexWidget(model->index(0), overview);
-    // The overview is not an editor: its key presses must not commit or close anything.
-    overview->removeEventFilter(m_delegate);
+    setRows(model, m_delegate, overview);
 
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Лоты"));
     LotsListAccessible::ensureInstalled();
     ThinScrollBarStyle::apply(this);
 
-    connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
-    // Hover and press are row numbers, which rows coming, going or moving would make point elsewhere.
-    const auto forgetRows = [this] {
-        m_hoverRow = m_pressedRow = -1;
-        m_hoverPart = m_pressedPart = LotPart::None;
-    };
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetRows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetRows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetRows);
     // The rows below the overview are replaced when lots come or go; the keyboard stays on the
     // same lot (or card) when it is still there.
     connect(model, &QAbstractItemModel::rowsInserted, this, &LotsList::restoreCurrent);
@@ -75,12 +46,6 @@ bool LotsList::isKeyboardRow(int row) const
         return false;
     const LotsModel::Kind kind = m_model->entry(row).kind;
     return kind == LotsModel::Kind::Lot || kind == LotsModel::Kind::GroupHeader;
-}
-
-int LotsList::currentRow() const
-{
-    const int row = currentIndex().row();
-    return isKeyboardRow(row) ? row : -1;
 }
 
 void LotsList::setCurrentRow(int row)
@@ -100,14 +65,6 @@ void LotsList::restoreCurrent()
     const int row = m_model->rowOfKey(m_currentKey);
     if (row >= 0 && currentIndex().row() != row)
         selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
-}
-
-int LotsList::nextKeyboardRow(int from, int step) const
-{
-    for (int row = from + step; row >= 0 && row < m_model->rowCount(); row += step)
-        if (isKeyboardRow(row))
-            return row;
-    return -1;
 }
 
 void LotsList::focusInEvent(QFocusEvent* event)
@@ -267,31 +224,6 @@ QMenu* LotsList::rowMenu() const
     return m_menu;
 }
 
-void LotsList::restoreScroll(int value)
-{
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(value);
-}
-
-void LotsList::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter painter(viewport());
-        painter.fillRect(event->rect(), Palette::bg());
-    }
-    QListView::paintEvent(event);
-}
-
-bool LotsList::viewportEvent(QEvent* event)
-{
-    // The list has no item tooltips or hover looks of its own; everything is painted from the
-    // state kept here.
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove ||
-        event->type() == QEvent::HoverLeave)
-        return false;
-    return QListView::viewportEvent(event);
-}
-
 void LotsList::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -341,47 +273,9 @@ void LotsList::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void LotsList::mouseMoveEvent(QMouseEvent* event)
-{
-    updateHover(event->position().toPoint());
-    event->accept();
-}
-
-void LotsList::leaveEvent(QEvent* event)
-{
-    setHover(-1, LotPart::None);
-    QListView::leaveEvent(event);
-}
-
-void LotsList::scrollContentsBy(int dx, int dy)
-{
-    QListView::scrollContentsBy(dx, dy);
-    if (viewport()->underMouse())
-        updateHover(viewport()->mapFromGlobal(QCursor::pos()));
-}
-
-void LotsList::resizeEvent(QResizeEvent* event)
-{
-    QListView::resizeEvent(event);
-    // The overview's height follows the width only through its own layout; ask again.
-    scheduleDelayedItemsLayout();
-}
-
-void LotsList::showEvent(QShowEvent* event)
-{
-    QListView::showEvent(event);
-    // Rows laid out by the first paint would change the scroll range and paint everything again;
-    // the size is final by now, so lay them out once before anything is painted.
-    executeDelayedItemsLayout();
-}
-
 void LotsList::updateHover(const QPoint& position)
 {
-    const QModelIndex index = indexAt(position);
-    int row = index.isValid() ? index.row() : -1;
-    if (row >= 0 && m_model->entry(row).kind != LotsModel::Kind::Lot &&
-        m_model->entry(row).kind != LotsModel::Kind::GroupHeader)
-        row = -1;
+    const int row = keyboardRowAt(position);
     const LotPart part = partAt(row, position);
     setHover(row, part);
     Qt::CursorShape shape = Qt::ArrowCursor;
@@ -404,10 +298,15 @@ void LotsList::setHover(int row, LotPart part)
         repaintRow(row);
 }
 
-void LotsList::repaintRow(int row)
+void LotsList::clearHover()
 {
-    if (row >= 0 && row < m_model->rowCount())
-        viewport()->update(visualRect(m_model->index(row)));
+    setHover(-1, LotPart::None);
+}
+
+void LotsList::forgetPointerRows()
+{
+    m_hoverRow = m_pressedRow = -1;
+    m_hoverPart = m_pressedPart = LotPart::None;
 }
 
 void LotsList::activate(int row, LotPart part)

@@ -1,26 +1,17 @@
 #include "screens/OrdersColumns.h"
 
-#include <algorithm>
+#include "theme/TableColumns.h"
 
 OrdersColumns OrdersColumns::in(const QRectF& content)
 {
+    TableColumns table(content, kSpacing);
     OrdersColumns columns;
-    const qreal top = content.top();
-    const qreal height = content.height();
-    qreal right = content.right();
-    const auto takeFromRight = [&](qreal width) {
-        const QRectF cell(right - width, top, width, height);
-        right -= width + kSpacing;
-        return cell;
-    };
-    columns.status = takeFromRight(kStatusWidth);
-    columns.date = takeFromRight(kDateWidth);
-    columns.fee = takeFromRight(kFeeWidth);
-    columns.price = takeFromRight(kPriceWidth);
-    columns.buyer = takeFromRight(kBuyerWidth);
-    columns.order = QRectF(content.left(), top, kOrderWidth, height);
-    const qreal lotLeft = columns.order.right() + kSpacing;
-    // A very narrow window squeezes the lot column to nothing rather than overlapping the cells.
-    columns.lot = QRectF(lotLeft, top, std::max<qreal>(0, right - lotLeft), height);
+    columns.status = table.takeRight(kStatusWidth);
+    columns.date = table.takeRight(kDateWidth);
+    columns.fee = table.takeRight(kFeeWidth);
+    columns.price = table.takeRight(kPriceWidth);
+    columns.buyer = table.takeRight(kBuyerWidth);
+    columns.order = table.takeLeft(kOrderWidth);
+    columns.lot = table.rest();
     return columns;
 }

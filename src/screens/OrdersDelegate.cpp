@@ -38,11 +38,11 @@ qreal OrdersDelegate::emptyHeight()
 
 void OrdersDelegate::paintEmpty(QPainter& painter, const QRectF& itemRect)
 {
-    OrdersCard::paintSlice(painter, itemRect, false, true);
+    OrdersCard::kCard.paint(painter, itemRect, false, true);
     painter.save();
     painter.setFont(emptyFont());
     painter.setPen(Palette::textMuted());
-    painter.drawText(OrdersCard::column(itemRect), Qt::AlignCenter | Qt::TextSingleLine, emptyText());
+    painter.drawText(CardSlice::column(itemRect), Qt::AlignCenter | Qt::TextSingleLine, emptyText());
     painter.restore();
 }
 
@@ -78,9 +78,7 @@ QSize OrdersDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     // The list stretches every item to its own width; only heights matter here.
     qreal height = 0;
     switch (model->kind(index.row())) {
-    case OrdersModel::Kind::Overview:
-        height = kOverviewTop + m_list->overview()->sizeHint().height() + kOverviewBottom;
-        break;
+    case OrdersModel::Kind::Overview: height = m_list->overviewRowHeight(); break;
     case OrdersModel::Kind::ColumnHeader: height = OrdersHeaderRow::height(); break;
     case OrdersModel::Kind::Order: height = OrdersRow::height(); break;
     case OrdersModel::Kind::Empty: height = emptyHeight(); break;
@@ -92,11 +90,6 @@ QSize OrdersDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
 void OrdersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
-    if (index.row() != 0)
-        return;
-    const QRectF rect(option.rect);
-    const QRectF column = OrdersCard::column(rect);
-    editor->setGeometry(
-        QRectF(column.left(), rect.top() + kOverviewTop, column.width(), rect.height() - kOverviewTop - kOverviewBottom)
-            .toRect());
+    if (index.row() == 0)
+        editor->setGeometry(PaintedRowList::overviewGeometry(option.rect));
 }

@@ -21,8 +21,6 @@ public:
     static void paintEmpty(QPainter& painter, const QRectF& itemRect);
     static const QString& emptyText();
 
-    static constexpr qreal kOverviewTop = 22;
-    static constexpr qreal kOverviewBottom = 16;
     static constexpr qreal kEmptySpace = 40;
 
 private:

@@ -4,60 +4,29 @@
 #include "screens/OrdersModel.h"
 #include "screens/OrdersRow.h"
 #include "store/AppStore.h"
-#include "theme/Palette.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
 
 #include <algorithm>
 
 OrdersList::OrdersList(AppStore& store, OrdersModel* model, QWidget* overview, QWidget* parent)
-    : QListView(parent), m_store(store), m_model(model), m_overview(overview)
+    : PaintedRowList(parent), m_store(store), m_model(model)
 {
     setObjectName(QStringLiteral("ordersList"));
     setAccessibleName(QStringLiteral("Сделки"));
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
-
     m_delegate = new OrdersDelegate(this);
-    setItemDelegate(m_delegate);
-    setModel(model);
-    setIndexWidget(model->index(0), overview);
-    // The overview's buttons keep their own keys: none of them is an editor of the list.
-    overview->removeEventFilter(m_delegate);
+    setRows(model, m_delegate, overview);
+}
 
-    connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
-    // Hover and press are row numbers, which rows coming, going or moving would make point elsewhere.
-    const auto forgetRows = [this] { m_hoverRow = m_pressedRow = -1; };
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetRows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetRows);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetRows);
+bool OrdersList::isKeyboardRow(int row) const
+{
+    return m_model->isOrder(row);
 }
 
 int OrdersList::keyboardRow() const
 {
-    if (!hasFocus())
-        return -1;
-    const int row = currentIndex().row();
-    return m_model->isOrder(row) ? row : -1;
-}
-
-void OrdersList::restoreScroll(int value)
-{
-    executeDelayedItemsLayout();
-    verticalScrollBar()->setValue(value);
+    return hasFocus() ? currentRow() : -1;
 }
 
 void OrdersList::openRow(int row)
@@ -69,36 +38,12 @@ void OrdersList::openRow(int row)
     m_store.setShowOrder(order);
 }
 
-void OrdersList::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter painter(viewport());
-        painter.fillRect(event->rect(), Palette::bg());
-    }
-    QListView::paintEvent(event);
-}
-
-bool OrdersList::viewportEvent(QEvent* event)
-{
-    // No item tooltips or hover looks of the toolkit: the hover look is painted from the row kept here.
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverMove ||
-        event->type() == QEvent::HoverLeave)
-        return false;
-    return QListView::viewportEvent(event);
-}
-
-int OrdersList::orderRowAt(const QPoint& position) const
-{
-    const int row = indexAt(position).row();
-    return m_model->isOrder(row) ? row : -1;
-}
-
 void OrdersList::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressedRow = orderRowAt(event->position().toPoint());
+    m_pressedRow = keyboardRowAt(event->position().toPoint());
     if (m_pressedRow >= 0)
         setFocus(Qt::MouseFocusReason);
 }
@@ -116,26 +61,18 @@ void OrdersList::mouseReleaseEvent(QMouseEvent* event)
         return;
     const int row = m_pressedRow;
     m_pressedRow = -1;
-    if (orderRowAt(event->position().toPoint()) != row)
+    if (keyboardRowAt(event->position().toPoint()) != row)
         return;
     setCurrentIndex(m_model->index(row));
     openRow(row);
 }
 
-void OrdersList::mouseMoveEvent(QMouseEvent* event)
-{
-    updateHover(event->position().toPoint());
-    event->accept();
-}
-
 void OrdersList::keyPressEvent(QKeyEvent* event)
 {
-    const int current = m_model->isOrder(currentIndex().row()) ? currentIndex().row() : -1;
+    const int current = currentRow();
     const int first = OrdersModel::kFirstOrderRow;
-    int last = m_model->rowCount() - 1;
-    while (last >= first && !m_model->isOrder(last))
-        --last;
-    if (last < first) {
+    const int last = nextKeyboardRow(m_model->rowCount(), -1);
+    if (last < 0) {
         // No orders in this filter: nothing to walk or open.
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Return ||
             event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
@@ -183,11 +120,10 @@ void OrdersList::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
     // The keyboard starts on the first order in sight rather than on the header block.
-    if (!m_model->isOrder(currentIndex().row())) {
-        int row = indexAt(QPoint(viewport()->width() / 2, 1)).row();
-        while (row >= 0 && row < m_model->rowCount() && !m_model->isOrder(row))
-            ++row;
-        if (m_model->isOrder(row))
+    if (currentRow() < 0) {
+        const int top = indexAt(QPoint(viewport()->width() / 2, 1)).row();
+        const int row = top < 0 || isKeyboardRow(top) ? top : nextKeyboardRow(top, 1);
+        if (row >= 0)
             setCurrentIndex(m_model->index(row));
     }
     repaintRow(currentIndex().row());
@@ -199,31 +135,21 @@ void OrdersList::focusOutEvent(QFocusEvent* event)
     repaintRow(currentIndex().row());
 }
 
-void OrdersList::leaveEvent(QEvent* event)
-{
-    setHover(-1);
-    QListView::leaveEvent(event);
-}
-
-void OrdersList::scrollContentsBy(int dx, int dy)
-{
-    QListView::scrollContentsBy(dx, dy);
-    if (viewport()->underMouse())
-        updateHover(viewport()->mapFromGlobal(QCursor::pos()));
-}
-
-void OrdersList::resizeEvent(QResizeEvent* event)
-{
-    QListView::resizeEvent(event);
-    // The overview's height follows the width only through its own layout; ask again.
-    scheduleDelayedItemsLayout();
-}
-
 void OrdersList::updateHover(const QPoint& position)
 {
-    const int row = orderRowAt(position);
+    const int row = keyboardRowAt(position);
     setHover(row);
     viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void OrdersList::clearHover()
+{
+    setHover(-1);
+}
+
+void OrdersList::forgetPointerRows()
+{
+    m_hoverRow = m_pressedRow = -1;
 }
 
 void OrdersList::setHover(int row)
@@ -234,10 +160,4 @@ void OrdersList::setHover(int row)
     m_hoverRow = row;
     repaintRow(previous);
     repaintRow(row);
-}
-
-void OrdersList::repaintRow(int row)
-{
-    if (row >= 0 && row < m_model->rowCount())
-        viewport()->update(visualRect(m_model->index(row)));
 }

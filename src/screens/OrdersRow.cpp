@@ -120,15 +120,15 @@ QString OrdersRow::accessibleText(const Order& order)
 
 void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& order, const Look& look)
 {
-    OrdersCard::paintSlice(painter, itemRect, false, look.last);
-    const QRectF card = OrdersCard::column(itemRect);
+    OrdersCard::kCard.paint(painter, itemRect, false, look.last);
+    const QRectF card = CardSlice::column(itemRect);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (look.hover) {
         painter.save();
-        painter.setClipPath(OrdersCard::innerShape(itemRect, false, look.last), Qt::IntersectClip);
+        painter.setClipPath(OrdersCard::kCard.innerShape(itemRect, false, look.last), Qt::IntersectClip);
         painter.fillRect(itemRect, Palette::fill());
         painter.restore();
     }

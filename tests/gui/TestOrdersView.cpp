@@ -6,6 +6,7 @@
 #include "StoreTestHarness.h"
 
 #include "model/Fmt.h"
+#include "screens/OrdersColumns.h"
 #include "screens/OrdersDelegate.h"
 #include "screens/OrdersFilterChipStyle.h"
 #include "screens/OrdersList.h"
@@ -251,6 +252,44 @@ private Q_SLOTS:
         QFETCH(std::optional<Review>, review);
         QFETCH(bool, star);
         QCOMPARE(OrdersRow::showsStar(makeOrder("R1", 10, "completed", review)), star);
+    }
+
+    // The header row and every order row cut their content with the same grid: fixed cells keep
+    // their widths and order, and only the lot column gives way, never below nothing.
+    void columnsStayApart_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("wide window") << qreal(1200);
+        QTest::newRow("just the fixed cells")
+            << qreal(OrdersColumns::kOrderWidth + OrdersColumns::kBuyerWidth + OrdersColumns::kPriceWidth +
+                     OrdersColumns::kFeeWidth + OrdersColumns::kDateWidth + OrdersColumns::kStatusWidth +
+                     6 * OrdersColumns::kSpacing);
+        QTest::newRow("narrower than the fixed cells") << qreal(300);
+        QTest::newRow("nothing") << qreal(0);
+    }
+    void columnsStayApart()
+    {
+        QFETCH(qreal, width);
+        const QRectF content(36, 120, width, 24);
+        const OrdersColumns c = OrdersColumns::in(content);
+        const QList<QPair<QRectF, qreal>> fixed = {
+            {c.order, OrdersColumns::kOrderWidth}, {c.buyer, OrdersColumns::kBuyerWidth},
+            {c.price, OrdersColumns::kPriceWidth}, {c.fee, OrdersColumns::kFeeWidth},
+            {c.date, OrdersColumns::kDateWidth},   {c.status, OrdersColumns::kStatusWidth}};
+        for (const auto& [cell, cellWidth] : fixed) {
+            QCOMPARE(cell.width(), cellWidth);
+            QCOMPARE(cell.top(), content.top());
+            QCOMPARE(cell.height(), content.height());
+        }
+        QCOMPARE(c.order.left(), content.left());
+        QCOMPARE(c.status.right(), content.right());
+        for (const auto& [left, right] : {qMakePair(c.buyer, c.price), qMakePair(c.price, c.fee),
+                                          qMakePair(c.fee, c.date), qMakePair(c.date, c.status)})
+            QCOMPARE(right.left() - left.right(), OrdersColumns::kSpacing);
+        QCOMPARE(c.lot.left(), c.order.right() + OrdersColumns::kSpacing);
+        QCOMPARE(c.lot.top(), content.top());
+        QCOMPARE(c.lot.height(), content.height());
+        QCOMPARE(c.lot.width(), std::max<qreal>(0, c.buyer.left() - OrdersColumns::kSpacing - c.lot.left()));
     }
 
     void rowsAndRules()
