@@ -12,6 +12,8 @@
 #include "StoreTestHarness.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "theme/FontWarmUp.h"
+#include "theme/Fonts.h"
 #include "theme/Theme.h"
 
 #include <QApplication>
@@ -89,9 +91,13 @@ struct Window {
     {
         store.select(start);
         window = std::make_unique<MainWindow>(store);
+        // As the program does: the faces are prepared while the window stands after its first frame.
+        warmUp = new FontWarmUp(*window, Fonts::interfaceScale());
         window->show();
         settle();
         waitForFade();
+        while (!warmUp->isDone())
+            settle();
     }
     // Lets the cross-fade of the last switch run out, so the next one starts from a settled window.
     void waitForFade()
@@ -131,6 +137,7 @@ struct Window {
     TemporaryDataHome home;
     StoreTestHarness store;
     std::unique_ptr<MainWindow> window;
+    FontWarmUp* warmUp = nullptr;
 };
 
 // A section the window starts on, other than the one measured.

@@ -6,6 +6,8 @@
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "store/AppStore.h"
+#include "theme/FontWarmUp.h"
+#include "theme/Fonts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,6 +21,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window)),
       m_quitSignals(new QuitSignals(this))
 {
+    new FontWarmUp(*m_window, Fonts::interfaceScale());
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a
     // command-line mode that is done), an open editor is committed and the latest state written.

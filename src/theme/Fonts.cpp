@@ -118,4 +118,34 @@ QFont rounded(qreal size, QFont::Weight weight)
     return text(size, weight);
 }
 
+QList<QFont> interfaceScale()
+{
+    struct Step {
+        qreal size;
+        QFont::Weight weight;
+    };
+    static const Step textSteps[]{
+        {10.5, QFont::Normal},  {9.5, QFont::Normal},    {13, QFont::DemiBold}, {9, QFont::Normal},
+        {12, QFont::Normal},    {11, QFont::Normal},     {10, QFont::Normal},   {10.5, QFont::Medium},
+        {11, QFont::DemiBold},  {12.5, QFont::DemiBold}, {12, QFont::Medium},   {10.5, QFont::DemiBold},
+        {13, QFont::Medium},    {12, QFont::DemiBold},   {13, QFont::Normal},   {9.5, QFont::Medium},
+        {9.5, QFont::DemiBold}, {8.5, QFont::Normal},    {8.5, QFont::Medium},  {8.5, QFont::DemiBold},
+        {10, QFont::Medium},    {10, QFont::DemiBold},   {11, QFont::Medium},   {11.5, QFont::Normal},
+        {11.5, QFont::Medium},  {11.5, QFont::DemiBold}, {12.5, QFont::Normal}, {12.5, QFont::Medium},
+        {14, QFont::DemiBold},  {15, QFont::DemiBold},   {9, QFont::Bold},      {11, QFont::Bold},
+        {15, QFont::Bold},      {17, QFont::Bold},       {20, QFont::Bold},     {22, QFont::Bold},
+        {24, QFont::Bold},
+    };
+    static const Step monoSteps[]{
+        {10, QFont::Normal},     {10.5, QFont::Normal}, {11, QFont::Normal},
+        {10.5, QFont::DemiBold}, {10.5, QFont::Medium}, {8.5, QFont::Bold},
+    };
+    QList<QFont> fonts;
+    for (const Step& step : textSteps)
+        fonts.append(text(step.size, step.weight));
+    for (const Step& step : monoSteps)
+        fonts.append(mono(step.size, step.weight));
+    return fonts;
+}
+
 }  // namespace Fonts

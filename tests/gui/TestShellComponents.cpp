@@ -4,6 +4,7 @@
 #include "theme/Avatar.h"
 #include "theme/Badge.h"
 #include "theme/Card.h"
+#include "theme/FontWarmUp.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/IconButtonStyle.h"
@@ -122,6 +123,28 @@ private Q_SLOTS:
         const QFontInfo info(font);
         QCOMPARE(info.family(), family);
         QCOMPARE(info.weight(), weight);
+    }
+
+    // The faces are prepared only once the window has shown its first frame, one per turn of the
+    // event loop, and then the work stops.
+    void fontWarmUpWaitsForTheFirstFrame()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        const QList<QFont> fonts{Fonts::text(13), Fonts::text(9.5, QFont::Medium), Fonts::mono(10.5)};
+        auto* warmUp = new FontWarmUp(window, fonts);
+        QSignalSpy done(warmUp, &FontWarmUp::done);
+        QCoreApplication::processEvents();
+        QVERIFY(!warmUp->isDone());
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        QTRY_VERIFY(warmUp->isDone());
+        QCOMPARE(done.count(), 1);
+        window.repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.count(), 1);
     }
 
     void fractionalSizesStayExact()
