@@ -4,6 +4,7 @@
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -88,6 +89,10 @@ void SheetHost::sync()
 void SheetHost::open(SheetKind kind)
 {
     const bool wasOpen = m_kind.has_value();
+    if (!wasOpen) {
+        QWidget* focused = QApplication::focusWidget();
+        m_returnFocus = focused != nullptr && !isAncestorOf(focused) ? focused : nullptr;
+    }
     m_kind = kind;
     m_sheet = SheetFactory::create(kind, m_store, this);
     setGeometry(parentWidget()->rect());
@@ -128,6 +133,11 @@ void SheetHost::dismiss()
 {
     m_kind.reset();
     m_orderId.clear();
+    // Without this the focus would die with the sheet, and the keyboard would start over at the
+    // rail instead of carrying on from the row or button that opened the sheet.
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+    m_returnFocus.clear();
     m_animation->stop();
     if (!isVisible()) {
         m_progress = 0.0;

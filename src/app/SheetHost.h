@@ -48,6 +48,8 @@ private:
     std::optional<SheetKind> m_kind;
     QString m_orderId;
     QPointer<QWidget> m_sheet;
+    // Where the keyboard was when the first sheet opened; it goes back there when the sheets close.
+    QPointer<QWidget> m_returnFocus;
     QVariantAnimation* m_animation;
     qreal m_progress = 0.0;
 };

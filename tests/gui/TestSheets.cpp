@@ -115,6 +115,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.host().isVisible());
     }
 
+    // The keyboard carries on from where the sheet was opened, not from the start of the window.
+    void focusReturnsWhereTheSheetWasOpened_data() { kinds(); }
+    void focusReturnsWhereTheSheetWasOpened()
+    {
+        QFETCH(SheetKind, kind);
+        SheetFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
+        auto* opener = new QLineEdit(f.root.get());
+        opener->show();
+        opener->setFocus();
+        QCOMPARE(QApplication::focusWidget(), opener);
+        f.open(kind);
+        QVERIFY(f.host().isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        // An opener gone meanwhile is simply not returned to.
+        f.open(kind);
+        delete opener;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!f.storeWantsASheet());
+    }
+
     void escapeWorksWhileTypingInTheSheet()
     {
         SheetFixture f;
