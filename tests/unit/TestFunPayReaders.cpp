@@ -260,28 +260,13 @@ private Q_SLOTS:
         const QStringList pieces = {"<div class=\"game-title\" data-id=\"7\">", "<div class=\"game-title\" data-id=\"8\">",
                                     "/lots/", "/LOTS/", "/lo\u017Fts/", "12", "3", "/", "x", "\u0661", "<", "/lots/5/",
                                     "\U0001F525"};
-        const QRegularExpression heading(
-            QStringLiteral("<div\\b[^>]*class=\"[^\"]*game-title[^\"]*\"[^>]*data-id=\"(\\d+)\""), HTML::defaultOptions());
-        const QRegularExpression link(QStringLiteral("/lots/(\\d+)/"), HTML::defaultOptions());
         QRandomGenerator random(4711);
         for (int round = 0; round < 4000; ++round) {
             QString page;
             const int count = 1 + random.bounded(16);
             for (int i = 0; i < count; ++i)
                 page += pieces[random.bounded(int(pieces.size()))];
-            QList<QPair<qsizetype, QString>> headings;
-            for (auto it = heading.globalMatch(page); it.hasNext();) {
-                const auto m = it.next();
-                headings.append({m.capturedStart(0), m.captured(1)});
-            }
-            QMap<QString, QString> expected;
-            for (qsizetype h = 0; h < headings.size(); ++h) {
-                const qsizetype end = h + 1 < headings.size() ? headings[h + 1].first : page.size();
-                const QString segment = page.mid(headings[h].first, end - headings[h].first);
-                for (auto it = link.globalMatch(segment); it.hasNext();)
-                    expected.insert(it.next().captured(1), headings[h].second);
-            }
-            QVERIFY2(FunPayLiveAPI::parseHomeGames(page) == expected, qPrintable(page));
+            QVERIFY2(FunPayLiveAPI::parseHomeGames(page) == homeGamesByPatterns(page), qPrintable(page));
         }
     }
 
