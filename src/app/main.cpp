@@ -65,6 +65,8 @@ int main(int argc, char** argv)
             std::fputs("Tarvello уже запущен, но не отвечает.\n", stderr);
             return 1;
         }
+        // This is now the one window that saves: what an earlier one left half-saved can go.
+        Storage::removeInterruptedSaves();
     }
 
     fontConfig.wait();

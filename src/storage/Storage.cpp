@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -37,6 +38,19 @@ QString dir()
 QString stateFilePath()
 {
     return dir() + QStringLiteral("/state.json");
+}
+
+void removeInterruptedSaves()
+{
+    const QFileInfo stateFile(stateFilePath());
+    // The six letters and digits the writer adds; files kept aside ("….broken-<time>") never match.
+    const QRegularExpression leftover(u'^' + QRegularExpression::escape(stateFile.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QDir folder = stateFile.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (leftover.match(name).hasMatch())
+            folder.remove(name);
+    }
 }
 
 ReadResult readStateFile()

@@ -28,6 +28,12 @@ bool save(const AppState& state, const QString& path);
 // Writes `bytes` to `path` whole or not at all, readable by the owner only. False on failure.
 bool writeAtomically(const QString& path, const QByteArray& bytes);
 
+// Removes what a save cut short by a crash can leave beside the state file: the writer's temporary
+// copy ("state.json.XXXXXX"), which the file system may hold for a moment before it takes the
+// state file's place. Only the one running window may call it, at its start: another process's
+// save in progress would look the same.
+void removeInterruptedSaves();
+
 // Keeps the file at `path` beside it as "<name>.<label>-<UTC time>" (e.g. "state.json.broken-…",
 // "state.json.before-demo-…"), so the next save cannot destroy the only copy of the seller's data.
 enum class AsideOutcome { NothingThere, Moved, Failed };

@@ -93,6 +93,9 @@ private Q_SLOTS:
             QVERIFY(child.waitForFinished(10000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
+            // A kill in the last moment of a save can leave the writer's copy beside the file;
+            // the next start clears it away, as here.
+            Storage::removeInterruptedSaves();
             QCOMPARE(
                 QDir(Storage::dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                 QStringList{QStringLiteral("state.json")});

@@ -66,6 +66,32 @@ class TestStorage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Only the writer's cut-short copies go; the state file, files kept aside and anything else
+    // in the folder stay.
+    void interruptedSavesAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("writer's copy") << "state.json.nOqOjS" << true;
+        QTest::newRow("writer's copy, digits") << "state.json.a1B2c3" << true;
+        QTest::newRow("the state file") << "state.json" << false;
+        QTest::newRow("kept aside, broken") << "state.json.broken-2026-03-01T140509Z" << false;
+        QTest::newRow("kept aside, before demo") << "state.json.before-demo-2026-03-01T140509Z" << false;
+        QTest::newRow("five letters") << "state.json.abcde" << false;
+        QTest::newRow("seven letters") << "state.json.abcdefg" << false;
+        QTest::newRow("another file's copy") << "notes.json.nOqOjS" << false;
+    }
+    void interruptedSavesAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        TemporaryDataHome home;
+        const QString path = Storage::dir() + u'/' + name;
+        writeFile(path, QByteArray("{}"));
+        Storage::removeInterruptedSaves();
+        QCOMPARE(QFile::exists(path), !removed);
+    }
+
     void firstState_data()
     {
         QTest::addColumn<QByteArray>("stateFile");  // empty: no file
