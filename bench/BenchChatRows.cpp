@@ -6,6 +6,7 @@
 // The row texts are the realistic mix: names, a pin or the support seal, times, long last messages
 // that are cut short, games and unread counts. The counters check that the rows were painted.
 
+#include "BenchMain.h"
 #include "model/Fmt.h"
 #include "screens/ChatRowDelegate.h"
 #include "store/AppStore.h"
@@ -98,12 +99,8 @@ BENCHMARK(BM_PaintNewRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // filter, opening a long dialog never shown before, sending, switching dialogs, one incoming message
 // as a live poll delivers it, and searching 10,000 dialogs. Each checks what it measured came out right.
 
+#include "BenchMain.h"
 #include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
@@ -322,12 +323,8 @@ BENCHMARK(BM_SearchTenThousandDialogs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 // BM_Connect reads a 4 MB front page, dialog list, profile and orders page in one connection.
 // Argument 0 reads on the interface thread itself, as the program did before readers had workers;
 // argument 1 is the program as it is.
+#include "BenchMain.h"
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
 #include "InMemoryKeychain.h"
@@ -378,9 +379,7 @@ BENCHMARK(BM_Poll)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     // Torn down while the application object still stands.
     delete &session();
     return 0;

@@ -2,6 +2,7 @@
 // window-sized view (top and middle of the list), and mirroring one store change in the rows.
 // Goal on the 2-core reference machine: a repaint well under one 60 Hz frame (16 ms).
 
+#include "BenchMain.h"
 #include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
@@ -118,12 +119,10 @@ BENCHMARK(BM_ModelSync)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     g_fixture.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 // from the store action to the repainted row. Goal on the 2-core reference machine: each well
 // under one 60 Hz frame (16 ms).
 
+#include "BenchMain.h"
 #include "BigStateFixture.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
@@ -133,16 +134,12 @@ BENCHMARK(BM_StoreActiveOrders)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
-    benchmark::Initialize(&argc, argv);
-    {
-        Fixture fixture;
-        g_fixture = &fixture;
-        benchmark::RunSpecifiedBenchmarks();
-        g_fixture = nullptr;
-    }
-    benchmark::Shutdown();
+    Fixture fixture;
+    g_fixture = &fixture;
+    runBenchmarks(argc, argv);
+    g_fixture = nullptr;
     return 0;
 }

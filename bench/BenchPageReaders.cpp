@@ -7,6 +7,7 @@
 //   BenchPageReaders --write-pages DIR   writes the generated pages (for bench/peer/readers_re.py,
 //                                        which runs the same patterns with Python's re and prints
 //                                        both figures side by side) and exits.
+#include "BenchMain.h"
 #include "../tests/data/pages/HostileShapes.h"
 #include "ReaderPages.h"
 #include "marketplace/FormFields.h"
@@ -154,8 +155,5 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--write-pages") == 0)
             return writePages(QString::fromLocal8Bit(argv[i + 1]));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // Goal on the 2-core reference machine: every switch under 30 ms. The time is the clock's; cpu_ms is
 // the interface thread's processor time for the same switch, the steadier figure on a busy machine.
 
+#include "BenchMain.h"
 #include "BigStateFixture.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
@@ -206,8 +207,7 @@ void BM_RepeatVisit(benchmark::State& state, AppSection section)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
 
@@ -231,9 +231,7 @@ int main(int argc, char** argv)
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     g_window.reset();
     return 0;
 }

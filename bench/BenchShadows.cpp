@@ -2,6 +2,7 @@
 // and under a toast: a first paint, which blurs the silhouette, and a repaint, which finds it kept.
 // Goal on the 2-core reference machine: a repaint far below one 60 Hz frame (16 ms).
 
+#include "BenchMain.h"
 #include "theme/Shapes.h"
 
 #include <QGuiApplication>
@@ -54,11 +55,7 @@ BENCHMARK(BM_ToastShadowRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 // 56–83 ms). The children inherit QT_QPA_PLATFORM (offscreen unless set): run with
 // QT_QPA_PLATFORM=xcb and DISPLAY for the figure under X.
 
+#include "BenchMain.h"
 #include "StateFixtures.h"
 #include "TestPaths.h"
 #include "app/MainWindow.h"
@@ -212,12 +213,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--bare-window")
             return bareWindow(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     Theme::install(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

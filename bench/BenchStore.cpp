@@ -3,6 +3,7 @@
 // writer's worker); the interface thread's part of a save under 5 ms at 50,000 messages and under
 // 16 ms with a 200 MB state. The start with a 200 MB state is reported (no goal).
 
+#include "BenchMain.h"
 #include "StateFixtures.h"
 #include "common/Clock.h"
 #include "model/Fmt.h"
@@ -254,9 +255,7 @@ BENCHMARK(BM_ChangeAndSaveOnInterfaceThread200MB)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     g_shop.reset();
     g_huge.reset();
     return 0;
