@@ -1,5 +1,6 @@
 #include "widgets/RowMoves.h"
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QSet>
 
@@ -101,6 +102,18 @@ std::optional<QList<Step>> plan(const QStringList& current, const QStringList& n
         i = end - 1;
     }
     return steps;
+}
+
+void reportChanged(QAbstractItemModel& model, const QList<int>& rows, qsizetype separately)
+{
+    if (rows.isEmpty())
+        return;
+    if (rows.size() <= separately) {
+        for (const int row : rows)
+            Q_EMIT model.dataChanged(model.index(row, 0), model.index(row, 0));
+    } else {
+        Q_EMIT model.dataChanged(model.index(rows.constFirst(), 0), model.index(rows.constLast(), 0));
+    }
 }
 
 }  // namespace RowMoves

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
+
+class QAbstractItemModel;
 
 // The few steps that turn one list of keyed rows into another: rows that went are removed, rows
 // that stayed but changed place are moved, new rows are inserted. A view keeps its current row,
@@ -34,5 +37,22 @@ inline int movedTo(const Step& move)
 {
     return move.before > move.row ? move.before - 1 : move.before;
 }
+
+// The rows whose record differs between two lists of the same keys, counted from `firstRow` (the
+// model's row of the lists' first record).
+template <typename Record>
+QList<int> changedRows(const QList<Record>& before, const QList<Record>& after, int firstRow = 0)
+{
+    QList<int> rows;
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (!(after.at(i) == before.at(i)))
+            rows.append(firstRow + int(i));
+    return rows;
+}
+
+// Tells the views of `model` that `rows` (in ascending order) changed in place: up to `separately`
+// of them one by one, so that only they repaint, and more as one span from the first to the last.
+void reportChanged(QAbstractItemModel& model, const QList<int>& rows,
+                   qsizetype separately = std::numeric_limits<qsizetype>::max());
 
 }  // namespace RowMoves

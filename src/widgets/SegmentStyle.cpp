@@ -6,28 +6,28 @@
 
 #include <QPainter>
 
-namespace {
-
-QFont segmentFont()
-{
-    return Fonts::text(11, QFont::Medium);
-}
-
-}  // namespace
-
 QSize SegmentStyle::sizeHint(const QString& text, const QString& icon) const
 {
-    return paddedLabelSize(text, icon, segmentFont(), 11, QSizeF(10, 4));
+    return paddedLabelSize(text, icon, Fonts::text(options.fontSize, options.chosenWeight), options.fontSize,
+                           options.padding);
 }
 
 void SegmentStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                          const QString& icon) const
 {
-    if (state.on)
-        Shapes::fillAndStroke(painter, rect.adjusted(1, 1, -1, -1), kRadius, Palette::panelHi(), Palette::strokeHi());
-    else if (state.hovered || state.pressed)
-        Shapes::fillAndStroke(painter, rect.adjusted(1, 1, -1, -1), kRadius, Palette::fill(), QColor());
+    const QRectF segment = rect.adjusted(options.inset, options.inset, -options.inset, -options.inset);
+    if (state.on) {
+        if (options.lifted)
+            Shapes::paintSoftShadow(painter, Shapes::roundedRect(segment, kRadius), QColor(0, 0, 0, 30), 2,
+                                    QPointF(0, 1));
+        const QColor face = options.lifted && !Palette::isDark() ? Palette::panel() : Palette::panelHi();
+        Shapes::fillAndStroke(painter, segment, kRadius, face, Palette::strokeHi());
+    } else if (state.hovered || state.pressed) {
+        Shapes::fillAndStroke(painter, segment, kRadius, Palette::fill(), QColor());
+    }
     if (state.focused)
-        Shapes::fillAndStroke(painter, rect.adjusted(1, 1, -1, -1), kRadius, QColor(), Palette::blue());
-    paintLabel(painter, rect, text, icon, segmentFont(), 11, state.on ? Palette::text() : Palette::textSecondary());
+        Shapes::fillAndStroke(painter, segment, kRadius, QColor(), options.focusRing.color());
+    paintLabel(painter, segment, text, icon,
+               Fonts::text(options.fontSize, state.on ? options.chosenWeight : QFont::Medium), options.fontSize,
+               state.on ? Palette::text() : Palette::textSecondary());
 }

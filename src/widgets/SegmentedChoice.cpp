@@ -1,6 +1,5 @@
 #include "widgets/SegmentedChoice.h"
 
-#include "widgets/SegmentStyle.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 #include "theme/StyledButton.h"
@@ -8,23 +7,27 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-SegmentedChoice::SegmentedChoice(const QString& name, const QList<QPair<QString, QString>>& options, QWidget* parent)
+SegmentedChoice::SegmentedChoice(const QString& name, const QList<QPair<QString, QString>>& options,
+                                 const SegmentStyle::Options& look, QWidget* parent)
     : QWidget(parent)
 {
     setAccessibleName(name);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(look.gap, look.gap, look.gap, look.gap);
+    row->setSpacing(look.gap);
     for (const auto& [value, title] : options) {
-        auto* segment = new StyledButton(SegmentStyle(), title, QString(), this);
-        segment->setCheckable(true);
+        auto* segment = new StyledButton(SegmentStyle(look), title, QString(), this);
+        segment->setObjectName(QStringLiteral("segment_") + value);
         segment->setAccessibleName(name + QStringLiteral(": ") + title);
+        segment->setCheckable(true);
+        // Arrow keys move between the segments and choose, as in any group of radio buttons; with
+        // no segment marked none is forced.
+        segment->setAutoExclusive(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(segment, 1);
         m_segments.append({value, segment});
-        const QString chosen = value;
-        connect(segment, &QAbstractButton::clicked, this, [this, chosen] {
-            // A click never unchecks by itself: the shown value follows the store.
+        connect(segment, &QAbstractButton::clicked, this, [this, chosen = value] {
+            // The shown value follows the store, not the click.
             setValue(m_value);
             if (chosen != m_value)
                 Q_EMIT valueRequested(chosen);
@@ -36,8 +39,23 @@ SegmentedChoice::SegmentedChoice(const QString& name, const QList<QPair<QString,
 void SegmentedChoice::setValue(const QString& value)
 {
     m_value = value;
+    for (const auto& [segmentValue, segment] : m_segments) {
+        const bool on = segmentValue == value;
+        if (segment->isChecked() == on)
+            continue;
+        // An exclusive button refuses to be switched off directly.
+        segment->setAutoExclusive(false);
+        segment->setChecked(on);
+        segment->setAutoExclusive(true);
+    }
+}
+
+QString SegmentedChoice::value() const
+{
     for (const auto& [segmentValue, segment] : m_segments)
-        segment->setChecked(segmentValue == value);
+        if (segment->isChecked())
+            return segmentValue;
+    return {};
 }
 
 StyledButton* SegmentedChoice::segment(const QString& value) const
@@ -52,5 +70,5 @@ void SegmentedChoice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Shapes::fillAndStroke(painter, QRectF(rect()), SegmentStyle::kRadius + 2, Palette::fill(), Palette::stroke());
+    Shapes::fillAndStroke(painter, QRectF(rect()), SegmentStyle::kTrackRadius, Palette::fill(), Palette::stroke());
 }

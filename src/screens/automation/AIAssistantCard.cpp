@@ -1,13 +1,13 @@
 #include "screens/automation/AIAssistantCard.h"
 
 #include "channels/AIConnectionCheck.h"
-#include "widgets/FilledLineEdit.h"
-#include "widgets/SegmentedChoice.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledLineEdit.h"
+#include "widgets/SegmentedChoice.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -45,7 +45,7 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     m_provider = new SegmentedChoice(QStringLiteral("Провайдер"),
                                      {{QStringLiteral("ollama"), QStringLiteral("Ollama (локально)")},
                                       {QStringLiteral("openai"), QStringLiteral("OpenAI-совместимый")}},
-                                     this);
+                                     {}, this);
     m_provider->setObjectName(QStringLiteral("aiProvider"));
     connect(m_provider, &SegmentedChoice::valueRequested, this,
             [this](const QString& value) { m_store.editSettings([value](Settings& s) { s.ai.provider = value; }); });

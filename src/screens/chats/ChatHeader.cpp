@@ -9,6 +9,7 @@
 #include "theme/IconButtonStyle.h"
 #include "theme/Palette.h"
 #include "theme/StyledButton.h"
+#include "theme/SymbolView.h"
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
@@ -19,35 +20,7 @@
 namespace {
 
 constexpr qreal kAvatarSize = 38.0;
-constexpr int kDot = 5;
-
-// The presence dot of the status line.
-class StatusDot : public QWidget {
-public:
-    explicit StatusDot(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(kDot, kDot);
-        connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
-    }
-    void setOnline(bool online)
-    {
-        m_online = online;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_online ? Palette::green() : Palette::textMuted());
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_online = false;
-};
+constexpr qreal kDot = 5.0;  // the presence dot of the status line
 
 } // namespace
 
@@ -68,8 +41,7 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     nameRow->addWidget(m_supportBadge, 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
 
-    auto* dot = new StatusDot(this);
-    m_dot = dot;
+    m_dot = new SymbolView(QString(), kDot, Palette::Role::textMuted, this);
     m_status = new TextLabel(QString(), Fonts::text(10.5), Palette::Role::textMuted, this);
     m_status->setObjectName(QStringLiteral("chatHeaderStatus"));
     m_separator = new TextLabel(QStringLiteral("·"), Fonts::text(10.5), Palette::Role::textMuted, this);
@@ -172,7 +144,7 @@ void ChatHeader::refresh()
     m_avatar->setOnline(m_chat.online);
     m_name->setText(m_chat.name);
     m_supportBadge->setVisible(m_chat.isSupport());
-    static_cast<StatusDot*>(m_dot)->setOnline(m_chat.online);
+    m_dot->setTint(m_chat.online ? Palette::Role::green : Palette::Role::textMuted);
     m_status->setText(m_chat.online ? QStringLiteral("в сети") : QStringLiteral("был(а) недавно"));
     m_separator->setVisible(!m_chat.game.isEmpty());
     m_game->setVisible(!m_chat.game.isEmpty());

@@ -12,6 +12,7 @@ class Badge;
 class QAction;
 class QMenu;
 class StyledButton;
+class SymbolView;
 class TextLabel;
 
 // The head of the open dialog: the buyer's avatar, name and status line, the linked order and the
@@ -46,7 +47,7 @@ private:
     Avatar* m_avatar;
     TextLabel* m_name;
     Badge* m_supportBadge;
-    QWidget* m_dot;
+    SymbolView* m_dot;
     TextLabel* m_status;
     TextLabel* m_separator;
     TextLabel* m_game;

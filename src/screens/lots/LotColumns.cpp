@@ -4,14 +4,10 @@
 
 LotColumns LotColumns::in(const QRectF& content)
 {
-    TableColumns table(content, kSpacing);
-    LotColumns columns;
-    columns.menu = table.takeRight(kMenuWidth);
-    columns.raised = table.takeRight(kRaisedWidth);
-    columns.views = table.takeRight(kViewsWidth);
-    columns.amount = table.takeRight(kAmountWidth);
-    columns.price = table.takeRight(kPriceWidth);
-    columns.toggle = table.takeLeft(kToggleWidth);
-    columns.lot = table.rest();
-    return columns;
+    return TableColumns::cut<LotColumns>(content, {{&LotColumns::toggle, kToggleWidth}}, &LotColumns::lot,
+                                         {{&LotColumns::price, kPriceWidth},
+                                          {&LotColumns::amount, kAmountWidth},
+                                          {&LotColumns::views, kViewsWidth},
+                                          {&LotColumns::raised, kRaisedWidth},
+                                          {&LotColumns::menu, kMenuWidth}});
 }

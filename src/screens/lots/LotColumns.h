@@ -19,9 +19,6 @@ struct LotColumns {
     static constexpr qreal kViewsWidth = 56;
     static constexpr qreal kRaisedWidth = 64;
     static constexpr qreal kMenuWidth = 26;
-    static constexpr qreal kSpacing = 10;
-    // Horizontal inset of header and lot rows inside the card.
-    static constexpr qreal kInsetX = 14;
 
     // Splits `content` (a row inside its insets) into the columns; each cell spans its full height.
     static LotColumns in(const QRectF& content);

@@ -1,8 +1,9 @@
 #include "screens/lots/LotHeaderRow.h"
 
-#include "widgets/ColumnTitles.h"
 #include "screens/lots/LotColumns.h"
 #include "screens/lots/LotGroupCard.h"
+#include "theme/TableColumns.h"
+#include "widgets/ColumnTitles.h"
 
 qreal LotHeaderRow::height()
 {
@@ -14,8 +15,7 @@ void LotHeaderRow::paint(QPainter& painter, const QRectF& itemRect)
 {
     LotGroupCard::kFrame.paint(painter, itemRect, false, false);
     const QRectF column = LotGroupCard::cardColumn(itemRect);
-    const QRectF content(column.left() + LotColumns::kInsetX, itemRect.top() + kInsetY,
-                         column.width() - 2 * LotColumns::kInsetX, itemRect.height() - 2 * kInsetY);
+    const QRectF content = TableColumns::rowContent(column, itemRect, kInsetY);
     const LotColumns columns = LotColumns::in(content);
     ColumnTitles::paint(painter, {{columns.toggle, Qt::AlignLeft, QStringLiteral("ВКЛ")},
                                   {columns.lot, Qt::AlignLeft, QStringLiteral("ЛОТ")},

@@ -4,13 +4,14 @@
 #include "screens/lots/LotColumns.h"
 #include "screens/lots/LotGroupCard.h"
 #include "screens/lots/LotPriceField.h"
-#include "theme/StepperButtonStyle.h"
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
 #include "theme/Shapes.h"
+#include "theme/StepperButtonStyle.h"
+#include "theme/TableColumns.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -100,8 +101,7 @@ LotRow::Geometry LotRow::layout(const QRectF& itemRect)
 {
     Geometry g;
     g.card = LotGroupCard::cardColumn(itemRect);
-    const QRectF content(g.card.left() + LotColumns::kInsetX, itemRect.top() + kInsetY,
-                         g.card.width() - 2 * LotColumns::kInsetX, itemRect.height() - 2 * kInsetY);
+    const QRectF content = TableColumns::rowContent(g.card, itemRect, kInsetY);
     const LotColumns columns = LotColumns::in(content);
 
     g.toggle = centredIn(columns.toggle, columns.toggle.left(), MiniSwitch::kWidth, MiniSwitch::kHeight);

@@ -73,20 +73,12 @@ LotsModel::Change LotsModel::sync()
         next.size() == m_entries.size() && std::equal(next.cbegin(), next.cend(), m_entries.cbegin(),
                                                       [](const Entry& a, const Entry& b) { return a.key == b.key; });
     if (sameRows) {
-        QList<int> changed;
-        for (int row = 0; row < next.size(); ++row)
-            if (!(next.at(row) == m_entries.at(row)))
-                changed.append(row);
+        const QList<int> changed = RowMoves::changedRows(m_entries, next);
         if (changed.isEmpty())
             return Change::None;
         m_entries = std::move(next);
         // One toggled lot repaints its row and its group header, not the whole screen.
-        if (changed.size() <= kRowwiseChanges) {
-            for (const int row : std::as_const(changed))
-                Q_EMIT dataChanged(index(row), index(row));
-        } else {
-            Q_EMIT dataChanged(index(changed.constFirst()), index(changed.constLast()));
-        }
+        RowMoves::reportChanged(*this, changed, kRowwiseChanges);
         return Change::Data;
     }
 
@@ -95,13 +87,9 @@ LotsModel::Change LotsModel::sync()
     if (const auto steps = RowMoves::plan(keysOf(m_entries), keysOf(next), kRowwiseChanges)) {
         for (const RowMoves::Step& step : *steps)
             apply(step, next);
-        QList<int> changed;
-        for (int row = 0; row < next.size(); ++row)
-            if (!(next.at(row) == m_entries.at(row)))
-                changed.append(row);
+        const QList<int> changed = RowMoves::changedRows(m_entries, next);
         m_entries = std::move(next);
-        for (const int row : std::as_const(changed))
-            Q_EMIT dataChanged(index(row), index(row));
+        RowMoves::reportChanged(*this, changed);
         return Change::Structure;
     }
 

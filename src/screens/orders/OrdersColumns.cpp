@@ -4,14 +4,10 @@
 
 OrdersColumns OrdersColumns::in(const QRectF& content)
 {
-    TableColumns table(content, kSpacing);
-    OrdersColumns columns;
-    columns.status = table.takeRight(kStatusWidth);
-    columns.date = table.takeRight(kDateWidth);
-    columns.fee = table.takeRight(kFeeWidth);
-    columns.price = table.takeRight(kPriceWidth);
-    columns.buyer = table.takeRight(kBuyerWidth);
-    columns.order = table.takeLeft(kOrderWidth);
-    columns.lot = table.rest();
-    return columns;
+    return TableColumns::cut<OrdersColumns>(content, {{&OrdersColumns::order, kOrderWidth}}, &OrdersColumns::lot,
+                                            {{&OrdersColumns::buyer, kBuyerWidth},
+                                             {&OrdersColumns::price, kPriceWidth},
+                                             {&OrdersColumns::fee, kFeeWidth},
+                                             {&OrdersColumns::date, kDateWidth},
+                                             {&OrdersColumns::status, kStatusWidth}});
 }

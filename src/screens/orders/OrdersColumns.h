@@ -19,9 +19,6 @@ struct OrdersColumns {
     static constexpr qreal kFeeWidth = 74;
     static constexpr qreal kDateWidth = 66;
     static constexpr qreal kStatusWidth = 92;
-    static constexpr qreal kSpacing = 10;
-    // Horizontal inset of the header row and the order rows inside the card.
-    static constexpr qreal kInsetX = 14;
 
     // Splits `content` (a row inside its insets) into the columns; each cell spans its full height.
     static OrdersColumns in(const QRectF& content);

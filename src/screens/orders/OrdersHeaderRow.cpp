@@ -1,9 +1,10 @@
 #include "screens/orders/OrdersHeaderRow.h"
 
-#include "widgets/ColumnTitles.h"
 #include "screens/orders/OrdersCard.h"
 #include "screens/orders/OrdersColumns.h"
 #include "theme/Palette.h"
+#include "theme/TableColumns.h"
+#include "widgets/ColumnTitles.h"
 
 #include <QPainter>
 
@@ -31,8 +32,7 @@ void OrdersHeaderRow::paint(QPainter& painter, const QRectF& itemRect)
     painter.restore();
 
     const QRectF column = CardSlice::column(itemRect);
-    const QRectF content(column.left() + OrdersColumns::kInsetX, itemRect.top() + kInsetY,
-                         column.width() - 2 * OrdersColumns::kInsetX, itemRect.height() - 2 * kInsetY);
+    const QRectF content = TableColumns::rowContent(column, itemRect, kInsetY);
     const OrdersColumns cells = OrdersColumns::in(content);
     const QStringList& texts = titles();
     ColumnTitles::paint(painter, {{cells.order, Qt::AlignLeft, texts.at(0)},

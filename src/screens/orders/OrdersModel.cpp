@@ -53,20 +53,12 @@ OrdersModel::Change OrdersModel::sync()
     for (qsizetype i = 0; sameRows && i < next.size(); ++i)
         sameRows = next.at(i).id == m_orders.at(i).id;
     if (sameRows) {
-        QList<int> changed;
-        for (qsizetype i = 0; i < next.size(); ++i)
-            if (!(next.at(i) == m_orders.at(i)))
-                changed.append(kFirstOrderRow + int(i));
+        const QList<int> changed = RowMoves::changedRows(m_orders, next, kFirstOrderRow);
         m_orders = std::move(next);
         if (changed.isEmpty())
             return Change::None;
         // One changed status repaints its row, not the whole table.
-        if (changed.size() <= kRowwiseChanges) {
-            for (const int row : std::as_const(changed))
-                Q_EMIT dataChanged(index(row), index(row));
-        } else {
-            Q_EMIT dataChanged(index(changed.constFirst()), index(changed.constLast()));
-        }
+        RowMoves::reportChanged(*this, changed, kRowwiseChanges);
         return Change::Data;
     }
 
@@ -76,13 +68,9 @@ OrdersModel::Change OrdersModel::sync()
         if (const auto steps = RowMoves::plan(keysOf(m_orders), keysOf(next), kRowwiseChanges)) {
             for (const RowMoves::Step& step : *steps)
                 apply(step, next);
-            QList<int> changed;
-            for (qsizetype i = 0; i < next.size(); ++i)
-                if (!(next.at(i) == m_orders.at(i)))
-                    changed.append(kFirstOrderRow + int(i));
+            const QList<int> changed = RowMoves::changedRows(m_orders, next, kFirstOrderRow);
             m_orders = std::move(next);
-            for (const int row : std::as_const(changed))
-                Q_EMIT dataChanged(index(row), index(row));
+            RowMoves::reportChanged(*this, changed);
             return Change::Structure;
         }
     }

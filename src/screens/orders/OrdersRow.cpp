@@ -11,6 +11,7 @@
 #include "theme/OrderStatusTint.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
+#include "theme/TableColumns.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -133,8 +134,7 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
         painter.restore();
     }
 
-    const QRectF content(card.left() + OrdersColumns::kInsetX, itemRect.top() + kInsetY,
-                         card.width() - 2 * OrdersColumns::kInsetX, itemRect.height() - 2 * kInsetY);
+    const QRectF content = TableColumns::rowContent(card, itemRect, kInsetY);
     const OrdersColumns cells = OrdersColumns::in(content);
 
     drawLine(painter, cells.order, numberFont(), Palette::textSecondary(), numberText(order), Qt::AlignLeft);

@@ -1,16 +1,34 @@
 #include "screens/settings/SettingsAppearanceCard.h"
 
 #include "screens/settings/SettingsAccentSwatch.h"
-#include "screens/settings/SettingsSegmentedPicker.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/TextLabel.h"
+#include "widgets/SegmentedChoice.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
+
+// The appearance pickers stand alone at the end of a row, so they read a little larger and lift
+// the chosen segment; their keyboard ring is in the accent this very card chooses.
+const SegmentStyle::Options kPickerLook{.fontSize = 11.5,
+                                        .chosenWeight = QFont::DemiBold,
+                                        .padding = QSizeF(8, 4),
+                                        .gap = 0,
+                                        .inset = 2,
+                                        .lifted = true,
+                                        .focusRing = ThemeColor::accent()};
+constexpr int kPickerWidth = 160;
+
+SegmentedChoice* picker(const QString& name, const QList<QPair<QString, QString>>& options)
+{
+    auto* choice = new SegmentedChoice(name, options, kPickerLook);
+    choice->setFixedWidth(kPickerWidth);
+    return choice;
+}
 
 QHBoxLayout* labelledRow(const QString& label, QWidget* control)
 {
@@ -32,11 +50,10 @@ SettingsAppearanceCard::SettingsAppearanceCard(AppStore& store, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(new TextLabel(QStringLiteral("Внешний вид"), Fonts::text(13, QFont::DemiBold)));
 
-    m_theme = new SettingsSegmentedPicker(
-        {{QStringLiteral("FunPay"), QStringLiteral("light")}, {QStringLiteral("Тёмная"), QStringLiteral("dark")}});
+    m_theme = picker(QStringLiteral("Тема"), {{QStringLiteral("light"), QStringLiteral("FunPay")},
+                                              {QStringLiteral("dark"), QStringLiteral("Тёмная")}});
     m_theme->setObjectName(QStringLiteral("settingsTheme"));
-    m_theme->setAccessibleName(QStringLiteral("Тема"));
-    connect(m_theme, &SettingsSegmentedPicker::picked, this, [this](const QString& value) {
+    connect(m_theme, &SegmentedChoice::valueRequested, this, [this](const QString& value) {
         m_store.editSettings([&](Settings& settings) { settings.theme = value; });
     });
     column->addLayout(labelledRow(QStringLiteral("Тема"), m_theme));
@@ -59,12 +76,12 @@ SettingsAppearanceCard::SettingsAppearanceCard(AppStore& store, QWidget* parent)
     accents->addStretch(1);
     column->addLayout(accents);
 
-    m_density = new SettingsSegmentedPicker({{QStringLiteral("Компактно"), QStringLiteral("compact")},
-                                             {QStringLiteral("Обычно"), QStringLiteral("comfortable")}});
+    m_density =
+        picker(QStringLiteral("Плотность интерфейса"), {{QStringLiteral("compact"), QStringLiteral("Компактно")},
+                                                        {QStringLiteral("comfortable"), QStringLiteral("Обычно")}});
     m_density->setObjectName(QStringLiteral("settingsDensity"));
-    m_density->setAccessibleName(QStringLiteral("Плотность интерфейса"));
     // Saved like every other setting, so the choice outlives the session.
-    connect(m_density, &SettingsSegmentedPicker::picked, this, [this](const QString& value) {
+    connect(m_density, &SegmentedChoice::valueRequested, this, [this](const QString& value) {
         m_store.editSettings([&](Settings& settings) { settings.density = value; });
     });
     column->addLayout(labelledRow(QStringLiteral("Плотность интерфейса"), m_density));

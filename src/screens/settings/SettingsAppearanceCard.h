@@ -3,8 +3,8 @@
 #include "theme/Card.h"
 
 class AppStore;
+class SegmentedChoice;
 class SettingsAccentSwatch;
-class SettingsSegmentedPicker;
 class TextLabel;
 
 // The look of the application: light or dark theme, the account accent and the density.
@@ -16,15 +16,15 @@ public:
 
     void refresh();
 
-    SettingsSegmentedPicker* themePicker() const { return m_theme; }
-    SettingsSegmentedPicker* densityPicker() const { return m_density; }
+    SegmentedChoice* themePicker() const { return m_theme; }
+    SegmentedChoice* densityPicker() const { return m_density; }
     QList<SettingsAccentSwatch*> swatches() const { return m_swatches; }
     TextLabel* accentName() const { return m_accentName; }
 
 private:
     AppStore& m_store;
-    SettingsSegmentedPicker* m_theme;
+    SegmentedChoice* m_theme;
     QList<SettingsAccentSwatch*> m_swatches;
     TextLabel* m_accentName;
-    SettingsSegmentedPicker* m_density;
+    SegmentedChoice* m_density;
 };

@@ -10,6 +10,4 @@ public:
     QSize sizeHint(const QString& text, const QString& icon) const override;
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;
-
-    static constexpr qreal kRadius = 8.0;
 };

@@ -17,6 +17,7 @@
 #include "theme/OrderStatusTint.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StyledButton.h"
+#include "theme/TableColumns.h"
 #include "theme/TextLabel.h"
 
 #include <QAccessible>
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QTest::newRow("just the fixed cells")
             << qreal(OrdersColumns::kOrderWidth + OrdersColumns::kBuyerWidth + OrdersColumns::kPriceWidth +
                      OrdersColumns::kFeeWidth + OrdersColumns::kDateWidth + OrdersColumns::kStatusWidth +
-                     6 * OrdersColumns::kSpacing);
+                     6 * TableColumns::kSpacing);
         QTest::newRow("narrower than the fixed cells") << qreal(300);
         QTest::newRow("nothing") << qreal(0);
     }
@@ -285,11 +286,11 @@ private Q_SLOTS:
         QCOMPARE(c.status.right(), content.right());
         for (const auto& [left, right] : {qMakePair(c.buyer, c.price), qMakePair(c.price, c.fee),
                                           qMakePair(c.fee, c.date), qMakePair(c.date, c.status)})
-            QCOMPARE(right.left() - left.right(), OrdersColumns::kSpacing);
-        QCOMPARE(c.lot.left(), c.order.right() + OrdersColumns::kSpacing);
+            QCOMPARE(right.left() - left.right(), TableColumns::kSpacing);
+        QCOMPARE(c.lot.left(), c.order.right() + TableColumns::kSpacing);
         QCOMPARE(c.lot.top(), content.top());
         QCOMPARE(c.lot.height(), content.height());
-        QCOMPARE(c.lot.width(), std::max<qreal>(0, c.buyer.left() - OrdersColumns::kSpacing - c.lot.left()));
+        QCOMPARE(c.lot.width(), std::max<qreal>(0, c.buyer.left() - TableColumns::kSpacing - c.lot.left()));
     }
 
     void rowsAndRules()

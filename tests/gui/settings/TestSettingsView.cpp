@@ -19,7 +19,6 @@
 #include "screens/settings/SettingsConnectionCard.h"
 #include "screens/settings/SettingsDataCard.h"
 #include "screens/settings/SettingsNotificationsCard.h"
-#include "screens/settings/SettingsSegmentedPicker.h"
 #include "screens/settings/SettingsSpinner.h"
 #include "screens/settings/SettingsTextField.h"
 #include "screens/settings/SettingsView.h"
@@ -29,6 +28,7 @@
 #include "theme/StyledButton.h"
 #include "theme/SymbolView.h"
 #include "theme/TextLabel.h"
+#include "widgets/SegmentedChoice.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -432,7 +432,7 @@ private Q_SLOTS:
         Screen screen;
         SettingsAppearanceCard* card = screen.view->appearanceCard();
         QCOMPARE(card->themePicker()->value(), QStringLiteral("light"));  // no theme stored yet
-        QTest::mouseClick(card->themePicker()->button(QStringLiteral("dark")), Qt::LeftButton);
+        QTest::mouseClick(card->themePicker()->segment(QStringLiteral("dark")), Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.theme, std::optional<QString>(QStringLiteral("dark")));
         QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("dark")));
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         Screen screen;
         SettingsAppearanceCard* appearance = screen.view->appearanceCard();
         QCOMPARE(appearance->densityPicker()->value(), QStringLiteral("comfortable"));
-        QTest::mouseClick(appearance->densityPicker()->button(QStringLiteral("compact")), Qt::LeftButton);
+        QTest::mouseClick(appearance->densityPicker()->segment(QStringLiteral("compact")), Qt::LeftButton);
         QCOMPARE(screen.savedSettings().density, QStringLiteral("compact"));
 
         SettingsTextField* field = screen.view->notificationsCard()->thresholdField();
@@ -494,12 +494,12 @@ private Q_SLOTS:
     void themePickerFromTheKeyboard()
     {
         Screen screen;
-        SettingsSegmentedPicker* picker = screen.view->appearanceCard()->themePicker();
-        StyledButton* light = picker->button(QStringLiteral("light"));
+        SegmentedChoice* picker = screen.view->appearanceCard()->themePicker();
+        StyledButton* light = picker->segment(QStringLiteral("light"));
         light->setFocus(Qt::TabFocusReason);
         QTest::keyClick(light, Qt::Key_Right);
         QCOMPARE(screen.store.state().settings.theme, std::optional<QString>(QStringLiteral("dark")));
-        QVERIFY(picker->button(QStringLiteral("dark"))->isChecked());
+        QVERIFY(picker->segment(QStringLiteral("dark"))->isChecked());
     }
 
     // --- notifications and data -----------------------------------------------------------------
