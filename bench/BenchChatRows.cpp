@@ -8,7 +8,7 @@
 
 #include "BenchMain.h"
 #include "model/Fmt.h"
-#include "screens/ChatRowDelegate.h"
+#include "screens/chats/ChatRowDelegate.h"
 #include "store/AppStore.h"
 #include "theme/Theme.h"
 

@@ -7,9 +7,9 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
-#include "screens/LotsList.h"
-#include "screens/LotsModel.h"
-#include "screens/LotsView.h"
+#include "screens/lots/LotsList.h"
+#include "screens/lots/LotsModel.h"
+#include "screens/lots/LotsView.h"
 #include "theme/Theme.h"
 
 #include <QApplication>

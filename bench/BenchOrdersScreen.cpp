@@ -8,9 +8,9 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
-#include "screens/OrdersList.h"
-#include "screens/OrdersModel.h"
-#include "screens/OrdersView.h"
+#include "screens/orders/OrdersList.h"
+#include "screens/orders/OrdersModel.h"
+#include "screens/orders/OrdersView.h"
 #include "theme/Theme.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
-#include "screens/AutomationView.h"
-#include "screens/ChatsView.h"
-#include "screens/LotsView.h"
-#include "screens/OrdersView.h"
-#include "screens/SettingsView.h"
-#include "screens/StatsView.h"
+#include "screens/automation/AutomationView.h"
+#include "screens/chats/ChatsView.h"
+#include "screens/lots/LotsView.h"
+#include "screens/orders/OrdersView.h"
+#include "screens/settings/SettingsView.h"
+#include "screens/stats/StatsView.h"
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {

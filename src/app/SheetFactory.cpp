@@ -2,9 +2,9 @@
 
 #include "app/PlaceholderSheet.h"
 #include "app/SheetHost.h"
-#include "screens/OrderDetailView.h"
-#include "screens/RuleEditorView.h"
-#include "screens/TemplateEditorView.h"
+#include "screens/orders/OrderDetailView.h"
+#include "screens/editors/RuleEditorView.h"
+#include "screens/editors/TemplateEditorView.h"
 #include "store/AppStore.h"
 
 QWidget* SheetFactory::create(SheetKind kind, AppStore& store, QWidget* parent)

@@ -246,9 +246,13 @@ QString isoText(const QDateTime& at)
     const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     if (year < 1000 || year > 9999)
         return Fmt::isoString(at);
+    // Every field is in range here, so the text is always 20 characters; the compiler cannot see
+    // that, and the length is checked rather than assumed.
     char buffer[21];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(year), month, day, int(inDay / 3600),
-                  int(inDay / 60 % 60), int(inDay % 60));
+    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(year), month, day,
+                                     int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
+    if (length != 20)
+        return Fmt::isoString(at);
     return QString::fromLatin1(buffer, 20);
 }
 

@@ -104,8 +104,8 @@ std::optional<FormFields> FormFields::fromHtml(const QString& html)
         }
     }
     const QStringView formView(form);
-    const auto sliced = [](QStringView text, PageScan::Span span) {
-        return text.sliced(span.start, span.end - span.start);
+    const auto sliced = [](QStringView text, PageScan::Span part) {
+        return text.sliced(part.start, part.end - part.start);
     };
     for (const PageScan::Element& m : PageScan::elements(form, u"textarea", textareaTag, textarea, u"</textarea>")) {
         // A parser drops the one line break that directly follows the opening tag.

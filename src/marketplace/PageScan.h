@@ -15,6 +15,9 @@
 //   <a\b[^>]*class="[^"]*contact-item[^"]*"[^>]*>[\s\S]*?</a>
 // but in time linear in the page: a backtracking engine retries every opening tag up to the end
 // of the page when the closing tag is missing, which takes minutes on a hostile page.
+//
+// By area: PageScanSplits.cpp (the page-wide steps), PageScanElements.cpp (the element scans of one
+// item), and PageScanWalk.h/.cpp (the tag and class-attribute walk both of them use).
 namespace PageScan {
 
 struct Span {

@@ -1,43 +1,30 @@
 #include "theme/GhostButtonStyle.h"
 
-#include "theme/Fonts.h"
 #include "theme/Shapes.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QFontMetricsF>
-#include <QPainter>
-
-namespace {
-
-QFont labelFont(bool compact)
+ButtonLabel GhostButtonStyle::label(bool compact)
 {
-    return Fonts::text(compact ? 12 : 13, QFont::Medium);
+    return compact ? ButtonLabel{12, QFont::Medium, QSizeF(9, 5)} : ButtonLabel{13, QFont::Medium, QSizeF(12, 7)};
 }
 
-QSizeF inset(bool compact)
+QColor GhostButtonStyle::background(const ButtonState& state)
 {
-    return compact ? QSizeF(9, 5) : QSizeF(12, 7);
+    if (state.pressed)
+        return Palette::fillStrong();
+    if (state.hovered)
+        return Palette::withOpacity(Palette::fillStrong(), 0.8);
+    return Palette::fill();
 }
-
-} // namespace
 
 QSize GhostButtonStyle::sizeHint(const QString& text, const QString& icon) const
 {
-    return paddedLabelSize(text, icon, labelFont(compact), compact ? 12 : 13, inset(compact));
+    return label(compact).sizeHint(text, icon);
 }
 
 void GhostButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                              const QString& icon) const
 {
-    QColor background = Palette::fill();
-    if (state.pressed)
-        background = Palette::fillStrong();
-    else if (state.hovered)
-        background = Palette::withOpacity(Palette::fillStrong(), 0.8);
-    Shapes::fillAndStroke(painter, rect, kRadius, background, state.focused ? tint.color(0.5) : Palette::stroke());
-    const QSizeF pad = inset(compact);
-    paintLabel(painter, rect.adjusted(pad.width(), 0, -pad.width(), 0), text, icon, labelFont(compact),
-               compact ? 12 : 13, tint.color());
+    Shapes::fillAndStroke(painter, rect, kRadius, background(state),
+                          state.focused ? tint.color(0.5) : Palette::stroke());
+    label(compact).paint(painter, rect, text, icon, tint.color());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "theme/ButtonLabel.h"
 #include "theme/ButtonStyle.h"
 #include "theme/ThemeColor.h"
 
@@ -16,6 +17,10 @@ public:
     QSize sizeHint(const QString& text, const QString& icon) const override;
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;
+
+    // The ghost's label and its faint fill, which a look that marks a choice on a ghost reuses.
+    static ButtonLabel label(bool compact);
+    static QColor background(const ButtonState& state);
 
     static constexpr qreal kRadius = 8.0;
 };

@@ -1,31 +1,20 @@
 #include "theme/PrimaryButtonStyle.h"
 
-#include "theme/Fonts.h"
+#include "theme/ButtonLabel.h"
 #include "theme/Shapes.h"
-
-#include <algorithm>
-#include <cmath>
-
-#include <QFontMetricsF>
-#include <QPainter>
 
 namespace {
 
-QFont labelFont(bool compact)
+ButtonLabel label(bool compact)
 {
-    return Fonts::text(compact ? 12 : 13, QFont::DemiBold);
+    return compact ? ButtonLabel{12, QFont::DemiBold, QSizeF(10, 6)} : ButtonLabel{13, QFont::DemiBold, QSizeF(14, 9)};
 }
 
-QSizeF inset(bool compact)
-{
-    return compact ? QSizeF(10, 6) : QSizeF(14, 9);
-}
-
-} // namespace
+}  // namespace
 
 QSize PrimaryButtonStyle::sizeHint(const QString& text, const QString& icon) const
 {
-    return paddedLabelSize(text, icon, labelFont(compact), compact ? 12 : 13, inset(compact));
+    return label(compact).sizeHint(text, icon);
 }
 
 void PrimaryButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
@@ -39,7 +28,5 @@ void PrimaryButtonStyle::paint(QPainter& painter, const QRectF& rect, const Butt
     Shapes::fillAndStroke(painter, rect, kRadius, background, Palette::strokeHi());
     if (state.focused)
         Shapes::fillAndStroke(painter, rect.adjusted(-1, -1, 1, 1), kRadius + 1, QColor(), tint.color(0.5));
-    const QSizeF pad = inset(compact);
-    paintLabel(painter, rect.adjusted(pad.width(), 0, -pad.width(), 0), text, icon, labelFont(compact),
-               compact ? 12 : 13, Qt::white);
+    label(compact).paint(painter, rect, text, icon, Qt::white);
 }

@@ -8,6 +8,12 @@ TableColumns::TableColumns(const QRectF& content, qreal spacing)
 {
 }
 
+QRectF TableColumns::rowContent(const QRectF& column, const QRectF& item, qreal insetY)
+{
+    return QRectF(column.left() + kInsetX, item.top() + insetY, column.width() - 2 * kInsetX,
+                  item.height() - 2 * insetY);
+}
+
 QRectF TableColumns::takeRight(qreal width)
 {
     const QRectF cell(m_right - width, m_top, width, m_height);

@@ -3,7 +3,7 @@
 
 #include "FakeAIServer.h"
 
-#include "marketplace/AIConnectionCheck.h"
+#include "channels/AIConnectionCheck.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "StoreTestLive.h"
 
 #include "app/SheetHost.h"
-#include "screens/OrderDetailView.h"
+#include "screens/orders/OrderDetailView.h"
 #include "theme/StyledButton.h"
 
 #include <QApplication>

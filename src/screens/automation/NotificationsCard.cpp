@@ -1,0 +1,114 @@
+#include "screens/automation/NotificationsCard.h"
+
+#include "widgets/FilledLineEdit.h"
+#include "store/AppStore.h"
+#include "theme/Fonts.h"
+#include "theme/GhostButtonStyle.h"
+#include "theme/PillToggleStyle.h"
+#include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
+
+#include <QCoroTask>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// A caption over its field, 4 points apart.
+QVBoxLayout* captioned(const QString& text, FilledLineEdit* field, QWidget* parent)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* label = new TextLabel(text, Fonts::text(9), Palette::Role::textMuted, parent);
+    label->setBuddy(field);
+    column->addWidget(label);
+    column->addWidget(field);
+    field->setAccessibleName(text);
+    return column;
+}
+
+}  // namespace
+
+NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
+    : AutomationCard(QStringLiteral("bell.badge.fill"), QStringLiteral("Уведомления"),
+                     QStringLiteral("Telegram и Discord о новых заказах"), Palette::Role::blue, parent),
+      m_store(store)
+{
+    setObjectName(QStringLiteral("notificationsCard"));
+    toggle()->setObjectName(QStringLiteral("notificationsSwitch"));
+    connect(this, &AutomationCard::toggleRequested, this,
+            [this](bool on) { m_store.editSettings([on](Settings& s) { s.notifications = on; }); });
+
+    m_token = new FilledLineEdit(Fonts::mono(10), 6, 6, true, this);
+    m_token->setObjectName(QStringLiteral("telegramBotToken"));
+    m_token->setEchoMode(QLineEdit::Password);
+    body()->addLayout(captioned(QStringLiteral("Telegram bot token"), m_token, this));
+    connect(m_token, &QLineEdit::textEdited, this, [this](const QString& text) { m_unsavedToken = text; });
+    connect(m_token, &QLineEdit::editingFinished, this, &NotificationsCard::saveToken);
+
+    m_chatId = new FilledLineEdit(Fonts::mono(10), 6, 6, true, this);
+    m_chatId->setObjectName(QStringLiteral("telegramChatId"));
+    body()->addLayout(captioned(QStringLiteral("Telegram chat_id"), m_chatId, this));
+    // The chat id is kept in the channel field the state has always used for it.
+    connect(m_chatId, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_store.editSettings([text](Settings& s) { s.notifications_channel.discord = text; });
+    });
+
+    m_sound = new StyledButton(PillToggleStyle(Palette::Role::blue), QString(), QString(), this);
+    m_sound->setObjectName(QStringLiteral("notificationsSound"));
+    m_sound->setAccessibleName(QStringLiteral("Звук в приложении"));
+    connect(m_sound, &QAbstractButton::clicked, this,
+            [this](bool on) { m_store.editSettings([on](Settings& s) { s.sound = on; }); });
+    auto* soundRow = new QHBoxLayout;
+    auto* soundLabel =
+        new TextLabel(QStringLiteral("Звук в приложении"), Fonts::text(10.5), Palette::Role::textSecondary, this);
+    soundLabel->setBuddy(m_sound);
+    soundRow->addWidget(soundLabel);
+    soundRow->addStretch(1);
+    soundRow->addWidget(m_sound);
+    body()->addLayout(soundRow);
+
+    m_test = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Отправить тест"), QString(),
+                              this);
+    m_test->setObjectName(QStringLiteral("notificationsTest"));
+    m_test->setAccessibleName(m_test->text());
+    // Nothing is sent anywhere: the button only shows what a notice would look like.
+    connect(m_test, &QAbstractButton::clicked, this, [this] {
+        m_store.notify(QStringLiteral("Тестовое уведомление отправлено"), QStringLiteral("bell.fill"), Tint::blue);
+    });
+    auto* testRow = new QHBoxLayout;
+    testRow->addWidget(m_test);
+    testRow->addStretch(1);
+    body()->addLayout(testRow);
+    body()->addStretch(1);
+
+    // The token comes from the credential store (moving one an older state file still carries);
+    // what the seller has begun typing meanwhile wins.
+    QCoro::connect(m_store.botToken(), this, [this](const std::optional<QString>& token) {
+        if (token && !m_unsavedToken && m_token->text().isEmpty())
+            m_token->setText(*token);
+    });
+    refresh();
+}
+
+NotificationsCard::~NotificationsCard()
+{
+    saveToken();
+}
+
+void NotificationsCard::saveToken()
+{
+    if (!m_unsavedToken)
+        return;
+    const QString token = *m_unsavedToken;
+    m_unsavedToken.reset();
+    m_store.setBotToken(token);
+}
+
+void NotificationsCard::refresh()
+{
+    const Settings& settings = m_store.state().settings;
+    setOn(settings.notifications);
+    m_chatId->showText(settings.notifications_channel.discord);
+    m_sound->setChecked(settings.sound);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "screens/automation/AutomationCard.h"
+
+class AppStore;
+class FilledLineEdit;
+class StyledButton;
+
+// Notification channels: the Telegram bot token (kept in the credential store, never in the
+// state), the chat id, the in-app sound, and a test notice.
+class NotificationsCard : public AutomationCard {
+    Q_OBJECT
+
+public:
+    explicit NotificationsCard(AppStore& store, QWidget* parent = nullptr);
+    // A token typed but not yet handed to the credential store is handed over now.
+    ~NotificationsCard() override;
+
+    void refresh();
+
+    FilledLineEdit* botToken() const { return m_token; }
+    FilledLineEdit* chatId() const { return m_chatId; }
+    StyledButton* sound() const { return m_sound; }
+    StyledButton* sendTest() const { return m_test; }
+
+private:
+    void saveToken();
+
+    AppStore& m_store;
+    FilledLineEdit* m_token;
+    FilledLineEdit* m_chatId;
+    StyledButton* m_sound;
+    StyledButton* m_test;
+    // The token typed since the last save; none when the field shows what the store holds.
+    std::optional<QString> m_unsavedToken;
+};

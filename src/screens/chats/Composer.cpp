@@ -1,0 +1,217 @@
+#include "screens/chats/Composer.h"
+
+#include "screens/chats/ComposerEdit.h"
+#include "screens/chats/ComposerPlaceholderHighlighter.h"
+#include "screens/chats/ComposerSendButtonStyle.h"
+#include "screens/chats/ComposerWarning.h"
+#include "store/AppStore.h"
+#include "store/TemplatePlaceholders.h"
+#include "theme/GhostButtonStyle.h"
+#include "theme/Palette.h"
+#include "theme/Shapes.h"
+#include "theme/StyledButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kFieldRadius = 10.0;
+
+// The rounded well around the text field.
+class ComposerWell : public QWidget {
+public:
+    explicit ComposerWell(QWidget* parent) : QWidget(parent)
+    {
+        connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Shapes::fillAndStroke(painter, QRectF(rect()), kFieldRadius, Palette::fill(), Palette::stroke());
+    }
+};
+
+void applyEditColours(ComposerEdit* edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Palette::text());
+    palette.setColor(QPalette::PlaceholderText, Palette::textMuted());
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Highlight, Palette::withOpacity(Palette::accountAccent(), 0.45));
+    palette.setColor(QPalette::HighlightedText, Palette::text());
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setObjectName(QStringLiteral("composerBar"));
+
+    m_attach = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QString(), QStringLiteral("paperclip"),
+                                this);
+    m_attach->setObjectName(QStringLiteral("attachButton"));
+    m_attach->setFixedSize(30, 30);
+    m_attach->setToolTip(QStringLiteral("Вложение"));
+    m_attach->setAccessibleName(m_attach->toolTip());
+
+    auto* well = new ComposerWell(this);
+    m_edit = new ComposerEdit(well);
+    m_edit->setPlaceholderText(QStringLiteral("Написать сообщение…  ") + sendKeysText() + QStringLiteral(" отправить"));
+    m_edit->setAccessibleName(QStringLiteral("Сообщение"));
+    new ComposerPlaceholderHighlighter(m_edit->document());
+    m_edit->setPlainText(m_store.composer());
+    applyEditColours(m_edit);
+    auto* wellLayout = new QHBoxLayout(well);
+    wellLayout->setContentsMargins(10, 9, 10, 9);
+    wellLayout->addWidget(m_edit);
+
+    m_send = new StyledButton(ComposerSendButtonStyle(), QStringLiteral("Отправить"), QStringLiteral("paperplane.fill"),
+                              this);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    m_send->setToolTip(QStringLiteral("Отправить (") + sendKeysText() + u')');
+
+    m_warning = new ComposerWarning(this);
+    m_warning->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
+    column->addWidget(m_warning);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    row->setSpacing(8);
+    row->addWidget(m_attach, 0, Qt::AlignBottom);
+    row->addWidget(well, 1);
+    row->addWidget(m_send, 0, Qt::AlignBottom);
+
+    // Window-wide, as a button's shortcut is: they work wherever the focus is on this screen.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &Composer::send);
+        m_sendShortcuts.append(shortcut);
+    }
+
+    connect(m_attach, &QAbstractButton::clicked, this, [this] {
+        m_store.notify(QStringLiteral("Вложения появятся в следующем обновлении"), QStringLiteral("paperclip"),
+                       Tint::blue);
+    });
+    connect(m_send, &QAbstractButton::clicked, this, &Composer::send);
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { m_store.setComposer(m_edit->toPlainText()); });
+    connect(&m_store, &AppStore::composerChanged, this, &Composer::syncFromStore);
+    connect(&m_store, &AppStore::selectedChatChanged, this, &Composer::dropWarning);
+    connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
+        if (parts.testFlag(StatePart::Templates))
+            rebuildTemplateShortcuts();
+        if (parts.testFlag(StatePart::Settings))
+            m_send->update();
+    });
+    connect(&m_store, &AppStore::sheetsChanged, this, &Composer::updateShortcutsEnabled);
+    connect(&Palette::instance(), &Palette::changed, this, [this] {
+        applyEditColours(m_edit);
+        update();
+    });
+    syncFromStore();
+    rebuildTemplateShortcuts();
+}
+
+bool Composer::canSend(const QString& composer)
+{
+    return !composer.trimmed().isEmpty();
+}
+
+QString Composer::sendKeysText()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText);
+}
+
+void Composer::send()
+{
+    // Without something to send the button is disabled, and its shortcut does nothing either.
+    if (!m_send->isEnabled())
+        return;
+    // A template variable left in the text asks once more; the same text sent again goes as it is.
+    const QStringList left = TemplatePlaceholders::knownIn(m_store.composer());
+    if (!left.isEmpty() && m_warnedText != m_store.composer()) {
+        m_warnedText = m_store.composer();
+        m_warning->setText(TemplatePlaceholders::warning(left));
+        m_warning->show();
+        m_edit->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    dropWarning();
+    m_store.send();
+    m_edit->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool Composer::isWarning() const
+{
+    return !m_warning->isHidden();
+}
+
+QString Composer::warningText() const
+{
+    return isWarning() ? m_warning->text() : QString();
+}
+
+void Composer::dropWarning()
+{
+    m_warnedText.reset();
+    m_warning->hide();
+}
+
+void Composer::syncFromStore()
+{
+    const QString& text = m_store.composer();
+    // Only a different text is written into the field (a sent message, an inserted template), so
+    // the seller's own typing never has its cursor or undo history reset under them.
+    if (m_edit->toPlainText() != text) {
+        m_edit->setPlainText(text);
+        m_edit->moveCursor(QTextCursor::End);
+    }
+    m_send->setEnabled(canSend(text));
+    // The note was about a text that is no longer there.
+    if (m_warnedText && *m_warnedText != text)
+        dropWarning();
+}
+
+void Composer::rebuildTemplateShortcuts()
+{
+    qDeleteAll(m_templateShortcuts);
+    m_templateShortcuts.clear();
+    const int count = std::min<int>(kMaxTemplateShortcuts, int(m_store.state().templates.size()));
+    for (int i = 0; i < count; ++i) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setObjectName(QStringLiteral("templateShortcut_%1").arg(i + 1));
+        connect(shortcut, &QShortcut::activated, this, [this, i] { m_store.insertTemplate(i); });
+        m_templateShortcuts.append(shortcut);
+    }
+    updateShortcutsEnabled();
+}
+
+void Composer::updateShortcutsEnabled()
+{
+    // An open sheet has the seller's attention: keys typed there must not send or insert here.
+    const bool sheetOpen = m_store.showOrder().has_value() || m_store.showTemplateEditor() || m_store.showRuleEditor();
+    for (QShortcut* shortcut : m_sendShortcuts)
+        shortcut->setEnabled(!sheetOpen);
+    for (QShortcut* shortcut : m_templateShortcuts)
+        shortcut->setEnabled(!sheetOpen);
+}
+
+void Composer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::bgSoft());
+}

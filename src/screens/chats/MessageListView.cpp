@@ -1,0 +1,287 @@
+#include "screens/chats/MessageListView.h"
+
+#include "screens/chats/MessageDelegate.h"
+#include "screens/chats/MessageListModel.h"
+#include "store/AppStore.h"
+#include "theme/Palette.h"
+#include "theme/ThinScrollBarStyle.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+MessageListView::MessageListView(AppStore& store, QWidget* parent)
+    : QListView(parent), m_model(new MessageListModel(store, this)), m_delegate(new MessageDelegate(this)),
+      m_scroll(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("messageList"));
+    // Everything that decides the rows' width and the way they scroll is settled before the model
+    // comes in, so the history is never laid out for a width it will not have.
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The bar floats over the side inset instead of taking width from it: a bar that comes and
+    // goes would otherwise change the width every bubble is measured at.
+    ThinScrollBarStyle::apply(this, true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The history takes the keyboard to scroll (Home/End, Page Up/Down, the arrows).
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("История сообщений"));
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setItemDelegate(m_delegate);
+    setModel(m_model);
+
+    // About a quarter of a second, easing out like a well-damped spring.
+    m_scroll->setDuration(250);
+    m_scroll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { closeSelectable(true); });
+    connect(m_model, &MessageListModel::dialogSwitched, this, [this] {
+        m_scroll->stop();
+        // On the next turn of the loop, once the new rows have been laid out.
+        QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
+    });
+    connect(m_model, &MessageListModel::countChanged, this, [this] { scrollToEnd(true); });
+    connect(m_model, &MessageListModel::dayChanged, this, [this] {
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    });
+    connect(&Palette::instance(), &Palette::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&store, &AppStore::stateChanged, this, [this](StateParts parts) {
+        if (parts.testFlag(StatePart::Settings))
+            viewport()->update();  // the accent of own bubbles
+    });
+    QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
+}
+
+void MessageListView::scrollToEnd(bool animated)
+{
+    measureEnd();
+    executeDelayedItemsLayout();
+    QScrollBar* bar = verticalScrollBar();
+    const int target = bar->maximum();
+    m_scroll->stop();
+    if (!animated || !isVisible() || bar->value() == target) {
+        bar->setValue(target);
+        return;
+    }
+    m_scroll->setStartValue(bar->value());
+    m_scroll->setEndValue(target);
+    m_scroll->start();
+}
+
+bool MessageListView::isAtEnd() const
+{
+    return verticalScrollBar()->value() == verticalScrollBar()->maximum();
+}
+
+int MessageListView::rowAtY(int y) const
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return -1;
+    const QModelIndex index = indexAt(QPoint(viewport()->width() / 2, y));
+    if (index.isValid())
+        return index.row();
+    return y + verticalScrollBar()->value() < 0 ? 0 : count - 1;
+}
+
+void MessageListView::measureEnd()
+{
+    if (m_measuring || m_delegate->width() <= 0)
+        return;
+    const QScopedValueRollback<bool> busy(m_measuring, true);
+    const QStyleOptionViewItem option;
+    const int wanted = 2 * std::max(1, viewport()->height());
+    bool changed = false;
+    int filled = 0;
+    for (int row = m_model->rowCount() - 1; row >= 0 && filled < wanted; --row) {
+        const QModelIndex index = m_model->index(row);
+        changed = m_delegate->measureRow(index) || changed;
+        filled += m_delegate->sizeHint(option, index).height();
+    }
+    if (changed)
+        scheduleDelayedItemsLayout();
+}
+
+void MessageListView::measureAroundView()
+{
+    if (m_measuring || m_delegate->width() <= 0 || m_model->rowCount() == 0)
+        return;
+    const QScopedValueRollback<bool> busy(m_measuring, true);
+    QScrollBar* bar = verticalScrollBar();
+    // A few rounds at most: a layout that moved rows can bring other estimated rows into view.
+    for (int round = 0; round < 4; ++round) {
+        executeDelayedItemsLayout();
+        const int height = viewport()->height();
+        const int first = rowAtY(-height);
+        const int last = rowAtY(2 * height);
+        const bool atEnd = isAtEnd();
+        // The reader's place: the first row already measured that reaches into view, or the top row.
+        int anchor = rowAtY(0);
+        for (int row = anchor; row <= last; ++row) {
+            if (m_delegate->isMeasured(m_model->index(row))) {
+                anchor = row;
+                break;
+            }
+        }
+        const QModelIndex anchorIndex = m_model->index(anchor);
+        const int anchorOffset = rectForIndex(anchorIndex).top() - bar->value();
+        bool changed = false;
+        for (int row = first; row <= last; ++row)
+            changed = m_delegate->measureRow(m_model->index(row)) || changed;
+        if (!changed)
+            return;
+        doItemsLayout();
+        if (atEnd && m_scroll->state() != QAbstractAnimation::Running)
+            bar->setValue(bar->maximum());
+        else
+            bar->setValue(rectForIndex(anchorIndex).top() - anchorOffset);
+        viewport()->update();
+    }
+}
+
+void MessageListView::resizeEvent(QResizeEvent* event)
+{
+    const bool atEnd = isAtEnd();
+    m_delegate->setWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    if (atEnd) {
+        // A reader at the end stays at the end when the window grows or shrinks.
+        measureEnd();
+        executeDelayedItemsLayout();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+}
+
+void MessageListView::paintEvent(QPaintEvent* event)
+{
+    // The width can change without a resize of this view (the scroll bar appearing); keep the
+    // measured heights in step before painting.
+    if (m_delegate->width() != viewport()->width()) {
+        m_delegate->setWidth(viewport()->width());
+        scheduleDelayedItemsLayout();
+    }
+    measureAroundView();
+    QListView::paintEvent(event);
+    if (hasFocus()) {
+        // The keyboard is here: a quiet ring round the history says so.
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.55), 1.5));
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+}
+
+void MessageListView::keyPressEvent(QKeyEvent* event)
+{
+    // The rows are not things to pick: the keys move the history itself.
+    QScrollBar* bar = verticalScrollBar();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Home:
+        m_scroll->stop();
+        bar->setValue(bar->minimum());
+        break;
+    case Qt::Key_End: scrollToEnd(false); break;
+    case Qt::Key_PageUp:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Up:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        m_scroll->stop();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default: QListView::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void MessageListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void MessageListView::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void MessageListView::mouseMoveEvent(QMouseEvent* event)
+{
+    followPointer(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+void MessageListView::leaveEvent(QEvent* event)
+{
+    // Leaving for the selectable text itself is not leaving the bubble.
+    if (!m_selectable.isValid() || !indexWidget(m_selectable) || !indexWidget(m_selectable)->underMouse())
+        closeSelectable(false);
+    QListView::leaveEvent(event);
+}
+
+void MessageListView::followPointer(const QPoint& position)
+{
+    const QModelIndex index = indexAt(position);
+    const QRectF text = index.isValid() ? m_delegate->textRect(visualRect(index), index) : QRectF();
+    if (!text.isEmpty() && text.contains(position)) {
+        if (m_selectable == QPersistentModelIndex(index))
+            return;
+        closeSelectable(false);
+        if (m_selectable.isValid())
+            return;  // the reader still holds a selection in another bubble
+        m_selectable = index;
+        m_delegate->setEditingRow(m_selectable);
+        openPersistentEditor(index);
+        viewport()->update(visualRect(index));
+        return;
+    }
+    closeSelectable(false);
+}
+
+void MessageListView::closeSelectable(bool evenWithSelection)
+{
+    if (!m_selectable.isValid())
+        return;
+    if (!evenWithSelection) {
+        if (auto* label = qobject_cast<QLabel*>(indexWidget(m_selectable)); label && label->hasSelectedText())
+            return;
+    }
+    const QPersistentModelIndex closing = m_selectable;
+    m_selectable = QPersistentModelIndex();
+    m_delegate->setEditingRow(m_selectable);
+    if (closing.isValid()) {
+        closePersistentEditor(closing);
+        viewport()->update(visualRect(closing));
+    }
+}

@@ -1,0 +1,704 @@
+// The automation screen on real widgets: the counts and lists it shows, the settings its controls
+// write, the rule list's actions, the stock editor over the window, the bot token's way into the
+// credential store, and the AI check through the screen against a model server on loopback.
+
+#include "FakeAIServer.h"
+#include "InMemoryKeychain.h"
+#include "ManualClock.h"
+#include "StateFixtures.h"
+#include "StoreTestHarness.h"
+
+#include "channels/AIConnectionCheck.h"
+#include "marketplace/Keychain.h"
+#include "model/Fmt.h"
+#include "screens/automation/AIAssistantCard.h"
+#include "screens/automation/AutoDeliveryCard.h"
+#include "screens/automation/AutoRaiseCard.h"
+#include "screens/automation/AutoReplyCard.h"
+#include "screens/automation/AutomationLogCard.h"
+#include "screens/automation/AutomationLogRow.h"
+#include "screens/automation/AutomationRuleRow.h"
+#include "screens/automation/AutomationRulesCard.h"
+#include "screens/automation/AutomationView.h"
+#include "screens/automation/AwayReplyCard.h"
+#include "widgets/FilledLineEdit.h"
+#include "widgets/FilledTextEdit.h"
+#include "screens/automation/KeyQueueRow.h"
+#include "screens/automation/NotificationsCard.h"
+#include "widgets/SegmentedChoice.h"
+#include "widgets/SettingStepper.h"
+#include "widgets/StatusPill.h"
+#include "screens/editors/StockEditorSheet.h"
+#include "theme/Badge.h"
+#include "theme/MiniSwitch.h"
+#include "theme/ScreenHeader.h"
+#include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+using ReadFlag = std::function<bool(const Settings&)>;
+using ReadText = std::function<QString(const Settings&)>;
+Q_DECLARE_METATYPE(ReadFlag)
+Q_DECLARE_METATYPE(ReadText)
+Q_DECLARE_METATYPE(ThemeColor)
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+Lot lot(const QString& id, const QString& title, bool autoDelivery, bool active = true)
+{
+    Lot l;
+    l.id = id;
+    l.node = QStringLiteral("81");
+    l.game = QStringLiteral("Steam");
+    l.title = title;
+    l.price = 100;
+    l.amount = 1;
+    l.active = active;
+    l.autoDelivery = autoDelivery;
+    l.raisedAt = QStringLiteral("2026-03-01T09:00:00Z");
+    l.createdAt = QStringLiteral("2026-02-01T09:00:00Z");
+    return l;
+}
+
+Rule rule(const QString& id, const QString& match, bool enabled = true, bool onlyFirst = false, qint64 cooldown = 15)
+{
+    Rule r;
+    r.id = id;
+    r.match = match;
+    r.reply = QStringLiteral("Ответ на ") + match;
+    r.enabled = enabled;
+    r.onlyFirst = onlyFirst;
+    r.cooldownMin = cooldown;
+    return r;
+}
+
+LogEntry entry(int minutesAgo, const QString& kind, const QString& text)
+{
+    return LogEntry{Fmt::isoString(kNow.addSecs(-60 * minutesAgo)), kind, text};
+}
+
+AppState automationState()
+{
+    AppState state = AppState::empty();
+    state.lots = {lot("k1", "Ключ Cyberpunk", true), lot("p1", "Аккаунт", false, false),
+                  lot("k2", "Ключ Elden Ring", true)};
+    state.stock.insert(QStringLiteral("k1"), Stock{5, {QStringLiteral("AAA"), QStringLiteral("BBB")}});
+    state.stock.insert(QStringLiteral("old"), Stock{7, {}});
+    state.rules = {rule("r1-100", "цена"), rule("r2-200", "привет", false, true, 60), rule("r3-300", "гарантия")};
+    state.autoLog = {entry(5, "raise", "Поднято 2 лотов"), entry(30, "delivery", "Ключ выдан")};
+    state.settings.autobump.enabled = true;
+    state.settings.autoresponder.enabled = false;
+    state.settings.autodelivery.enabled = true;
+    return state;
+}
+
+struct Screen {
+    explicit Screen(AppState state) : clock(kNow), store(std::move(state))
+    {
+        view = std::make_unique<AutomationView>(store);
+        view->resize(1100, 900);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    ~Screen() { view.reset(); }
+
+    void click(QWidget* widget)
+    {
+        view->scrollArea()->ensureWidgetVisible(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    void clickSwitch(MiniSwitch* toggle)
+    {
+        view->scrollArea()->ensureWidgetVisible(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    }
+
+    TemporaryDataHome home;
+    InMemoryKeychain keychain;
+    ManualClock clock;
+    StoreTestHarness store;
+    std::unique_ptr<AutomationView> view;
+};
+
+// Types `text` as key presses that carry the characters (the test library's own typing takes
+// only Latin-1).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QStringList visibleKeyRows(const AutomationView& view)
+{
+    QStringList rows;
+    for (KeyQueueRow* row : view.deliveryCard()->rows())
+        if (row->isVisibleTo(view.deliveryCard()))
+            rows.append(row->title()->text() + QStringLiteral(" = ") + row->count()->text());
+    return rows;
+}
+
+}  // namespace
+
+class TestAutomationView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerSaysWhereTheWorkHappens()
+    {
+        Screen s(automationState());
+        auto* header = s.view->findChild<ScreenHeader*>();
+        QVERIFY(header);
+        QCOMPARE(header->title(), QStringLiteral("Автоматизация"));
+        QCOMPARE(header->subtitle(),
+                 QStringLiteral("Поднятие лотов, автоответы и выдача работают локально на этом компьютере"));
+    }
+
+    // Each card's switch writes its flag and saves; the header pills follow the three flags.
+    void cardSwitchesWriteTheirFlags_data()
+    {
+        QTest::addColumn<QString>("switchName");
+        QTest::addColumn<QString>("pillName");
+        using Read = ReadFlag;
+        QTest::addColumn<Read>("read");
+        QTest::newRow("raising") << "autoRaiseSwitch"
+                                 << "pillAutoRaise" << Read([](const Settings& s) { return s.autobump.enabled; });
+        QTest::newRow("responder") << "autoReplySwitch"
+                                   << "pillAutoReply"
+                                   << Read([](const Settings& s) { return s.autoresponder.enabled; });
+        QTest::newRow("key issuing") << "autoDeliverySwitch"
+                                     << "pillAutoDelivery"
+                                     << Read([](const Settings& s) { return s.autodelivery.enabled; });
+        QTest::newRow("away") << "awayReplySwitch"
+                              << "" << Read([](const Settings& s) { return s.afk.enabled; });
+        QTest::newRow("ai") << "aiSwitch"
+                            << "" << Read([](const Settings& s) { return s.ai.enabled; });
+        QTest::newRow("notifications") << "notificationsSwitch"
+                                       << "" << Read([](const Settings& s) { return s.notifications; });
+        QTest::newRow("greeting") << "autoReplyGreeting"
+                                  << "" << Read([](const Settings& s) { return s.autoresponder.firstMessage; });
+        QTest::newRow("sound") << "notificationsSound"
+                               << "" << Read([](const Settings& s) { return s.sound; });
+    }
+    void cardSwitchesWriteTheirFlags()
+    {
+        QFETCH(QString, switchName);
+        QFETCH(QString, pillName);
+        QFETCH(ReadFlag, read);
+        Screen s(automationState());
+        auto* toggle = s.view->findChild<StyledButton*>(switchName);
+        QVERIFY(toggle);
+        const bool before = read(s.store.state().settings);
+        QCOMPARE(toggle->isChecked(), before);
+        for (bool expected : {!before, before}) {
+            s.click(toggle);
+            QCOMPARE(read(s.store.state().settings), expected);
+            QCOMPARE(toggle->isChecked(), expected);
+            if (!pillName.isEmpty())
+                QCOMPARE(s.view->findChild<StatusPill*>(pillName)->isOn(), expected);
+        }
+        s.clock.advance(200ms);
+        QTRY_VERIFY(savedStateFile().has_value());
+        QCOMPARE(read(savedStateFile()->settings), before);
+    }
+
+    void countsFollowTheState()
+    {
+        Screen s(automationState());
+        QCOMPARE(s.view->replyCard()->ruleCount()->text(), QStringLiteral("Правил: 2 из 3"));
+        QCOMPARE(s.view->raiseCard()->activeCount()->text(), QStringLiteral("2 активных лотов"));
+        QCOMPARE(s.view->raiseCard()->lastRun()->text(), QStringLiteral("—"));
+        s.store.toggleLot(QStringLiteral("p1"));
+        QCOMPARE(s.view->raiseCard()->activeCount()->text(), QStringLiteral("3 активных лотов"));
+        s.store.deleteRule(QStringLiteral("r1-100"));
+        QCOMPARE(s.view->replyCard()->ruleCount()->text(), QStringLiteral("Правил: 1 из 2"));
+        s.view->raiseCard()->raiseNow()->click();
+        QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Поднято лотов: 3")));
+        QVERIFY(s.view->raiseCard()->lastRun()->text().endsWith(QStringLiteral(" назад")));
+        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лотов вручную"));
+    }
+
+    void keyIssuingRows_data()
+    {
+        QTest::addColumn<QList<Lot>>("lots");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("none marked") << QList<Lot>{lot("a", "Аккаунт", false)} << QStringList{};
+        QTest::newRow("queue and no entry")
+            << QList<Lot>{lot("k1", "Ключ Cyberpunk", true), lot("x", "Без очереди", true)}
+            << QStringList{"Ключ Cyberpunk = 2 кл.", "Без очереди = 0 кл."};
+        QList<Lot> six;
+        for (int i = 1; i <= 6; ++i)
+            six.append(lot(QStringLiteral("s%1").arg(i), QStringLiteral("Лот %1").arg(i), true));
+        six.insert(2, lot("off", "Не для выдачи", false));
+        QTest::newRow("six marked show the first four")
+            << six << QStringList{"Лот 1 = 0 кл.", "Лот 2 = 0 кл.", "Лот 3 = 0 кл.", "Лот 4 = 0 кл."};
+    }
+    void keyIssuingRows()
+    {
+        QFETCH(QList<Lot>, lots);
+        QFETCH(QStringList, rows);
+        AppState state = automationState();
+        state.lots = lots;
+        Screen s(state);
+        QCOMPARE(visibleKeyRows(*s.view), rows);
+        QCOMPARE(s.view->deliveryCard()->emptyText()->isVisibleTo(s.view.get()), rows.isEmpty());
+        // Issued keys count over every stock entry, lots on the list or not.
+        QCOMPARE(s.view->deliveryCard()->deliveredText()->text(), QStringLiteral("Выдано всего: 12 ключей"));
+        for (KeyQueueRow* row : s.view->deliveryCard()->rows()) {
+            if (!row->isVisibleTo(s.view.get()))
+                continue;
+            const bool none = row->count()->text().startsWith(u'0');
+            QCOMPARE(row->count()->tint(), ThemeColor(none ? Palette::Role::red : Palette::Role::green));
+        }
+    }
+
+    void noStockAtAllIssuedNothing()
+    {
+        AppState state = automationState();
+        state.stock.clear();
+        Screen s(state);
+        QCOMPARE(s.view->deliveryCard()->deliveredText()->text(), QStringLiteral("Выдано всего: 0 ключей"));
+        QCOMPARE(visibleKeyRows(*s.view), (QStringList{"Ключ Cyberpunk = 0 кл.", "Ключ Elden Ring = 0 кл."}));
+    }
+
+    void logShowsTheSixNewest()
+    {
+        AppState state = automationState();
+        state.autoLog.clear();
+        const QStringList kinds = {"raise",     "delivery", "autoreply", "error", "raise",
+                                   "something", "raise",    "raise",     "raise", "raise"};
+        for (int i = 0; i < kinds.size(); ++i)
+            state.autoLog.append(entry(10 * (i + 1), kinds[i], QStringLiteral("запись %1").arg(i)));
+        Screen s(state);
+        const auto rows = s.view->logCard()->rows();
+        QStringList shown;
+        for (AutomationLogRow* row : rows)
+            if (row->isVisibleTo(s.view.get()))
+                shown.append(row->text()->text());
+        QCOMPARE(shown, (QStringList{"запись 0", "запись 1", "запись 2", "запись 3", "запись 4", "запись 5"}));
+        QCOMPARE(rows[0]->age()->text(), Fmt::relative(state.autoLog[0].at) + QStringLiteral(" назад"));
+        AppState shorter = s.store.state();
+        shorter.autoLog = shorter.autoLog.mid(0, 1);
+        s.store.replaceState(shorter);
+        QCOMPARE(rows[1]->isVisibleTo(s.view.get()), false);
+    }
+
+    void logKindsHaveTheirSymbols_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<ThemeColor>("tint");
+        QTest::newRow("raise") << "raise"
+                               << "arrow.up.circle.fill" << ThemeColor(Palette::Role::green);
+        QTest::newRow("delivery") << "delivery"
+                                  << "key.fill" << ThemeColor(Palette::Role::blue);
+        QTest::newRow("autoreply") << "autoreply"
+                                   << "wand.and.stars" << ThemeColor(Palette::Role::amber);
+        QTest::newRow("error") << "error"
+                               << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
+        QTest::newRow("unknown") << "Raise"
+                                 << "info.circle.fill" << ThemeColor(Palette::Role::textMuted);
+    }
+    void logKindsHaveTheirSymbols()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, icon);
+        QFETCH(ThemeColor, tint);
+        QCOMPARE(AutomationLogCard::iconFor(kind), icon);
+        QCOMPARE(AutomationLogCard::tintFor(kind), tint);
+    }
+
+    // Steppers move by their step, never past their bounds, and write the setting at once.
+    void steppers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<bool>("plus");
+        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("interval up") << "autoRaiseInterval" << qint64(240) << true << qint64(270) << "270 мин";
+        QTest::newRow("interval at the top") << "autoRaiseInterval" << qint64(720) << true << qint64(720) << "720 мин";
+        QTest::newRow("interval at the bottom") << "autoRaiseInterval" << qint64(30) << false << qint64(30) << "30 мин";
+        QTest::newRow("interval below the range") << "autoRaiseInterval" << qint64(5) << true << qint64(35) << "35 мин";
+        QTest::newRow("jitter down") << "autoRaiseJitter" << qint64(60) << false << qint64(45) << "± 45 сек";
+        QTest::newRow("jitter at zero") << "autoRaiseJitter" << qint64(0) << false << qint64(0) << "± 0 сек";
+        QTest::newRow("jitter near the top") << "autoRaiseJitter" << qint64(590) << true << qint64(600) << "± 600 сек";
+        QTest::newRow("cooldown off the grid") << "autoReplyCooldown" << qint64(7) << true << qint64(12) << "12 мин";
+        QTest::newRow("cooldown at the top") << "autoReplyCooldown" << qint64(240) << true << qint64(240) << "240 мин";
+    }
+    void steppers()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, start);
+        QFETCH(bool, plus);
+        QFETCH(qint64, expected);
+        QFETCH(QString, label);
+        AppState state = automationState();
+        state.settings.autobump.intervalMin = start;
+        state.settings.autobump.jitterSec = start;
+        state.settings.autoresponder.cooldownMin = start;
+        Screen s(state);
+        auto* stepper = s.view->findChild<SettingStepper*>(name);
+        QVERIFY(stepper);
+        StyledButton* button = plus ? stepper->plusButton() : stepper->minusButton();
+        if (button->isEnabled())
+            s.click(button);
+        QCOMPARE(stepper->value(), expected);
+        QCOMPARE(stepper->text(), label);
+        const Settings& settings = s.store.state().settings;
+        const qint64 stored = name == u"autoRaiseInterval" ? settings.autobump.intervalMin
+                              : name == u"autoRaiseJitter" ? settings.autobump.jitterSec
+                                                           : settings.autoresponder.cooldownMin;
+        QCOMPARE(stored, expected);
+        // At a bound the button that would leave the range cannot be pressed.
+        if (expected == start)
+            QVERIFY(!button->isEnabled());
+    }
+
+    void textFieldsWriteTheirSettings_data()
+    {
+        QTest::addColumn<QString>("name");
+        using Read = ReadText;
+        QTest::addColumn<Read>("read");
+        QTest::newRow("working from") << "autoReplyFrom"
+                                      << Read([](const Settings& s) { return s.autoresponder.workingFrom; });
+        QTest::newRow("working to") << "autoReplyTo"
+                                    << Read([](const Settings& s) { return s.autoresponder.workingTo; });
+        QTest::newRow("away from") << "awayFrom" << Read([](const Settings& s) { return s.afk.from; });
+        QTest::newRow("away to") << "awayTo" << Read([](const Settings& s) { return s.afk.to; });
+        QTest::newRow("ai url") << "aiUrl" << Read([](const Settings& s) { return s.ai.url; });
+        QTest::newRow("ai model") << "aiModel" << Read([](const Settings& s) { return s.ai.model; });
+        // The chat id is kept in the channel field the state has always used for it.
+        QTest::newRow("chat id") << "telegramChatId"
+                                 << Read([](const Settings& s) { return s.notifications_channel.discord; });
+    }
+    void textFieldsWriteTheirSettings()
+    {
+        QFETCH(QString, name);
+        QFETCH(ReadText, read);
+        Screen s(automationState());
+        auto* field = s.view->findChild<FilledLineEdit*>(name);
+        QVERIFY(field);
+        QCOMPARE(field->text(), read(s.store.state().settings));
+        s.view->scrollArea()->ensureWidgetVisible(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("9:3x"));
+        QCOMPARE(read(s.store.state().settings), QStringLiteral("9:3x"));
+        QCOMPARE(field->text(), QStringLiteral("9:3x"));
+        s.clock.advance(200ms);
+        QTRY_VERIFY(savedStateFile().has_value());
+        QCOMPARE(read(savedStateFile()->settings), QStringLiteral("9:3x"));
+        // A change from elsewhere shows once the field is left.
+        field->clearFocus();
+        s.store.editSettings([](Settings& st) {
+            st.autoresponder.workingFrom = st.autoresponder.workingTo = st.afk.from = st.afk.to = st.ai.url =
+                st.ai.model = st.notifications_channel.discord = QStringLiteral("elsewhere");
+        });
+        QCOMPARE(field->text(), QStringLiteral("elsewhere"));
+    }
+
+    void awayTextAndProviderWriteTheirSettings()
+    {
+        Screen s(automationState());
+        QPlainTextEdit* text = s.view->awayCard()->text()->editor();
+        s.view->scrollArea()->ensureWidgetVisible(text);
+        text->setFocus();
+        typeText(text, QStringLiteral("Сплю"));
+        QCOMPARE(s.store.state().settings.afk.text, QStringLiteral("Сплю"));
+        SegmentedChoice* provider = s.view->aiCard()->provider();
+        QCOMPARE(provider->value(), QStringLiteral("ollama"));
+        s.click(provider->segment(QStringLiteral("openai")));
+        QCOMPARE(s.store.state().settings.ai.provider, QStringLiteral("openai"));
+        QVERIFY(provider->segment(QStringLiteral("openai"))->isChecked());
+        QVERIFY(!provider->segment(QStringLiteral("ollama"))->isChecked());
+        // Clicking the chosen segment again keeps it chosen.
+        s.click(provider->segment(QStringLiteral("openai")));
+        QVERIFY(provider->segment(QStringLiteral("openai"))->isChecked());
+        QCOMPARE(s.store.state().settings.ai.provider, QStringLiteral("openai"));
+    }
+
+    void ruleRowsShowTheirRules()
+    {
+        Screen s(automationState());
+        const auto rows = s.view->rulesCard()->rows();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1]->match()->text(), QStringLiteral("привет"));
+        QVERIFY(!rows[1]->enabledSwitch()->isOn());
+        QVERIFY(rows[1]->firstOnly()->isVisibleTo(rows[1]));
+        QVERIFY(!rows[0]->firstOnly()->isVisibleTo(rows[0]));
+        QCOMPARE(rows[1]->cooldown()->text(), QStringLiteral("60 мин"));
+    }
+
+    // The switch saves the rule inverted and shows the rule notice every time.
+    void ruleSwitchSavesTheRule()
+    {
+        Screen s(automationState());
+        QSignalSpy toasts(&s.store, &AppStore::toastChanged);
+        MiniSwitch* toggle = s.view->rulesCard()->rows()[1]->enabledSwitch();
+        for (bool expected : {true, false}) {
+            toasts.clear();
+            s.clickSwitch(toggle);
+            QCOMPARE(s.store.state().rules[1].enabled, expected);
+            QCOMPARE(s.store.state().rules[1].id, QStringLiteral("r2-200"));
+            QCOMPARE(s.store.state().rules.size(), 3);
+            QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Правило автоответчика сохранено")));
+            QVERIFY(!toasts.isEmpty());
+            QCOMPARE(toggle->isOn(), expected);
+        }
+        QCOMPARE(s.view->replyCard()->ruleCount()->text(), QStringLiteral("Правил: 2 из 3"));
+    }
+
+    void editOpensTheEditorWithTheRule()
+    {
+        Screen s(automationState());
+        s.click(s.view->rulesCard()->rows()[2]->editButton());
+        QVERIFY(s.store.showRuleEditor());
+        QCOMPARE(s.store.editingRule(), std::optional<Rule>(s.store.state().rules[2]));
+    }
+
+    void newRuleButtonsOpenABlankRule_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("rules card") << "rulesNew";
+        QTest::newRow("auto-responder card") << "autoReplyAddRule";
+    }
+    void newRuleButtonsOpenABlankRule()
+    {
+        QFETCH(QString, button);
+        Screen s(automationState());
+        s.click(s.view->findChild<StyledButton*>(button));
+        QVERIFY(s.store.showRuleEditor());
+        QVERIFY(s.store.editingRule().has_value());
+        const Rule blank = *s.store.editingRule();
+        QCOMPARE(blank.id, QString());
+        QVERIFY(blank.enabled);
+        QCOMPARE(blank.match, QString());
+        QCOMPARE(blank.reply, QString());
+        QVERIFY(!blank.onlyFirst);
+        QCOMPARE(blank.cooldownMin, qint64(15));
+    }
+
+    // "Удалить" removes every rule that shares the id, and the list follows.
+    void deleteRemovesEveryRuleWithTheId()
+    {
+        AppState state = automationState();
+        state.rules.append(rule("r1-100", "дубль"));
+        Screen s(state);
+        QCOMPARE(s.view->rulesCard()->rows().size(), 4);
+        QSignalSpy toasts(&s.store, &AppStore::toastChanged);
+        s.view->rulesCard()->rows()[0]->deleteAction()->trigger();
+        QCOMPARE(s.store.state().rules.size(), 2);
+        QCOMPARE(s.store.state().rules[0].id, QStringLiteral("r2-200"));
+        QCOMPARE(s.store.state().rules[1].id, QStringLiteral("r3-300"));
+        QVERIFY(toasts.isEmpty());
+        QTRY_COMPARE(s.view->rulesCard()->findChildren<AutomationRuleRow*>().size(), 2);
+        QCOMPARE(s.view->rulesCard()->rows()[0]->match()->text(), QStringLiteral("привет"));
+        s.clock.advance(200ms);
+        QTRY_VERIFY(savedStateFile().has_value());
+        QCOMPARE(savedStateFile()->rules.size(), 2);
+    }
+
+    void theMenuOffersDelete()
+    {
+        Screen s(automationState());
+        AutomationRuleRow* row = s.view->rulesCard()->rows()[0];
+        s.click(row->menuButton());
+        QTRY_VERIFY(row->menu()->isVisible());
+        QCOMPARE(row->menu()->actions().size(), 1);
+        QCOMPARE(row->menu()->actions().first()->text(), QStringLiteral("Удалить"));
+        row->menu()->close();
+    }
+
+    void sendTestOnlyShowsANotice()
+    {
+        Screen s(automationState());
+        const AppState before = s.store.state();
+        s.click(s.view->notificationsCard()->sendTest());
+        QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Тестовое уведомление отправлено")));
+        QCOMPARE(s.store.toastIcon(), QStringLiteral("bell.fill"));
+        QCOMPARE(s.store.toastTint(), Tint::blue);
+        QCOMPARE(s.store.state(), before);
+    }
+
+    // "+" opens the stock editor over the window for that lot; its buttons and Escape close it.
+    void plusOpensTheStockEditor()
+    {
+        Screen s(automationState());
+        KeyQueueRow* row = s.view->deliveryCard()->rows()[1];
+        s.click(row->addButton());
+        QCOMPARE(s.view->stockLot()->id, QStringLiteral("k2"));
+        StockEditorSheet* sheet = s.view->stockEditor();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->lot().id, QStringLiteral("k2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!s.view->stockLot().has_value());
+        QVERIFY(!s.view->stockEditor());
+
+        s.click(s.view->deliveryCard()->rows()[0]->addButton());
+        QPointer<StockEditorSheet> again = s.view->stockEditor();
+        QTest::keyClicks(again->keys()->editor(), QStringLiteral("CCC"));
+        s.click(again->addButton());
+        QCOMPARE(s.store.state().stock.value(QStringLiteral("k1")).keys,
+                 (QStringList{QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC")}));
+        QVERIFY(!s.view->stockLot().has_value());
+        QTRY_VERIFY(again.isNull());
+        QCOMPARE(visibleKeyRows(*s.view).first(), QStringLiteral("Ключ Cyberpunk = 3 кл."));
+    }
+
+    void theStockEditorGoesWithTheScreen()
+    {
+        Screen s(automationState());
+        s.click(s.view->deliveryCard()->rows()[0]->addButton());
+        QPointer<StockEditorSheet> sheet = s.view->stockEditor();
+        QVERIFY(sheet);
+        s.view.reset();
+        QVERIFY(sheet.isNull());
+    }
+
+    // The token typed in the field lands in the credential store, never in the state file.
+    void botTokenGoesToTheCredentialStore()
+    {
+        Screen s(automationState());
+        FilledLineEdit* field = s.view->notificationsCard()->botToken();
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        s.view->scrollArea()->ensureWidgetVisible(field);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("123:secret"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(s.keychain.items.value(Keychain::telegramBotTokenAccount), QStringLiteral("123:secret"));
+        s.store.persist();
+        s.clock.advance(200ms);
+        QTRY_VERIFY(savedStateFile().has_value());
+        QCOMPARE(savedStateFile()->settings.notifications_channel.telegram, QString());
+        QFile file(s.home.stateFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("123:secret"));
+    }
+
+    void botTokenTypedLastIsSavedWhenTheScreenGoes()
+    {
+        Screen s(automationState());
+        FilledLineEdit* field = s.view->notificationsCard()->botToken();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("late"));
+        s.view.reset();
+        QTRY_COMPARE(s.keychain.items.value(Keychain::telegramBotTokenAccount), QStringLiteral("late"));
+    }
+
+    void botTokenComesFromTheCredentialStore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("inState");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stored token") << "111:stored"
+                                      << ""
+                                      << "111:stored";
+        // An older state file still carrying the token: it moves to the credential store.
+        QTest::newRow("token in an old state") << ""
+                                               << "222:old"
+                                               << "222:old";
+    }
+    void botTokenComesFromTheCredentialStore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inState);
+        QFETCH(QString, shown);
+        AppState state = automationState();
+        state.settings.notifications_channel.telegram = inState;
+        TemporaryDataHome home;
+        InMemoryKeychain keychain;
+        if (!stored.isEmpty())
+            keychain.items.insert(Keychain::telegramBotTokenAccount, stored);
+        StoreTestHarness store(state);
+        AutomationView view(store);
+        QTRY_COMPARE(view.notificationsCard()->botToken()->text(), shown);
+        QCOMPARE(keychain.items.value(Keychain::telegramBotTokenAccount), shown);
+        QCOMPARE(store.state().settings.notifications_channel.telegram, QString());
+    }
+
+    // The check goes through the screen to the stored address, whatever the provider.
+    void checkThroughTheScreen_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<ThemeColor>("tint");
+        QTest::newRow("ollama, two models")
+            << "ollama" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
+        QTest::newRow("openai asks the same path")
+            << "openai" << 200 << "OK, доступно моделей: 2" << ThemeColor(Palette::Role::green);
+        QTest::newRow("not found") << "ollama" << 404 << "Сервер ответил ошибкой" << ThemeColor(Palette::Role::amber);
+    }
+    void checkThroughTheScreen()
+    {
+        QFETCH(QString, provider);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        QFETCH(ThemeColor, tint);
+        FakeAIServer server;
+        server.answer(status, FakeAIServer::models(2));
+        AppState state = automationState();
+        state.settings.ai.provider = provider;
+        state.settings.ai.url = server.address() + QStringLiteral("/");
+        state.settings.ai.model = QStringLiteral("llama3.2");
+        Screen s(state);
+        TextLabel* line = s.view->aiCard()->status();
+        QVERIFY(!line->isVisibleTo(s.view.get()));
+        s.click(s.view->aiCard()->checkButton());
+        QCOMPARE(line->text(), AIConnectionCheck::kChecking);
+        QVERIFY(line->isVisibleTo(s.view.get()));
+        QTRY_COMPARE(s.view->aiStatus(), expected);
+        QCOMPARE(line->text(), expected);
+        QCOMPARE(line->tint(), tint);
+        QCOMPARE(server.paths(), QStringList{QStringLiteral("/api/tags")});
+        QCOMPARE(s.store.state().settings.ai.provider, provider);
+    }
+
+    void aLateAnswerFindsNoScreen()
+    {
+        FakeAIServer server;
+        server.setHolding(true);
+        AppState state = automationState();
+        state.settings.ai.url = server.address();
+        Screen s(state);
+        const AppState before = s.store.state();
+        s.view->checkAI();
+        QTRY_COMPARE(server.heldCount(), 1);
+        s.view.reset();
+        QTest::qWait(0);
+        QCOMPARE(s.store.state(), before);
+    }
+
+    // Every control a keyboard can reach says what it is.
+    void everyControlHasAName()
+    {
+        Screen s(automationState());
+        for (QWidget* widget : s.view->findChildren<QWidget*>()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->inherits("QScrollBar") ||
+                widget->inherits("QScrollArea") || widget->inherits("QMenu"))
+                continue;
+            QVERIFY2(!widget->accessibleName().isEmpty(),
+                     qPrintable(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestAutomationView)
+#include "TestAutomationView.moc"
