@@ -2,6 +2,8 @@
 
 #include "app/NotificationService.h"
 #include "app/WindowActivation.h"
+#include "live/LiveEvents.h"
+#include "model/Fmt.h"
 #include "store/AppStore.h"
 
 #include <QDBusConnection>
@@ -37,10 +39,12 @@ QString orderCodeIn(const QString& text)
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(AppStore& store, QWidget& window, QObject* parent)
+DesktopNotifier::DesktopNotifier(AppStore& store, LiveEvents& events, QWidget& window, QObject* parent)
     : QObject(parent), m_store(store), m_window(window)
 {
-    connect(&m_store, &AppStore::incomingMessages, this, &DesktopNotifier::onIncoming);
+    connect(&events, &LiveEvents::incomingMessages, this, &DesktopNotifier::onIncoming);
+    connect(&events, &LiveEvents::newOrder, this, &DesktopNotifier::onNewOrder);
+    connect(&events, &LiveEvents::sessionEnded, this, &DesktopNotifier::onSessionEnded);
 }
 
 NotificationService* DesktopNotifier::service()
@@ -55,9 +59,15 @@ NotificationService* DesktopNotifier::service()
     return m_service;
 }
 
+bool DesktopNotifier::wanted() const
+{
+    // In front, the window itself shows it.
+    return m_store.state().settings.notifications && !m_window.isActiveWindow();
+}
+
 void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& messages)
 {
-    if (!m_store.state().settings.notifications || m_window.isActiveWindow())
+    if (!wanted())
         return;
     QString buyer;
     QStringList texts;
@@ -91,6 +101,26 @@ void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& mess
           texts.join(u'\n'),
           QStringLiteral("im.received"),
           {node, QString()}});
+}
+
+void DesktopNotifier::onNewOrder(const Order& order)
+{
+    if (order.status != u"paid" || !wanted())
+        return;
+    // The same notification as the marketplace's message about the order, whichever came first.
+    post({QStringLiteral("order:") + order.id,
+          QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") + Fmt::money(order.price),
+          order.buyer.isEmpty() ? order.title : order.title + QStringLiteral(" · ") + order.buyer,
+          QString(),
+          {QString(), order.id}});
+}
+
+void DesktopNotifier::onSessionEnded(const QString& text)
+{
+    if (!wanted())
+        return;
+    post({QStringLiteral("session"), QStringLiteral("Tarvello отключён от FunPay"), text, QStringLiteral("network.error"),
+          {QString(), QString(), true}});
 }
 
 void DesktopNotifier::post(Notice notice)
@@ -170,6 +200,10 @@ void DesktopNotifier::onClosed(uint id)
 void DesktopNotifier::open(const Target& target)
 {
     WindowActivation::bringToFront(m_window);
+    if (target.settings) {
+        m_store.select(AppSection::Settings);
+        return;
+    }
     if (!target.orderCode.isEmpty()) {
         for (const Order& order : m_store.state().orders) {
             if (order.id == target.orderCode) {
@@ -178,6 +212,10 @@ void DesktopNotifier::open(const Target& target)
                 return;
             }
         }
+    }
+    if (target.node.isEmpty()) {
+        m_store.select(AppSection::Orders);  // an order no longer listed: its list, at least
+        return;
     }
     m_store.select(AppSection::Chats);
     m_store.setSelectedChat(target.node);

@@ -5,23 +5,27 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
 #include "theme/Fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
       m_arguments(arguments),
       m_store(std::make_unique<AppStore>(arguments)),
+      m_live(std::make_unique<LiveSession>(*m_store)),
       m_window(std::make_unique<MainWindow>(*m_store)),
       m_delegate(new AppDelegate(this)),
-      m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window)),
+      m_notifier(std::make_unique<DesktopNotifier>(*m_store, m_live->events(), *m_window)),
       m_quitSignals(new QuitSignals(this))
 {
     new FontWarmUp(*m_window, Fonts::interfaceScale());
+    qApp->installEventFilter(this);
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a
     // command-line mode that is done), an open editor is committed and the latest state written.
@@ -36,12 +40,36 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
 }
 
-// The window goes before the store it reads.
+// The window goes before the store it reads, the live session before the store it drives.
 TarvelloApp::~TarvelloApp()
 {
+    qApp->removeEventFilter(this);
     m_notifier.reset();
     m_window.reset();
+    m_live.reset();
     m_store.reset();
+}
+
+bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        m_live->noteActivity();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+        if (watched == m_window.get())
+            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TarvelloApp::launch()

@@ -131,7 +131,7 @@ struct Fixture {
     StoreTestLive live;
     bool connected = false;
     QWidget window;
-    DesktopNotifier notifier{live.store, window};
+    DesktopNotifier notifier{live.store, live.session.events(), window};
 };
 
 }  // namespace

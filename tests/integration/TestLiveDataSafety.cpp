@@ -156,6 +156,13 @@ private Q_SLOTS:
             return FakeResponse::json(QByteArray(R"({"response":{"error":null}})"));
         });
 
+        // Toasts shown on the way: the request budget spaces the histories out, so the refusal's
+        // may be gone again by the time both sends have settled.
+        QStringList toasts;
+        QObject::connect(&live.store, &AppStore::toastChanged, [&] {
+            if (live.store.toast())
+                toasts << *live.store.toast();
+        });
         live.store.setComposer(QStringLiteral("Первое"));
         live.store.send();
         live.store.setComposer(QStringLiteral("Второе"));
@@ -172,8 +179,7 @@ private Q_SLOTS:
         QVERIFY(messages.at(messages.size() - 2).id < messages.constLast().id);
         QCOMPARE(live.store.state().chats.at(0).lastMessage, QStringLiteral("Второе"));
         if (secondRefused)
-            QCOMPARE(live.store.toast(),
-                     std::optional<QString>("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
+            QCOMPARE(toasts.constLast(), QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
     }
 
     void resultsAfterLeavingLiveModeAreDropped_data()
@@ -244,13 +250,17 @@ private Q_SLOTS:
             return FakeResponse::json(QByteArray(R"({"error":true,"msg":"Лот занят"})"));
         });
 
+        QStringList toasts;
+        QObject::connect(&live.store, &AppStore::toastChanged, [&] {
+            if (live.store.toast())
+                toasts << *live.store.toast();
+        });
         live.store.toggleLot(kAccount);  // off, refused
         live.store.toggleLot(kAccount);  // on again, taken
         QVERIFY(live.settle());
 
         QVERIFY(lotOf(live.store.state(), kAccount)->active);
-        QCOMPARE(live.store.toast(),
-                 std::optional<QString>(QStringLiteral("Не удалось разобрать ответ FunPay: Лот занят")));
+        QCOMPARE(toasts.constLast(), QStringLiteral("Не удалось разобрать ответ FunPay: Лот занят"));
     }
 };
 

@@ -1,0 +1,110 @@
+#include "store/LiveMerge.h"
+
+#include "store/LotMatch.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace LiveMerge {
+
+namespace {
+
+// The orders reader names an order's own page where a lot would go; that is no lot.
+bool isMatchedLot(const QString& lotId)
+{
+    return !lotId.isEmpty() && !lotId.startsWith(QStringLiteral("/orders/"));
+}
+
+template <typename Record>
+QHash<QString, const Record*> byId(const QList<Record>& records)
+{
+    QHash<QString, const Record*> index;
+    for (const Record& record : records)
+        if (!index.contains(record.id))
+            index.insert(record.id, &record);
+    return index;
+}
+
+}  // namespace
+
+QList<Lot> lots(const QList<Lot>& fresh, const QList<Lot>& known)
+{
+    const QHash<QString, const Lot*> index = byId(known);
+    QList<Lot> merged = fresh;
+    for (Lot& lot : merged) {
+        const Lot* before = index.value(lot.id);
+        if (!before)
+            continue;
+        // The page says none of these: its reader fills them with stand-ins.
+        lot.autoDelivery = before->autoDelivery;
+        lot.views = before->views;
+        lot.raisedAt = before->raisedAt;
+        lot.createdAt = before->createdAt;
+        lot.sold = before->sold;
+    }
+    return merged;
+}
+
+Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
+{
+    Order merged = fresh;
+    if (const std::optional<Lot> lot = LotMatch::lotFor(fresh.title, lots)) {
+        merged.lotId = lot->id;
+        merged.game = lot->game;
+    } else if (known && isMatchedLot(known->lotId)) {
+        // The lot may have gone from the shop, or a second one may read the same now: the match
+        // made earlier still says what was sold.
+        merged.lotId = known->lotId;
+        merged.game = known->game;
+    } else {
+        merged.lotId.clear();
+        merged.game.clear();
+    }
+    if (known) {
+        if (!merged.review)
+            merged.review = known->review;
+        // A page without a readable date stands in the reading's time; the first one stays.
+        merged.createdAt = known->createdAt;
+    }
+    return merged;
+}
+
+QList<Order> connectedOrders(const QList<Order>& fresh, const QList<Order>& known, const QList<Lot>& lots)
+{
+    const QHash<QString, const Order*> index = byId(known);
+    QList<Order> merged;
+    merged.reserve(fresh.size());
+    for (const Order& o : fresh)
+        merged.append(order(o, index.value(o.id), lots));
+    return merged;
+}
+
+OrderChanges orders(const QList<Order>& known, const QList<Order>& fresh, const QList<Lot>& lots)
+{
+    OrderChanges changes;
+    changes.merged = known;
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < known.size(); ++i)
+        if (!at.contains(known.at(i).id))
+            at.insert(known.at(i).id, i);
+    QSet<QString> seen;
+    for (const Order& o : fresh) {
+        if (seen.contains(o.id))
+            continue;  // one reading lists an order once
+        seen.insert(o.id);
+        const auto place = at.constFind(o.id);
+        if (place == at.cend()) {
+            changes.added.append(order(o, nullptr, lots));
+            continue;
+        }
+        Order& stored = changes.merged[*place];
+        const Order before = stored;
+        stored = order(o, &before, lots);
+        if (stored.status != before.status)
+            changes.statusChanged.append({before, stored});
+    }
+    changes.merged = changes.added + changes.merged;
+    return changes;
+}
+
+}  // namespace LiveMerge

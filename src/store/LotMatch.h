@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/AppState.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Which of the seller's lots an order is for. The marketplace's order list names the lot only by
+// its title, so that is what decides: the lot's title itself, or the title followed by ", N шт."
+// for N pieces. An order that fits no lot, or more than one, is for none.
+namespace LotMatch {
+
+std::optional<Lot> lotFor(const QString& orderTitle, const QList<Lot>& lots);
+
+}  // namespace LotMatch
