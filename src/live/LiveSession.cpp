@@ -61,6 +61,9 @@ LiveSession::~LiveSession()
 void LiveSession::setWindowShown(bool shown)
 {
     const bool was = attended();
+    // Someone brought the window back: that is someone at it.
+    if (shown && !m_windowShown)
+        m_lastActivity = Clock::current().now();
     m_windowShown = shown;
     attentionChanged(was);
 }
@@ -125,9 +128,9 @@ void LiveSession::stop()
 
 void LiveSession::onSessionEnded()
 {
-    const bool running = m_running;
+    // The store says so only for a live session; its mode change may have stopped the loop already.
     stop();
-    if (running && m_store)
+    if (m_store)
         Q_EMIT m_events.sessionEnded(m_store->liveMode().text);
 }
 

@@ -35,7 +35,8 @@ public:
 
     LiveEvents& events() { return m_events; }
 
-    // Who is at the window. A program without one (or before it shows) reads at the quiet rhythm.
+    // Who is at the window. A program without one (or before it shows) reads at the quiet rhythm;
+    // a window shown again counts as someone at it.
     void setWindowShown(bool shown);
     // A key or mouse event just now.
     void noteActivity();

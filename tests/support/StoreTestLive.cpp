@@ -147,7 +147,9 @@ bool StoreTestLive::connect()
 
 bool StoreTestLive::passAt(const QDateTime& at)
 {
-    // A pass cannot come before the loop wakes: after a failure it waits out its pause.
+    // Someone at the window cuts a quiet wait short; a pass cannot come before the loop wakes,
+    // and after a failure it waits out its pause.
+    session.noteActivity();
     const QDateTime wake = session.wakeAt().value_or(at);
     const QDateTime target = std::max(at, wake);
     if (target > manual.now())
