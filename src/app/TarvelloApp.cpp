@@ -5,6 +5,7 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "channels/OutsideChannels.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
@@ -44,6 +45,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
 TarvelloApp::~TarvelloApp()
 {
     qApp->removeEventFilter(this);
+    m_channels.reset();
     m_notifier.reset();
     m_window.reset();
     m_live.reset();
@@ -78,9 +80,13 @@ void TarvelloApp::launch()
     m_window->raise();
     m_window->activateWindow();
     // A bot token left in an older state file moves to the secret service at once, so it does not
-    // sit in the file until the automation screen is opened. The command-line modes stay offline.
-    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None &&
-        !m_store->state().settings.notifications_channel.telegram.isEmpty())
-        m_store->takeOverBotToken();
+    // sit in the file until the automation screen is opened. The command-line modes stay offline:
+    // no bot, no model server.
+    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None) {
+        if (!m_store->state().settings.notifications_channel.telegram.isEmpty())
+            m_store->takeOverBotToken();
+        m_channels = std::make_unique<OutsideChannels>(*m_store, *m_live,
+                                                       [window = m_window.get()] { return window->isActiveWindow(); });
+    }
     m_delegate->applicationDidFinishLaunching(m_arguments);
 }

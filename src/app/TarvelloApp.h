@@ -10,11 +10,12 @@ class AppStore;
 class DesktopNotifier;
 class LiveSession;
 class MainWindow;
+class OutsideChannels;
 class QuitSignals;
 
 // The application object: the one store, the live session that watches the shop while it is
-// connected, the one window bound to the store, and the delegate that runs the command-line modes
-// once launching has finished.
+// connected, the one window bound to the store, the outside channels (the seller's Telegram bot,
+// the AI drafts), and the delegate that runs the command-line modes once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
     MainWindow& window() const { return *m_window; }
     AppDelegate& delegate() const { return *m_delegate; }
     LiveSession& liveSession() const { return *m_live; }
+    // Made by launch(), unless a command-line mode runs.
+    OutsideChannels* channels() const { return m_channels.get(); }
 
     // Shows the window in front and hands over to the delegate.
     void launch();
@@ -42,5 +45,6 @@ private:
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<OutsideChannels> m_channels;
     QuitSignals* m_quitSignals;
 };

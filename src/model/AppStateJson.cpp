@@ -184,6 +184,9 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     const QJsonObject ai = d.object(o, "ai");
     s.ai = AISettings{id.boolean(ai, "enabled"), id.text(ai, "provider"), id.text(ai, "url"),
                       id.text(ai, "model"),      id.text(ai, "style"),    id.text(ai, "language")};
+    // --- optional keys of settings.ai (absent from older files) ---
+    s.ai.notedRemoteHost = id.optionalText(ai, "notedRemoteHost");
+    // --- end of the optional keys of settings.ai ---
 
     const Decoder cd = d.child("notifications_channel");
     const QJsonObject c = d.object(o, "notifications_channel");
@@ -332,6 +335,8 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("ai"_L1).beginObject();
     w.field("enabled"_L1, ai.enabled).field("provider"_L1, ai.provider).field("url"_L1, ai.url);
     w.field("model"_L1, ai.model).field("style"_L1, ai.style).field("language"_L1, ai.language);
+    if (ai.notedRemoteHost)
+        w.field("notedRemoteHost"_L1, *ai.notedRemoteHost);
     w.endObject();
 
     w.key("notifications_channel"_L1).beginObject();

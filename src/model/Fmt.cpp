@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <limits>
@@ -232,6 +233,19 @@ QString money(double amount)
 QString integer(qint64 n)
 {
     return groupDigits(n);
+}
+
+QString cut(const QString& text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++count == limit) {
+            const qsizetype end = finder.position();
+            return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
+        }
+    }
+    return text;
 }
 
 }  // namespace Fmt

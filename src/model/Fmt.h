@@ -31,4 +31,7 @@ QString integer(qint64 n);
 // Digits grouped in threes with a plain space.
 QString groupDigits(qint64 n);
 
+// At most `limit` user-perceived characters, ending in "…" when something was cut.
+QString cut(const QString& text, int limit);
+
 }  // namespace Fmt
