@@ -57,6 +57,10 @@ QCoro::Task<TelegramAnswer> TelegramBotApi::call(QString token, QString method, 
     if (!reply)
         co_return answer;  // gone with its owner
     reply->deleteLater();
+    if (reply->error() == QNetworkReply::OperationCanceledError && !reply->isOpen()) {
+        answer.description = NetworkFailure::describe(reply->error());
+        co_return answer;  // aborted: nothing to read
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     answer.status = status.isValid() ? status.toInt() : 0;
     const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();

@@ -1,5 +1,6 @@
 #include "channels/TelegramNotifier.h"
 
+#include "channels/KeyScrub.h"
 #include "channels/TelegramOutbox.h"
 #include "channels/TelegramTexts.h"
 #include "live/LiveEvents.h"
@@ -41,7 +42,9 @@ void TelegramNotifier::onIncoming(const QString& node, const QList<Message>& mes
         // The marketplace's own notices about an order come as the order itself.
         if (message.own || message.kind != u"text")
             continue;
-        m_outbox.post(TelegramTexts::buyerMessage(message.author.isEmpty() ? dialogName : message.author, message.text));
+        // Hidden before the text is cut, so no part of a key is left at the cut.
+        const QString text = KeyScrub::hide(message.text, KeyScrub::keysOf(m_store.state()));
+        m_outbox.post(TelegramTexts::buyerMessage(message.author.isEmpty() ? dialogName : message.author, text));
     }
 }
 
