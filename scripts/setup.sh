@@ -12,6 +12,7 @@ packages=(
     tzdata clang ccache
     desktop-file-utils appstream dpkg-dev file
     qt6-translations-l10n
+    libcanberra0 sound-theme-freedesktop
 )
 
 missing=()

@@ -61,6 +61,7 @@ FakeResponse FakeTelegram::sendMessage(const QJsonObject& params)
     if (text.isEmpty())
         return error(400, QStringLiteral("Bad Request: message text is empty"));
     sent.append({chatText, text, params});
+    Q_EMIT received(text);
     return ok(QJsonObject{{QStringLiteral("message_id"), qint64(sent.size())},
                           {QStringLiteral("chat"), QJsonObject{{QStringLiteral("id"), chatId}}},
                           {QStringLiteral("text"), text}});

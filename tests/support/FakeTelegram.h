@@ -50,6 +50,10 @@ public:
     // Long polls whose client still waits for the answer.
     int waitingPolls() const;
 
+Q_SIGNALS:
+    // A message Telegram took for the chat.
+    void received(const QString& text);
+
 private:
     FakeResponse handle(const FakeRequest& request);
     FakeResponse sendMessage(const QJsonObject& params);

@@ -106,6 +106,9 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     row->addWidget(well, 1);
     row->addWidget(m_ai, 0, Qt::AlignBottom);
     row->addWidget(m_send, 0, Qt::AlignBottom);
+    // The keyboard goes along the row as it is drawn.
+    setTabOrder(m_edit, m_ai);
+    setTabOrder(m_ai, m_send);
 
     // Window-wide, as a button's shortcut is: they work wherever the focus is on this screen.
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
