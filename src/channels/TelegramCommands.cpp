@@ -76,12 +76,20 @@ QCoro::Task<> TelegramCommands::run(QPointer<TelegramCommands> self, quint64 gen
         const QJsonObject params{{QStringLiteral("offset"), self->m_offset},
                                  {QStringLiteral("timeout"), kPollSeconds},
                                  {QStringLiteral("allowed_updates"), QJsonArray{QStringLiteral("message")}}};
+        const QDateTime asked = Clock::current().now();
         const TelegramAnswer answer =
             co_await self->m_api.call(*self->m_outbox.token(), QStringLiteral("getUpdates"), params, kPollTimeout);
         if (!current())
             co_return;
         if (answer.ok()) {
             self->m_failures = 0;
+            // A server that answers a long poll at once with nothing would be asked without pause.
+            if (answer.result.toArray().isEmpty() && asked.msecsTo(Clock::current().now()) < 1000) {
+                co_await Clock::current().sleep(LiveSession::kFirstBackoff);
+                if (!current())
+                    co_return;
+                continue;
+            }
             for (const QJsonValue& update : answer.result.toArray()) {
                 const QJsonObject object = update.toObject();
                 // Read updates are confirmed by the next poll's offset, so each is obeyed once.
