@@ -177,7 +177,8 @@ void DesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call)
     const QList<Notice> waiting = std::exchange(m_waiting, {});
     if (reply.isError()) {
         // No service: the notices are dropped, and the next one asks again. Their sound still plays.
-        if (m_playSound && std::any_of(waiting.cbegin(), waiting.cend(), [](const Notice& n) { return !n.sound.isEmpty(); }))
+        if (m_playSound &&
+            std::any_of(waiting.cbegin(), waiting.cend(), [](const Notice& n) { return !n.sound.isEmpty(); }))
             m_playSound(QString::fromLatin1(kMessageSound));
         return;
     }

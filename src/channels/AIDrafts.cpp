@@ -24,7 +24,8 @@ QString statusError(int status, const QByteArray& body)
         return text + QStringLiteral(" — проверьте ключ API");
     // The server's own words, when it gave some.
     const QJsonValue error = QJsonDocument::fromJson(body).object().value(QStringLiteral("error"));
-    const QString words = error.isObject() ? error.toObject().value(QStringLiteral("message")).toString() : error.toString();
+    const QString words =
+        error.isObject() ? error.toObject().value(QStringLiteral("message")).toString() : error.toString();
     return words.isEmpty() ? text : text + QStringLiteral(" — ") + words;
 }
 
@@ -119,7 +120,7 @@ void AIDrafts::send(const QUrl& url, const QJsonObject& body, const QString& key
     m_bytes = 0;
     m_silent = false;
     m_reader.emplace(url.path().endsWith(QStringLiteral("/api/chat")) ? AIStreamReader::Format::OllamaLines
-                                                                       : AIStreamReader::Format::ServerSentEvents);
+                                                                      : AIStreamReader::Format::ServerSentEvents);
     m_reply = FunPayLiveAPI::shared().network()->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::readyRead, this, &AIDrafts::onReadyRead);

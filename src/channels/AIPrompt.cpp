@@ -55,11 +55,11 @@ QList<Turn> build(const AppState& state, const QString& node, const QString& dra
             chat = candidate;
     const AISettings& ai = state.settings.ai;
 
-    QStringList instruction{
-        QStringLiteral("Ты помогаешь продавцу на маркетплейсе FunPay отвечать покупателям в чате."),
-        QStringLiteral("Продавец: ") + state.account.username + u'.',
-        QStringLiteral("Пиши ") + styleWords(ai.style) + QStringLiteral(", ") + languageWords(ai.language) +
-            QStringLiteral(". Пиши только текст сообщения, без пояснений и кавычек.")};
+    QStringList instruction{QStringLiteral("Ты помогаешь продавцу на маркетплейсе FunPay отвечать покупателям в чате."),
+                            QStringLiteral("Продавец: ") + state.account.username + u'.',
+                            QStringLiteral("Пиши ") + styleWords(ai.style) + QStringLiteral(", ") +
+                                languageWords(ai.language) +
+                                QStringLiteral(". Пиши только текст сообщения, без пояснений и кавычек.")};
     if (const QString order = orderLine(state, chat); !order.isEmpty())
         instruction << order;
 
@@ -68,15 +68,14 @@ QList<Turn> build(const AppState& state, const QString& node, const QString& dra
     for (qsizetype i = std::max<qsizetype>(0, messages.size() - kHistory); i < messages.size(); ++i) {
         const Message& message = messages.at(i);
         const QString author = message.kind != u"text" ? QStringLiteral("FunPay")
-                               : message.own          ? QStringLiteral("Продавец")
-                                                      : QStringLiteral("Покупатель ") + message.author;
+                               : message.own           ? QStringLiteral("Продавец")
+                                                       : QStringLiteral("Покупатель ") + message.author;
         transcript << author + QStringLiteral(": ") + message.text;
     }
-    QString task = QStringLiteral("Переписка с покупателем ") + chat.name + QStringLiteral(", старые сообщения выше:\n") +
-                   transcript.join(u'\n') + QStringLiteral("\n\n");
-    task += draft.isEmpty()
-                ? QStringLiteral("Напиши ответ продавца на последнее сообщение покупателя.")
-                : QStringLiteral("Перепиши черновик продавца в нужном стиле, сохранив смысл:\n") + draft;
+    QString task = QStringLiteral("Переписка с покупателем ") + chat.name +
+                   QStringLiteral(", старые сообщения выше:\n") + transcript.join(u'\n') + QStringLiteral("\n\n");
+    task += draft.isEmpty() ? QStringLiteral("Напиши ответ продавца на последнее сообщение покупателя.")
+                            : QStringLiteral("Перепиши черновик продавца в нужном стиле, сохранив смысл:\n") + draft;
 
     const QStringList keys = KeyScrub::keysOf(state);
     return {Turn{QStringLiteral("system"), KeyScrub::hide(instruction.join(u' '), keys)},
@@ -88,8 +87,8 @@ QJsonObject body(const QString& model, const QList<Turn>& turns)
     QJsonArray messages;
     for (const Turn& turn : turns)
         messages.append(QJsonObject{{QStringLiteral("role"), turn.role}, {QStringLiteral("content"), turn.content}});
-    return QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("messages"), messages},
-                       {QStringLiteral("stream"), true}};
+    return QJsonObject{
+        {QStringLiteral("model"), model}, {QStringLiteral("messages"), messages}, {QStringLiteral("stream"), true}};
 }
 
 }  // namespace AIPrompt

@@ -6,12 +6,11 @@
 #include "channels/TelegramOutbox.h"
 #include "live/LiveSession.h"
 
-OutsideChannels::OutsideChannels(AppStore& store, LiveSession& live, std::function<bool()> windowActive, QObject* parent)
-    : QObject(parent),
-      m_outbox(std::make_unique<TelegramOutbox>(store)),
+OutsideChannels::OutsideChannels(AppStore& store, LiveSession& live, std::function<bool()> windowActive,
+                                 QObject* parent)
+    : QObject(parent), m_outbox(std::make_unique<TelegramOutbox>(store)),
       m_notifier(std::make_unique<TelegramNotifier>(store, live.events(), *m_outbox, std::move(windowActive))),
-      m_commands(std::make_unique<TelegramCommands>(store, *m_outbox)),
-      m_drafts(std::make_unique<AIDrafts>(store))
+      m_commands(std::make_unique<TelegramCommands>(store, *m_outbox)), m_drafts(std::make_unique<AIDrafts>(store))
 {
 }
 

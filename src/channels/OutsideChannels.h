@@ -21,7 +21,8 @@ class OutsideChannels : public QObject {
 public:
     // `windowActive` tells whether the seller looks at the window just now; without a window there
     // is none, and every buyer's message goes to the phone.
-    OutsideChannels(AppStore& store, LiveSession& live, std::function<bool()> windowActive = {}, QObject* parent = nullptr);
+    OutsideChannels(AppStore& store, LiveSession& live, std::function<bool()> windowActive = {},
+                    QObject* parent = nullptr);
     ~OutsideChannels() override;
 
     TelegramOutbox& telegramOutbox() const { return *m_outbox; }

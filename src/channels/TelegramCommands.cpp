@@ -31,14 +31,10 @@ QString connectionLine(const AppStore& store)
 {
     const LiveMode& mode = store.liveMode();
     switch (mode.kind) {
-    case LiveMode::Kind::Live:
-        return QStringLiteral("Tarvello — LIVE · ") + mode.text;
-    case LiveMode::Kind::Connecting:
-        return QStringLiteral("Tarvello — подключаюсь к FunPay");
-    case LiveMode::Kind::Error:
-        return QStringLiteral("Tarvello — не подключён: ") + mode.text;
-    case LiveMode::Kind::Demo:
-        break;
+    case LiveMode::Kind::Live: return QStringLiteral("Tarvello — LIVE · ") + mode.text;
+    case LiveMode::Kind::Connecting: return QStringLiteral("Tarvello — подключаюсь к FunPay");
+    case LiveMode::Kind::Error: return QStringLiteral("Tarvello — не подключён: ") + mode.text;
+    case LiveMode::Kind::Demo: break;
     }
     return QStringLiteral("Tarvello — демо-режим, FunPay не подключён");
 }
@@ -127,7 +123,8 @@ void TelegramCommands::handle(const QJsonObject& update)
         // Someone else found the bot: not a word to them, and the seller can see it happened.
         if (!m_strangers.contains(chatId)) {
             m_strangers.insert(chatId);
-            const QString who = message.value(QStringLiteral("from")).toObject().value(QStringLiteral("username")).toString();
+            const QString who =
+                message.value(QStringLiteral("from")).toObject().value(QStringLiteral("username")).toString();
             m_store.log(QStringLiteral("telegram"),
                         QStringLiteral("Telegram: чужой чат ") + chatId +
                             (who.isEmpty() ? QString() : QStringLiteral(" (@") + who + u')') +
@@ -143,7 +140,9 @@ QString TelegramCommands::obey(const QString& text)
 {
     // "/status@SellerBot" in a group names the bot; the command is the same.
     const QString command = text.section(u' ', 0, 0).section(u'@', 0, 0).toLower();
-    const auto logged = [this, &command] { m_store.log(QStringLiteral("telegram"), QStringLiteral("Telegram: ") + command); };
+    const auto logged = [this, &command] {
+        m_store.log(QStringLiteral("telegram"), QStringLiteral("Telegram: ") + command);
+    };
     if (command == u"/status") {
         logged();
         return status();
@@ -193,9 +192,10 @@ QString TelegramCommands::status() const
     lines << QStringLiteral("Оплачено сегодня: ") + Fmt::integer(paid) + QStringLiteral(" на ") + Fmt::money(sum);
 
     const QString on = switchesOn(state.settings);
-    lines << QStringLiteral("Автоматизация: ") +
-                 (m_store.automationPaused() ? QStringLiteral("приостановлена с телефона")
-                                             : on.isEmpty() ? QStringLiteral("выключена") : on);
+    lines << QStringLiteral("Автоматизация: ") + (m_store.automationPaused()
+                                                      ? QStringLiteral("приостановлена с телефона")
+                                                  : on.isEmpty() ? QStringLiteral("выключена")
+                                                                 : on);
 
     QStringList queues;
     for (const Lot& lot : state.lots)

@@ -49,8 +49,7 @@ TelegramOutbox::TelegramOutbox(AppStore& store, QObject* parent) : QObject(paren
         if (switchedOn())
             readToken();
     });
-    connect(&store, &AppStore::telegramTestRequested, this,
-            [this] { post(TelegramTexts::kTest, Kind::Test); });
+    connect(&store, &AppStore::telegramTestRequested, this, [this] { post(TelegramTexts::kTest, Kind::Test); });
     if (switchedOn())
         readToken();
 }
@@ -130,7 +129,8 @@ void TelegramOutbox::post(const QString& text, Kind kind)
         // Nothing goes to Telegram then; the test says why.
         if (kind == Kind::Test)
             m_store.setTelegramStatus(
-                {m_store.state().settings.notifications ? TelegramTexts::kNotReady : TelegramTexts::kSwitchedOff, false});
+                {m_store.state().settings.notifications ? TelegramTexts::kNotReady : TelegramTexts::kSwitchedOff,
+                 false});
         return;
     }
     Item item{Fmt::cut(KeyScrub::hide(text, KeyScrub::keysOf(m_store.state())), TelegramTexts::kMessageLimit), kind};
@@ -238,9 +238,8 @@ QCoro::Task<> TelegramOutbox::pump(QPointer<TelegramOutbox> self, quint64 genera
         }
         // Not through: it goes again first, after a wait that grows with every failure.
         self->m_queue.prepend(item);
-        const std::chrono::milliseconds wait =
-            std::max<std::chrono::milliseconds>(LiveSession::backoff(self->m_failures),
-                                                std::chrono::seconds(answer.retryAfterSec));
+        const std::chrono::milliseconds wait = std::max<std::chrono::milliseconds>(
+            LiveSession::backoff(self->m_failures), std::chrono::seconds(answer.retryAfterSec));
         co_await Clock::current().sleep(wait);
         if (!current())
             co_return;

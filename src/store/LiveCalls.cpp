@@ -2,8 +2,8 @@
 
 #include "marketplace/FunPayClient.h"
 #include "marketplace/FunPayLiveAPI.h"
-#include "marketplace/Keychain.h"
 #include "marketplace/HTML.h"
+#include "marketplace/Keychain.h"
 #include "marketplace/OffThread.h"
 #include "marketplace/PageScan.h"
 #include "marketplace/RequestBudget.h"

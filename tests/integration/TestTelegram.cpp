@@ -58,8 +58,9 @@ AppState phoneState(qint64 chatId)
     state.settings.autodelivery.enabled = true;
     state.lots = {lot("k1", "Ключ Cyberpunk 2077", true), lot("k2", "Ключ Elden Ring", true),
                   lot("a1", "Аккаунт Genshin", false)};
-    state.stock.insert(QStringLiteral("k1"), Stock{0, {kSecretKey, QStringLiteral("KEY-SECRET-7F3A-0002"),
-                                                       QStringLiteral("KEY-SECRET-7F3A-0003")}});
+    state.stock.insert(
+        QStringLiteral("k1"),
+        Stock{0, {kSecretKey, QStringLiteral("KEY-SECRET-7F3A-0002"), QStringLiteral("KEY-SECRET-7F3A-0003")}});
     state.stock.insert(QStringLiteral("k2"), Stock{4, {QStringLiteral("ELDEN-0001")}});
     Chat chat;
     chat.node = QStringLiteral("501");
@@ -81,7 +82,12 @@ AppState phoneState(qint64 chatId)
 
 Message buyer(qint64 id, const QString& text)
 {
-    return Message{id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("2026-03-01T12:00:00Z"), false,
+    return Message{id,
+                   5502211,
+                   QStringLiteral("Kirill_PRO"),
+                   text,
+                   QStringLiteral("2026-03-01T12:00:00Z"),
+                   false,
                    QStringLiteral("text")};
 }
 
@@ -96,7 +102,8 @@ struct Phone {
         qputenv("TARVELLO_TELEGRAM_ORIGIN", telegram.origin().toUtf8());
         if (token != Token::None)
             keychain.items.insert(Keychain::telegramBotTokenAccount,
-                                  token == Token::Right ? telegram.token : QStringLiteral("7000000001:AAF-someone-else"));
+                                  token == Token::Right ? telegram.token
+                                                        : QStringLiteral("7000000001:AAF-someone-else"));
         AppState state = phoneState(telegram.chatId);
         if (shape)
             shape(state);
@@ -133,7 +140,10 @@ struct Phone {
         return false;
     }
     // Waits until the long poll is in and waiting at the fake.
-    bool polling() { return StoreTestLive::spinUntil([&] { return telegram.waitingPolls() == 1; }); }
+    bool polling()
+    {
+        return StoreTestLive::spinUntil([&] { return telegram.waitingPolls() == 1; });
+    }
     // The phone writes; true once the bot has answered (or, for a stranger, once the poll is back).
     bool write(qint64 chat, const QString& text)
     {
@@ -186,33 +196,27 @@ private Q_SLOTS:
         paid.price = 980;
         paid.buyer = QStringLiteral("Kirill_PRO");
         paid.status = QStringLiteral("paid");
-        QTest::newRow("a new paid order")
-            << Event([paid](Phone& p) { Q_EMIT p.events().newOrder(paid); })
-            << "Новый заказ #NEWORD01 — 980 ₽\nКлюч Cyberpunk 2077, 2 шт.\nПокупатель: Kirill_PRO";
+        QTest::newRow("a new paid order") << Event([paid](Phone& p) { Q_EMIT p.events().newOrder(paid); })
+                                          << "Новый заказ #NEWORD01 — 980 ₽\nКлюч Cyberpunk 2077, 2 шт.\nПокупатель: "
+                                             "Kirill_PRO";
         // A buyer who quotes a key still waiting in the queue does not get it onto the phone.
-        QTest::newRow("a buyer's message, cut")
-            << Event([](Phone& p) {
-                   Q_EMIT p.events().incomingMessages(QStringLiteral("501"),
-                                                      {buyer(7, kSecretKey + u' ' + QString(400, u'я'))});
-               })
-            << QStringLiteral("Сообщение от Kirill_PRO\n[ключ скрыт] ") + QString(300 - 13, u'я') + u'…';
-        QTest::newRow("keys delivered")
-            << Event([](Phone& p) { p.channels->telegram().keysDelivered(QStringLiteral("NEWORD01"), 2); })
-            << "Ключи выданы: заказ #NEWORD01, 2 шт.";
+        QTest::newRow("a buyer's message, cut") << Event([](Phone& p) {
+            Q_EMIT p.events().incomingMessages(QStringLiteral("501"),
+                                               {buyer(7, kSecretKey + u' ' + QString(400, u'я'))});
+        }) << QStringLiteral("Сообщение от Kirill_PRO\n[ключ скрыт] ") + QString(300 - 13, u'я') + u'…';
+        QTest::newRow("keys delivered") << Event([](Phone& p) {
+            p.channels->telegram().keysDelivered(QStringLiteral("NEWORD01"), 2);
+        }) << "Ключи выданы: заказ #NEWORD01, 2 шт.";
         QTest::newRow("a delivery that failed")
             << Event([](Phone& p) { p.channels->telegram().deliveryFailed(QStringLiteral("NEWORD01"), 2); })
             << "Ключи не выданы: заказ #NEWORD01, 2 шт. — откройте Tarvello";
-        QTest::newRow("a queue falls low")
-            << Event([](Phone& p) { takeKeys(p, QStringLiteral("k1"), 2); })
-            << "Ключи заканчиваются: «Ключ Cyberpunk 2077» — осталось 2";
-        QTest::newRow("a queue runs empty")
-            << Event([](Phone& p) { takeKeys(p, QStringLiteral("k2"), 0); })
-            << "Ключи закончились: «Ключ Elden Ring» — очередь пуста";
-        QTest::newRow("the session ended")
-            << Event([](Phone& p) {
-                   Q_EMIT p.events().sessionEnded(QStringLiteral("Сессия FunPay завершилась — вставьте новый golden_key"));
-               })
-            << "Сессия FunPay завершилась — вставьте новый golden_key";
+        QTest::newRow("a queue falls low") << Event([](Phone& p) { takeKeys(p, QStringLiteral("k1"), 2); })
+                                           << "Ключи заканчиваются: «Ключ Cyberpunk 2077» — осталось 2";
+        QTest::newRow("a queue runs empty") << Event([](Phone& p) { takeKeys(p, QStringLiteral("k2"), 0); })
+                                            << "Ключи закончились: «Ключ Elden Ring» — очередь пуста";
+        QTest::newRow("the session ended") << Event([](Phone& p) {
+            Q_EMIT p.events().sessionEnded(QStringLiteral("Сессия FunPay завершилась — вставьте новый golden_key"));
+        }) << "Сессия FunPay завершилась — вставьте новый golden_key";
         QTest::newRow("the balance rises past the alert")
             << Event([](Phone& p) { Q_EMIT p.events().balanceChanged(9500, 12450.75); })
             << "Баланс FunPay: 12 451 ₽ — выше порога 10 000 ₽";
@@ -243,7 +247,8 @@ private Q_SLOTS:
         Order completed;
         completed.id = QStringLiteral("DONE0001");
         completed.status = QStringLiteral("completed");
-        QTest::newRow("an order read that is not paid") << Event([completed](Phone& p) { Q_EMIT p.events().newOrder(completed); });
+        QTest::newRow("an order read that is not paid")
+            << Event([completed](Phone& p) { Q_EMIT p.events().newOrder(completed); });
         QTest::newRow("a buyer's message with the window in front") << Event([](Phone& p) {
             p.windowActive = true;
             Q_EMIT p.events().incomingMessages(QStringLiteral("501"), {buyer(7, QStringLiteral("Есть?"))});
@@ -253,9 +258,12 @@ private Q_SLOTS:
             notice.kind = QStringLiteral("order");
             Q_EMIT p.events().incomingMessages(QStringLiteral("501"), {notice});
         });
-        QTest::newRow("the balance rises, still below") << Event([](Phone& p) { Q_EMIT p.events().balanceChanged(100, 9999); });
-        QTest::newRow("the balance was above already") << Event([](Phone& p) { Q_EMIT p.events().balanceChanged(10000, 12000); });
-        QTest::newRow("keys added") << Event([](Phone& p) { putKeys(p, QStringLiteral("k2"), {QStringLiteral("E-2")}); });
+        QTest::newRow("the balance rises, still below")
+            << Event([](Phone& p) { Q_EMIT p.events().balanceChanged(100, 9999); });
+        QTest::newRow("the balance was above already")
+            << Event([](Phone& p) { Q_EMIT p.events().balanceChanged(10000, 12000); });
+        QTest::newRow("keys added") << Event(
+            [](Phone& p) { putKeys(p, QStringLiteral("k2"), {QStringLiteral("E-2")}); });
         QTest::newRow("a queue shrinks and stays long") << Event([](Phone& p) {
             putKeys(p, QStringLiteral("k1"), {QStringLiteral("KEY-SECRET-7F3A-0004")});
             takeKeys(p, QStringLiteral("k1"), 3);
@@ -319,17 +327,17 @@ private Q_SLOTS:
         QTest::newRow("delivered") << nothing << Phone::Token::Right << TelegramTexts::kSent << true;
         QTest::newRow("a token Telegram does not know")
             << nothing << Phone::Token::Wrong << "Telegram: неверный токен (401)" << false;
-        QTest::newRow("a chat the bot cannot reach")
-            << std::function<void(AppState&)>(
-                   [](AppState& s) { s.settings.notifications_channel.discord = QStringLiteral("999"); })
-            << Phone::Token::Right << TelegramTexts::kNoChat << false;
+        QTest::newRow("a chat the bot cannot reach") << std::function<void(AppState&)>([](AppState& s) {
+            s.settings.notifications_channel.discord = QStringLiteral("999");
+        }) << Phone::Token::Right << TelegramTexts::kNoChat
+                                                     << false;
         QTest::newRow("no token") << nothing << Phone::Token::None << TelegramTexts::kNotReady << false;
         QTest::newRow("notifications off")
             << std::function<void(AppState&)>([](AppState& s) { s.settings.notifications = false; })
             << Phone::Token::Right << TelegramTexts::kSwitchedOff << false;
-        QTest::newRow("no chat id")
-            << std::function<void(AppState&)>([](AppState& s) { s.settings.notifications_channel.discord.clear(); })
-            << Phone::Token::Right << TelegramTexts::kNotReady << false;
+        QTest::newRow("no chat id") << std::function<void(AppState&)>(
+                                           [](AppState& s) { s.settings.notifications_channel.discord.clear(); })
+                                    << Phone::Token::Right << TelegramTexts::kNotReady << false;
     }
     void theTestButtonSaysWhatHappened()
     {
@@ -367,7 +375,8 @@ private Q_SLOTS:
         Phone phone;
         phone.telegram.failNext(3, 502, QStringLiteral("Bad Gateway"));
         phone.channels->telegram().keysDelivered(QStringLiteral("NEWORD01"), 1);
-        QVERIFY(StoreTestLive::spinUntil([&] { return phone.telegram.sendAttempts() == 1 && !phone.outbox().sending(); }));
+        QVERIFY(
+            StoreTestLive::spinUntil([&] { return phone.telegram.sendAttempts() == 1 && !phone.outbox().sending(); }));
         QVERIFY(phone.store->telegramStatus().text.isEmpty());
         QVERIFY(StoreTestLive::spinUntil([&] {
             if (phone.telegram.sendAttempts() == 3 && !phone.outbox().sending())
@@ -404,15 +413,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("reply");
-        QTest::newRow("status")
-            << "/status"
-            << "Tarvello — демо-режим, FunPay не подключён\nНепрочитанных: 2\nОплачено сегодня: 1 на 490 ₽\n"
-               "Автоматизация: автоподнятие, автовыдача\n"
-               "Ключи в очереди: «Ключ Cyberpunk 2077» — 3, «Ключ Elden Ring» — 1";
-        QTest::newRow("status, naming the bot") << "/status@TarvelloShopBot" << "Tarvello — демо-режим";
-        QTest::newRow("raise") << "/raise" << "Поднимаю активные лоты: 3 (демо-режим: FunPay не затронут)";
-        QTest::newRow("pause") << "/pause" << "Автоматизация приостановлена: автоподнятие, автовыдача. Вернуть — /resume";
-        QTest::newRow("resume with nothing paused") << "/resume" << "Нечего возвращать";
+        QTest::newRow("status") << "/status"
+                                << "Tarvello — демо-режим, FunPay не подключён\nНепрочитанных: 2\nОплачено сегодня: 1 "
+                                   "на 490 ₽\n"
+                                   "Автоматизация: автоподнятие, автовыдача\n"
+                                   "Ключи в очереди: «Ключ Cyberpunk 2077» — 3, «Ключ Elden Ring» — 1";
+        QTest::newRow("status, naming the bot") << "/status@TarvelloShopBot"
+                                                << "Tarvello — демо-режим";
+        QTest::newRow("raise") << "/raise"
+                               << "Поднимаю активные лоты: 3 (демо-режим: FunPay не затронут)";
+        QTest::newRow("pause") << "/pause"
+                               << "Автоматизация приостановлена: автоподнятие, автовыдача. Вернуть — /resume";
+        QTest::newRow("resume with nothing paused") << "/resume"
+                                                    << "Нечего возвращать";
         QTest::newRow("an unknown command") << "/sell everything" << TelegramTexts::kHelp;
         QTest::newRow("plain words") << "привет" << TelegramTexts::kHelp;
     }
@@ -424,7 +437,8 @@ private Q_SLOTS:
         QVERIFY(phone.polling());
         QVERIFY(phone.write(phone.telegram.chatId, command));
         QCOMPARE(phone.telegram.sent.size(), 1);
-        QVERIFY2(phone.telegram.texts().constFirst().startsWith(reply), qPrintable(phone.telegram.texts().constFirst()));
+        QVERIFY2(phone.telegram.texts().constFirst().startsWith(reply),
+                 qPrintable(phone.telegram.texts().constFirst()));
         if (command == u"/raise") {
             for (const Lot& l : phone.store->state().lots)
                 QCOMPARE(l.raisedAt, Fmt::nowIso());
@@ -440,7 +454,8 @@ private Q_SLOTS:
         QVERIFY(!paused.autobump.enabled && !paused.autodelivery.enabled && !paused.afk.enabled);
         QVERIFY(!paused.autoresponder.enabled);
         QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/status")));
-        QVERIFY(phone.telegram.texts().constLast().contains(QStringLiteral("Автоматизация: приостановлена с телефона")));
+        QVERIFY(
+            phone.telegram.texts().constLast().contains(QStringLiteral("Автоматизация: приостановлена с телефона")));
         QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/resume")));
         const Settings back = phone.store->state().settings;
         QVERIFY(back.autobump.enabled && back.autodelivery.enabled && back.afk.enabled);
@@ -479,9 +494,9 @@ private Q_SLOTS:
         QTest::newRow("notifications off")
             << std::function<void(AppState&)>([](AppState& s) { s.settings.notifications = false; }) << true;
         QTest::newRow("no token") << std::function<void(AppState&)>([](AppState&) {}) << false;
-        QTest::newRow("no chat id")
-            << std::function<void(AppState&)>([](AppState& s) { s.settings.notifications_channel.discord.clear(); })
-            << true;
+        QTest::newRow("no chat id") << std::function<void(AppState&)>([](AppState& s) {
+            s.settings.notifications_channel.discord.clear();
+        }) << true;
     }
     void nothingWithoutTheSwitchATokenOrAChat()
     {
@@ -539,7 +554,8 @@ private Q_SLOTS:
         const QStringList texts = telegram.texts();
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.at(0), QStringLiteral("Баланс FunPay: 15 200 ₽ — выше порога 15 000 ₽"));
-        QVERIFY2(texts.at(1).startsWith(QStringLiteral("Новый заказ #NEWORD01 — 987 ₽\n")), qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("Новый заказ #NEWORD01 — 987 ₽\n")),
+                 qPrintable(texts.at(1)));
         QVERIFY(texts.at(1).endsWith(QStringLiteral(", 3 шт.\nПокупатель: мария смирнова")));
         qunsetenv("TARVELLO_TELEGRAM_ORIGIN");
     }

@@ -73,19 +73,21 @@ QByteArray FakeAIServer::ollamaStream(const QStringList& pieces)
 {
     QByteArray stream;
     for (const QString& piece : pieces) {
-        const QJsonObject line{{QStringLiteral("model"), QStringLiteral("llama3.2")},
-                               {QStringLiteral("created_at"), QStringLiteral("2026-03-01T12:00:00.000000Z")},
-                               {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
-                                                                       {QStringLiteral("content"), piece}}},
-                               {QStringLiteral("done"), false}};
+        const QJsonObject line{
+            {QStringLiteral("model"), QStringLiteral("llama3.2")},
+            {QStringLiteral("created_at"), QStringLiteral("2026-03-01T12:00:00.000000Z")},
+            {QStringLiteral("message"),
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), piece}}},
+            {QStringLiteral("done"), false}};
         stream += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     }
-    const QJsonObject last{{QStringLiteral("model"), QStringLiteral("llama3.2")},
-                           {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
-                                                                   {QStringLiteral("content"), QString()}}},
-                           {QStringLiteral("done"), true},
-                           {QStringLiteral("done_reason"), QStringLiteral("stop")},
-                           {QStringLiteral("eval_count"), pieces.size()}};
+    const QJsonObject last{
+        {QStringLiteral("model"), QStringLiteral("llama3.2")},
+        {QStringLiteral("message"),
+         QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), QString()}}},
+        {QStringLiteral("done"), true},
+        {QStringLiteral("done_reason"), QStringLiteral("stop")},
+        {QStringLiteral("eval_count"), pieces.size()}};
     return stream + QJsonDocument(last).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -94,11 +96,12 @@ QByteArray FakeAIServer::openAIStream(const QStringList& pieces)
     // A first event with the role only, as servers send it, and a comment line now and then.
     QByteArray stream = ": keep-alive\n\n";
     const auto event = [](const QJsonObject& delta, const QJsonValue& finish) {
-        const QJsonObject chunk{{QStringLiteral("id"), QStringLiteral("chatcmpl-1")},
-                                {QStringLiteral("object"), QStringLiteral("chat.completion.chunk")},
-                                {QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("index"), 0},
-                                                                                  {QStringLiteral("delta"), delta},
-                                                                                  {QStringLiteral("finish_reason"), finish}}}}};
+        const QJsonObject chunk{
+            {QStringLiteral("id"), QStringLiteral("chatcmpl-1")},
+            {QStringLiteral("object"), QStringLiteral("chat.completion.chunk")},
+            {QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("index"), 0},
+                                                               {QStringLiteral("delta"), delta},
+                                                               {QStringLiteral("finish_reason"), finish}}}}};
         return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
     };
     stream += event(QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")}}, QJsonValue::Null);

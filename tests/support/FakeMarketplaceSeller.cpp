@@ -167,7 +167,8 @@ QString FakeMarketplaceSeller::signedInHeader() const
     return QStringLiteral(
                "<div class=\"user-link dropdown-toggle\"><img class=\"avatar-photo\" src=\"/img/layout/avatar.png\" "
                "alt=\"\"><div class=\"user-link-name\">%1</div></div>\n"
-               "<a class=\"menu-item-balance\" href=\"/account/balance\"><span class=\"badge badge-balance\">%2</span></a>\n"
+               "<a class=\"menu-item-balance\" href=\"/account/balance\"><span class=\"badge "
+               "badge-balance\">%2</span></a>\n"
                "<div class=\"rating-mini\"><span class=\"rating-mini-count\">%3</span></div>\n")
         .arg(esc(userName), esc(balanceText), esc(ratingText));
 }
@@ -175,12 +176,14 @@ QString FakeMarketplaceSeller::signedInHeader() const
 QString FakeMarketplaceSeller::chatPage() const
 {
     // Every page of the signed-in seller carries the site's header, balance included.
-    QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Сообщения — FunPay</title></head>\n"
-        "<body data-app-data=\"{&quot;userId&quot;:%1}\">\n<header>\n<nav class=\"navbar\">\n%2</nav>\n</header>\n"
-        "<div class=\"chat-contacts\">\n<div class=\"contact-list custom-scroll\" data-activity=\"\">\n")
-                       .arg(userId)
-                       .arg(signedInHeader());
+    QString page =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Сообщения — "
+            "FunPay</title></head>\n"
+            "<body data-app-data=\"{&quot;userId&quot;:%1}\">\n<header>\n<nav class=\"navbar\">\n%2</nav>\n</header>\n"
+            "<div class=\"chat-contacts\">\n<div class=\"contact-list custom-scroll\" data-activity=\"\">\n")
+            .arg(userId)
+            .arg(signedInHeader());
     for (const Dialog& d : dialogs) {
         const qint64 last = d.messages.isEmpty() ? 0 : d.messages.last().id;
         const QString preview = d.messages.isEmpty() ? QString() : d.messages.last().text;

@@ -18,7 +18,8 @@ QStringList FakeTelegram::texts() const
 
 FakeResponse FakeTelegram::ok(const QJsonValue& result)
 {
-    return FakeResponse::json(QJsonDocument(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result}}));
+    return FakeResponse::json(
+        QJsonDocument(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("result"), result}}));
 }
 
 FakeResponse FakeTelegram::error(int status, const QString& description, qint64 retryAfter)
@@ -89,12 +90,13 @@ void FakeTelegram::write(qint64 fromChat, const QString& text, const QString& us
                            {QStringLiteral("is_bot"), false},
                            {QStringLiteral("first_name"), username},
                            {QStringLiteral("username"), username}};
-    const QJsonObject message{{QStringLiteral("message_id"), m_nextUpdate},
-                              {QStringLiteral("from"), from},
-                              {QStringLiteral("chat"), QJsonObject{{QStringLiteral("id"), fromChat},
-                                                                   {QStringLiteral("type"), QStringLiteral("private")}}},
-                              {QStringLiteral("date"), 1772366400},
-                              {QStringLiteral("text"), text}};
+    const QJsonObject message{
+        {QStringLiteral("message_id"), m_nextUpdate},
+        {QStringLiteral("from"), from},
+        {QStringLiteral("chat"),
+         QJsonObject{{QStringLiteral("id"), fromChat}, {QStringLiteral("type"), QStringLiteral("private")}}},
+        {QStringLiteral("date"), 1772366400},
+        {QStringLiteral("text"), text}};
     m_updates.append(QJsonObject{{QStringLiteral("update_id"), m_nextUpdate++}, {QStringLiteral("message"), message}});
     releasePolls();
 }

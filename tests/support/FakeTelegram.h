@@ -38,7 +38,10 @@ public:
     QList<Sent> sent;
     QStringList texts() const;
     // Every `sendMessage` that arrived, taken or not.
-    int sendAttempts() const { return int(m_server.requestsTo(QStringLiteral("/bot") + token + QStringLiteral("/sendMessage")).size()); }
+    int sendAttempts() const
+    {
+        return int(m_server.requestsTo(QStringLiteral("/bot") + token + QStringLiteral("/sendMessage")).size());
+    }
 
     // Someone writes to the bot from the chat `fromChat`.
     void write(qint64 fromChat, const QString& text, const QString& username = QStringLiteral("seller"));

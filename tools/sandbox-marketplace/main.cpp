@@ -84,11 +84,13 @@ int main(int argc, char** argv)
     model.streamReply(answer, 6, 25);
     say(QStringLiteral("Sandbox Telegram at %1 — bot token: %2, chat_id: %3")
             .arg(telegram.origin(), telegram.token, QString::number(telegram.chatId)));
-    say(QStringLiteral("Sandbox model server at %1 (Ollama and OpenAI-compatible; any model name)").arg(model.address()));
+    say(QStringLiteral("Sandbox model server at %1 (Ollama and OpenAI-compatible; any model name)")
+            .arg(model.address()));
     say(QStringLiteral("Run the client with: TARVELLO_ORIGIN=%1 TARVELLO_TELEGRAM_ORIGIN=%2 build/tarvello")
             .arg(server.origin(), telegram.origin()));
-    QObject::connect(&telegram, &FakeTelegram::received, &telegram,
-                     [](const QString& text) { say(QStringLiteral("telegram → ") + QString(text).replace(u'\n', QStringLiteral(" ⏎ "))); });
+    QObject::connect(&telegram, &FakeTelegram::received, &telegram, [](const QString& text) {
+        say(QStringLiteral("telegram → ") + QString(text).replace(u'\n', QStringLiteral(" ⏎ ")));
+    });
 
     SandboxControl control(server, seller);
     control.add({QStringLiteral("phone"), QStringLiteral("phone TEXT"),

@@ -121,7 +121,9 @@ void NotificationsCard::showStatus()
     const TelegramStatus& status = m_store.telegramStatus();
     m_status->setText(status.text);
     m_status->setAccessibleName(status.text);
-    m_status->setTint(status.pending ? Palette::Role::textMuted : status.ok ? Palette::Role::green : Palette::Role::red);
+    m_status->setTint(status.pending ? Palette::Role::textMuted
+                      : status.ok    ? Palette::Role::green
+                                     : Palette::Role::red);
     m_status->setVisible(!status.text.isEmpty());
 }
 

@@ -24,19 +24,19 @@
 #include "screens/automation/AutomationRulesCard.h"
 #include "screens/automation/AutomationView.h"
 #include "screens/automation/AwayReplyCard.h"
-#include "widgets/FilledLineEdit.h"
-#include "widgets/FilledTextEdit.h"
 #include "screens/automation/KeyQueueRow.h"
 #include "screens/automation/NotificationsCard.h"
-#include "widgets/SegmentedChoice.h"
-#include "widgets/SettingStepper.h"
-#include "widgets/StatusPill.h"
 #include "screens/editors/StockEditorSheet.h"
 #include "theme/Badge.h"
 #include "theme/MiniSwitch.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledLineEdit.h"
+#include "widgets/FilledTextEdit.h"
+#include "widgets/SegmentedChoice.h"
+#include "widgets/SettingStepper.h"
+#include "widgets/StatusPill.h"
 
 #include <QApplication>
 #include <QFile>
@@ -562,7 +562,8 @@ private Q_SLOTS:
         QTRY_COMPARE(card->status()->text(), expected);
         QVERIFY(card->status()->isVisibleTo(card));
         QCOMPARE(card->status()->tint(), tint);
-        QCOMPARE(telegram.texts(), rightToken ? QStringList{QStringLiteral("Tarvello: тестовое уведомление")} : QStringList{});
+        QCOMPARE(telegram.texts(),
+                 rightToken ? QStringList{QStringLiteral("Tarvello: тестовое уведомление")} : QStringList{});
         qunsetenv("TARVELLO_TELEGRAM_ORIGIN");
     }
 
@@ -608,12 +609,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<FieldOf>("field");
         QTest::addColumn<QString>("account");
-        QTest::newRow("bot token") << FieldOf(
-            [](AutomationView& v) { return v.notificationsCard()->botToken(); })
+        QTest::newRow("bot token") << FieldOf([](AutomationView& v) { return v.notificationsCard()->botToken(); })
                                    << Keychain::telegramBotTokenAccount;
-        QTest::newRow("AI key") << FieldOf(
-            [](AutomationView& v) { return v.aiCard()->apiKey(); })
-                                << "ai_api_key";
+        QTest::newRow("AI key") << FieldOf([](AutomationView& v) { return v.aiCard()->apiKey(); }) << "ai_api_key";
     }
     void secretsGoToTheCredentialStore()
     {

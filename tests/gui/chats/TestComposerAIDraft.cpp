@@ -75,7 +75,10 @@ struct Screen {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
     void askForDraft() { press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); }
-    bool finished() { return StoreTestLive::spinUntil([&] { return !store.aiDraft().running; }); }
+    bool finished()
+    {
+        return StoreTestLive::spinUntil([&] { return !store.aiDraft().running; });
+    }
 
     ManualClock clock;
     TemporaryDataHome home;
@@ -93,7 +96,13 @@ QJsonObject bodyOf(const FakeRequest& request)
 
 QString lastUserTurn(const FakeRequest& request)
 {
-    return bodyOf(request).value(QStringLiteral("messages")).toArray().last().toObject().value(QStringLiteral("content")).toString();
+    return bodyOf(request)
+        .value(QStringLiteral("messages"))
+        .toArray()
+        .last()
+        .toObject()
+        .value(QStringLiteral("content"))
+        .toString();
 }
 
 }  // namespace
@@ -109,9 +118,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("authorization");
-        QTest::newRow("Ollama, NDJSON lines") << "ollama" << "/api/chat" << QByteArray();
-        QTest::newRow("OpenAI-compatible, server-sent events") << "openai" << "/v1/chat/completions"
-                                                               << QByteArray("Bearer sk-local-test");
+        QTest::newRow("Ollama, NDJSON lines") << "ollama"
+                                              << "/api/chat" << QByteArray();
+        QTest::newRow("OpenAI-compatible, server-sent events")
+            << "openai"
+            << "/v1/chat/completions" << QByteArray("Bearer sk-local-test");
     }
     void bothProvidersStreamIntoTheComposer()
     {
@@ -263,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(s.composer().aiButton()->isVisible());
         QVERIFY(s.composer().aiShortcut()->isEnabled());
         QCOMPARE(s.composer().aiButton()->accessibleName(), QStringLiteral("Черновик ИИ"));
-        QVERIFY(s.composer().aiButton()->toolTip().contains(s.composer().aiShortcut()->key().toString(QKeySequence::NativeText)));
+        QVERIFY(s.composer().aiButton()->toolTip().contains(
+            s.composer().aiShortcut()->key().toString(QKeySequence::NativeText)));
         QCOMPARE(server.chatRequests().size(), 0);
     }
 
@@ -298,14 +310,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("remote");
-        QTest::newRow("loopback") << "http://127.0.0.1:11434" << "";
-        QTest::newRow("another loopback address") << "http://127.3.2.1:11434/" << "";
-        QTest::newRow("IPv6 loopback") << "http://[::1]:11434" << "";
-        QTest::newRow("localhost") << "http://LocalHost:1234/v1" << "";
-        QTest::newRow("a name under localhost") << "http://ollama.localhost" << "";
-        QTest::newRow("a machine on the network") << "http://192.168.1.20:11434" << "192.168.1.20";
-        QTest::newRow("a cloud service") << "https://API.Example.com/v1" << "api.example.com";
-        QTest::newRow("no host at all") << "" << "";
+        QTest::newRow("loopback") << "http://127.0.0.1:11434"
+                                  << "";
+        QTest::newRow("another loopback address") << "http://127.3.2.1:11434/"
+                                                  << "";
+        QTest::newRow("IPv6 loopback") << "http://[::1]:11434"
+                                       << "";
+        QTest::newRow("localhost") << "http://LocalHost:1234/v1"
+                                   << "";
+        QTest::newRow("a name under localhost") << "http://ollama.localhost"
+                                                << "";
+        QTest::newRow("a machine on the network") << "http://192.168.1.20:11434"
+                                                  << "192.168.1.20";
+        QTest::newRow("a cloud service") << "https://API.Example.com/v1"
+                                         << "api.example.com";
+        QTest::newRow("no host at all") << ""
+                                        << "";
     }
     void whatCountsAsThisComputer()
     {
@@ -319,13 +339,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("endpoint");
-        QTest::newRow("ollama") << "http://127.0.0.1:11434" << "ollama" << "http://127.0.0.1:11434/api/chat";
-        QTest::newRow("ollama, trailing slash") << "http://127.0.0.1:11434/" << "ollama" << "http://127.0.0.1:11434/api/chat";
-        QTest::newRow("openai") << "http://127.0.0.1:8080" << "openai" << "http://127.0.0.1:8080/v1/chat/completions";
-        QTest::newRow("openai, given with /v1") << "https://api.example.com/v1/" << "openai"
+        QTest::newRow("ollama") << "http://127.0.0.1:11434"
+                                << "ollama"
+                                << "http://127.0.0.1:11434/api/chat";
+        QTest::newRow("ollama, trailing slash") << "http://127.0.0.1:11434/"
+                                                << "ollama"
+                                                << "http://127.0.0.1:11434/api/chat";
+        QTest::newRow("openai") << "http://127.0.0.1:8080"
+                                << "openai"
+                                << "http://127.0.0.1:8080/v1/chat/completions";
+        QTest::newRow("openai, given with /v1") << "https://api.example.com/v1/"
+                                                << "openai"
                                                 << "https://api.example.com/v1/chat/completions";
-        QTest::newRow("no scheme") << "127.0.0.1:11434" << "ollama" << "";
-        QTest::newRow("empty") << "" << "openai" << "";
+        QTest::newRow("no scheme") << "127.0.0.1:11434"
+                                   << "ollama"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "openai"
+                               << "";
     }
     void endpoints()
     {

@@ -14,12 +14,13 @@ const QByteArray kOllama =
     "{\"model\":\"llama3.2\",\"message\":{\"role\":\"assistant\",\"content\":\"Здравствуйте\"},\"done\":false}\n"
     "{\"model\":\"llama3.2\",\"message\":{\"role\":\"assistant\",\"content\":\", ключ уже в пути\"},\"done\":false}\n"
     "{\"model\":\"llama3.2\",\"message\":{\"role\":\"assistant\",\"content\":\"\"},\"done\":true,\"eval_count\":2}\n";
-const QByteArray kEvents = ": keep-alive\r\n\r\n"
-                           "data: {\"choices\":[{\"index\":0,\"delta\":{\"role\":\"assistant\"}}]}\r\n\r\n"
-                           "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"Здравствуйте\"}}]}\r\n\r\n"
-                           "event: message\ndata:{\"choices\":[{\"index\":0,\"delta\":{\"content\":\", ключ уже в пути\"}}]}\n\n"
-                           "data: {\"choices\":[{\"index\":0,\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n"
-                           "data: [DONE]\n\n";
+const QByteArray kEvents =
+    ": keep-alive\r\n\r\n"
+    "data: {\"choices\":[{\"index\":0,\"delta\":{\"role\":\"assistant\"}}]}\r\n\r\n"
+    "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"Здравствуйте\"}}]}\r\n\r\n"
+    "event: message\ndata:{\"choices\":[{\"index\":0,\"delta\":{\"content\":\", ключ уже в пути\"}}]}\n\n"
+    "data: {\"choices\":[{\"index\":0,\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n"
+    "data: [DONE]\n\n";
 
 // Feeds `bytes` in pieces of `piece` bytes (0: at once) and returns the text, finishing at the end.
 QString readAll(AIStreamReader& reader, const QByteArray& bytes, int piece)
@@ -33,8 +34,13 @@ QString readAll(AIStreamReader& reader, const QByteArray& bytes, int piece)
 
 Message message(qint64 id, bool own, const QString& text, const QString& kind = QStringLiteral("text"))
 {
-    return Message{id, own ? 1 : 2, own ? QStringLiteral("seller") : QStringLiteral("Kirill_PRO"), text,
-                   QStringLiteral("2026-03-01T12:00:00Z"), own, kind};
+    return Message{id,
+                   own ? 1 : 2,
+                   own ? QStringLiteral("seller") : QStringLiteral("Kirill_PRO"),
+                   text,
+                   QStringLiteral("2026-03-01T12:00:00Z"),
+                   own,
+                   kind};
 }
 
 AppState dialogState()
@@ -56,7 +62,8 @@ AppState dialogState()
     order.lotId = QStringLiteral("k1");
     order.title = QStringLiteral("Ключ Cyberpunk 2077");
     state.orders = {order};
-    state.stock.insert(QStringLiteral("k1"), Stock{1, {QStringLiteral("AAAAA-BBBBB-CCCCC"), QStringLiteral("DDDDD-EEEEE")}});
+    state.stock.insert(QStringLiteral("k1"),
+                       Stock{1, {QStringLiteral("AAAAA-BBBBB-CCCCC"), QStringLiteral("DDDDD-EEEEE")}});
     QList<Message> messages;
     for (int i = 1; i <= 25; ++i)
         messages.append(message(i, i % 2 == 0, QStringLiteral("сообщение %1").arg(i)));
@@ -79,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("piece");
         for (const int piece : {0, 1, 3, 7, 64}) {
-            QTest::addRow("NDJSON lines, pieces of %d", piece) << AIStreamReader::Format::OllamaLines << kOllama << piece;
+            QTest::addRow("NDJSON lines, pieces of %d", piece)
+                << AIStreamReader::Format::OllamaLines << kOllama << piece;
             QTest::addRow("server-sent events, pieces of %d", piece)
                 << AIStreamReader::Format::ServerSentEvents << kEvents << piece;
         }
@@ -106,20 +114,20 @@ private Q_SLOTS:
         const auto events = AIStreamReader::Format::ServerSentEvents;
         QTest::newRow("a last line without its break")
             << lines << QByteArray("{\"message\":{\"content\":\"Да\"},\"done\":true}") << "Да" << true << "";
-        QTest::newRow("cut off before the end") << lines << QByteArray("{\"message\":{\"content\":\"Да\"},\"done\":false}\n")
-                                                << "Да" << false << "";
+        QTest::newRow("cut off before the end")
+            << lines << QByteArray("{\"message\":{\"content\":\"Да\"},\"done\":false}\n") << "Да" << false << "";
         QTest::newRow("Ollama's error line")
-            << lines << QByteArray("{\"error\":\"model \\\"x\\\" not found, try pulling it first\"}\n") << ""
-            << false << "model \"x\" not found, try pulling it first";
+            << lines << QByteArray("{\"error\":\"model \\\"x\\\" not found, try pulling it first\"}\n") << "" << false
+            << "model \"x\" not found, try pulling it first";
         QTest::newRow("events sent to the Ollama reader")
             << lines << QByteArray("data: {\"choices\":[]}\n\n") << "" << false
             << "ответ не похож на поток Ollama — проверьте провайдера";
         QTest::newRow("nothing after [DONE] counts")
             << events << QByteArray("data: [DONE]\n\ndata: {\"choices\":[{\"delta\":{\"content\":\"лишнее\"}}]}\n\n")
             << "" << true << "";
-        QTest::newRow("an error event")
-            << events << QByteArray("data: {\"error\":{\"message\":\"Rate limit reached\"}}\n\n") << "" << false
-            << "Rate limit reached";
+        QTest::newRow("an error event") << events
+                                        << QByteArray("data: {\"error\":{\"message\":\"Rate limit reached\"}}\n\n")
+                                        << "" << false << "Rate limit reached";
         QTest::newRow("NDJSON sent to the events reader")
             << events << QByteArray("{\"message\":{\"content\":\"Да\"},\"done\":true}\n") << "" << false
             << "ответ не похож на поток OpenAI-совместимого сервера — проверьте провайдера";
@@ -143,7 +151,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("draft");
         QTest::addColumn<QString>("task");
-        QTest::newRow("a reply") << "" << "Напиши ответ продавца на последнее сообщение покупателя.";
+        QTest::newRow("a reply") << ""
+                                 << "Напиши ответ продавца на последнее сообщение покупателя.";
         QTest::newRow("a rewrite") << "ключ щас скину"
                                    << "Перепиши черновик продавца в нужном стиле, сохранив смысл:\nключ щас скину";
     }
@@ -169,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(lines.at(1), QStringLiteral("Продавец: сообщение 8"));
         QCOMPARE(lines.at(2), QStringLiteral("Покупатель Kirill_PRO: сообщение 9"));
         QCOMPARE(lines.at(19), QStringLiteral("FunPay: Покупатель оплатил заказ #KD7QX2M4"));
-        QCOMPARE(lines.at(20), QStringLiteral("Покупатель Kirill_PRO: Мне пришёл не тот ключ? Вот: ") + KeyScrub::kHidden);
+        QCOMPARE(lines.at(20),
+                 QStringLiteral("Покупатель Kirill_PRO: Мне пришёл не тот ключ? Вот: ") + KeyScrub::kHidden);
         QVERIFY(turns[1].content.endsWith(u'\n' + task));
         for (const AIPrompt::Turn& turn : turns)
             for (const QString& key : state.stock.value(QStringLiteral("k1")).keys)
@@ -196,7 +206,8 @@ private Q_SLOTS:
     void keysAreHiddenWhole()
     {
         AppState state;
-        state.stock.insert(QStringLiteral("a"), Stock{0, {QStringLiteral("ABCD"), QStringLiteral("ABCD-EFGH"), QStringLiteral("xy")}});
+        state.stock.insert(QStringLiteral("a"),
+                           Stock{0, {QStringLiteral("ABCD"), QStringLiteral("ABCD-EFGH"), QStringLiteral("xy")}});
         QCOMPARE(KeyScrub::hide(QStringLiteral("ABCD-EFGH и ABCD, xy"), KeyScrub::keysOf(state)),
                  QStringLiteral("[ключ скрыт] и [ключ скрыт], xy"));
     }

@@ -63,7 +63,8 @@ private Q_SLOTS:
         QTest::newRow("list given an object") << "chats" << QJsonValue(QJsonObject()) << false;
         QTest::newRow("stock key not a text") << "stock.L1.keys[0]" << QJsonValue(7) << false;
         QTest::newRow("optional theme of wrong type") << "settings.theme" << QJsonValue(true) << false;
-        QTest::newRow("optional noted AI host of wrong type") << "settings.ai.notedRemoteHost" << QJsonValue(5) << false;
+        QTest::newRow("optional noted AI host of wrong type")
+            << "settings.ai.notedRemoteHost" << QJsonValue(5) << false;
         QTest::newRow("messages list not a list") << "messages.n1" << QJsonValue("x") << false;
     }
 
