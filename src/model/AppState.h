@@ -97,6 +97,8 @@ struct Settings {
     Channels notifications_channel;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
+    // "Компактно": the lists of dialogs, lots and orders draw shorter rows.
+    bool isCompact() const { return density == QStringLiteral("compact"); }
     bool operator==(const Settings&) const = default;
 };
 

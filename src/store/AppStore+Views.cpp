@@ -259,6 +259,18 @@ std::optional<double> AppStore::knownConversion() const
     return conversion();
 }
 
+QString AppStore::avgCheckHint() const
+{
+    return Fmt::count(avgCheckOrders(), QStringLiteral("сделка"), QStringLiteral("сделки"), QStringLiteral("сделок")) +
+           QStringLiteral(" без возвратов");
+}
+
+QString AppStore::conversionText() const
+{
+    const std::optional<double> known = knownConversion();
+    return known ? QString::asprintf("%.1f%%", *known) : QStringLiteral("—");
+}
+
 std::optional<Order> AppStore::dialogOrder(const QString& node) const
 {
     const auto chat = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),

@@ -238,6 +238,11 @@ QString AppStore::staysLocalText()
     return QStringLiteral("Изменение сохранено только здесь — подключитесь, чтобы отправить на FunPay");
 }
 
+QString AppStore::offlineLiveText()
+{
+    return QStringLiteral("Не подключено · данные прошлого сеанса");
+}
+
 void AppStore::noteStaysLocal()
 {
     notify(staysLocalText(), QStringLiteral("exclamationmark.triangle.fill"), Tint::amber);

@@ -176,6 +176,8 @@ public:
     bool offlineLive() const { return liveData() && !m_liveMode.isLive(); }
     // The notice of an action that would have gone to the marketplace while connected.
     static QString staysLocalText();
+    // The mark of offlineLive() on the rail and the settings screen.
+    static QString offlineLiveText();
 
     // --- figures that several screens show under one label -------------------------------------
     // The daily points behind the revenue figures and the chart: the series as stored for the demo
@@ -191,6 +193,10 @@ public:
     std::optional<qint64> totalViews() const;
     // conversion(), or none while the views it divides by are unknown.
     std::optional<double> knownConversion() const;
+    // The texts of these figures, the same on every screen: "38 сделок без возвратов" under the
+    // average check (which leaves refunds out), and the conversion as "2.4%" or "—".
+    QString avgCheckHint() const;
+    QString conversionText() const;
 
     // --- dialogs and their orders --------------------------------------------------------------
     // The order a dialog is about: its `orderId` when that order is known, otherwise the newest
