@@ -4,10 +4,15 @@
 #include "StoreTestLive.h"
 
 #include "app/SheetHost.h"
+#include "screens/orders/OrderDetailReplyEdit.h"
+#include "screens/orders/OrderDetailReview.h"
 #include "screens/orders/OrderDetailView.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -23,6 +28,17 @@ const Order* orderOf(const AppState& state, const QString& id)
             return &order;
     return nullptr;
 }
+
+// Takes the addresses the program asks the desktop to open, instead of a browser.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 }  // namespace
 
@@ -104,6 +120,50 @@ private Q_SLOTS:
             QCOMPARE(orderOf(live.store.state(), order)->status, status);
         }
         QCOMPARE(live.requestCount("/orders/complete") + live.requestCount("/orders/refund"), 1);
+    }
+
+    void reviewAnswerIsKeptAndPublishedOnTheOrdersPage()
+    {
+        StoreTestLive live;
+        QWidget window;
+        window.resize(1440, 900);
+        auto* host = new SheetHost(live.store, &window);
+        host->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(live.connect());
+        live.advance(3s);
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+        // A review the seller has to answer.
+        AppState state = live.store.state();
+        state.orders[0].review = Review{4, QStringLiteral("Быстро, но без подарка"), false};
+        live.store.replaceState(state);
+        const qsizetype before = live.server.requests().size();
+
+        live.store.setShowOrder(state.orders[0]);
+        auto* sheet = qobject_cast<OrderDetailView*>(host->sheet());
+        QVERIFY(sheet && sheet->review());
+        sheet->review()->replyEdit()->findChild<QPlainTextEdit*>()->insertPlainText(QStringLiteral("Спасибо!"));
+        QTest::mouseClick(sheet->review()->sendButton(), Qt::LeftButton);
+
+        // Kept with the order and shown as the seller's answer; the marketplace was not told.
+        const Order* answered = orderOf(live.store.state(), QStringLiteral("KD7QX2M4"));
+        QCOMPARE(answered->reply, std::optional<QString>(QStringLiteral("Спасибо!")));
+        QVERIFY(answered->review->answered);
+        QCOMPARE(live.store.toast(), std::optional<QString>(OrderDetailReview::publishNote()));
+        QVERIFY(!live.store.toast()->contains(QStringLiteral("отправлен")));
+        QVERIFY(live.store.showOrder());  // the sheet stays, with the way to the page
+        QCOMPARE(qobject_cast<OrderDetailView*>(host->sheet()), sheet);
+        QCOMPARE(sheet->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), QStringLiteral("Спасибо!"));
+        QVERIFY(sheet->review()->openPageButton());
+        QTest::mouseClick(sheet->review()->openPageButton(), Qt::LeftButton);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl(live.server.origin() + QStringLiteral("/orders/KD7QX2M4/"))});
+        QCOMPARE(live.store.toast(),
+                 std::optional<QString>(QStringLiteral("Страница заказа #KD7QX2M4 — открыта в браузере")));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QTest::qWait(20);
+        QCOMPARE(live.server.requests().size(), before);
     }
 };
 
