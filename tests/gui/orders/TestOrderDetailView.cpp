@@ -16,9 +16,11 @@
 #include "screens/orders/OrderDetailView.h"
 #include "theme/OrderStatusBadge.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -67,6 +69,17 @@ AppState stateWith(const Order& order)
 }
 
 // A window with the sheet host over it, as the main window has.
+// Takes the addresses the program asks the desktop to open, instead of a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
 struct Sheet {
     explicit Sheet(const Order& order) : Sheet(stateWith(order)) {}
     explicit Sheet(AppState state) : store(std::move(state))
@@ -241,8 +254,42 @@ private Q_SLOTS:
         QCOMPARE(sheet.stored().review->answered, enabled);
         QCOMPARE(sheet.store.showOrder().has_value(), !enabled);
         if (enabled) {
-            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв отправлен"));
+            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв сохранён"));
             QCOMPARE(sheet.store.toastTint(), QStringLiteral("amber"));
+            QCOMPARE(sheet.stored().reply, std::optional<QString>(reply));
+        }
+    }
+
+    void aKeptAnswerIsShownAsTheSellers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("pageButton");
+        QTest::newRow("demo order") << "demo" << false;
+        // The marketplace takes answers only on the order's page: the sheet says so and leads there.
+        QTest::newRow("marketplace order") << "live" << true;
+    }
+    void aKeptAnswerIsShownAsTheSellers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, pageButton);
+        Order order = makeOrder("completed", Review{4, "Хорошо", true});
+        order.reply = QStringLiteral("Спасибо, заходите ещё");
+        AppState state = stateWith(order);
+        state.mode = mode;
+        Sheet sheet(state);
+        OrderDetailReview* review = sheet.view()->review();
+        QVERIFY(review != nullptr);
+        QVERIFY(review->replyEdit() == nullptr);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), *order.reply);
+        QCOMPARE(review->openPageButton() != nullptr, pageButton);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyNote")) != nullptr, pageButton);
+        if (pageButton) {
+            UrlCatcher catcher;
+            QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+            QTest::mouseClick(review->openPageButton(), Qt::LeftButton);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+            QCOMPARE(catcher.opened,
+                     QList<QUrl>{QUrl(sheet.store.marketplaceOrigin() + QStringLiteral("/orders/") + order.id + u'/')});
         }
     }
 
