@@ -1,9 +1,16 @@
 #include "widgets/ConfirmQuestion.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ConfirmQuestion {
+
+namespace {
+
+constexpr int kMinimumWidth = 420;
+
+}  // namespace
 
 QMessageBox* ask(QWidget* parent, const QString& question, const QString& details, const QString& actionText,
                  std::function<void()> accepted)
@@ -13,6 +20,10 @@ QMessageBox* ask(QWidget* parent, const QString& question, const QString& detail
     box->setObjectName(QStringLiteral("confirmQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(details);
+    // A message box narrows itself to its longest word; a question of two sentences reads better wider.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(kMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     box->setAccessibleName(question);
     box->setAccessibleDescription(details);
     QPushButton* action = box->addButton(actionText, QMessageBox::AcceptRole);

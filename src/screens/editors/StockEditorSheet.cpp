@@ -69,11 +69,14 @@ StockEditorSheet::StockEditorSheet(AppStore& store, Lot lot, std::function<void(
     m_queue->setFont(Fonts::mono(11));
     m_queue->setFixedHeight(kQueueHeight);
     m_queue->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_queue->setSpacing(1);
     m_queue->installEventFilter(this);
     connect(m_queue, &QListWidget::currentRowChanged, this,
             [this](int row) { m_remove->setEnabled(row >= 0 && row < m_queue->count()); });
     column->addWidget(m_queue);
 
+    column->addWidget(new TextLabel(QStringLiteral("Новые ключи"), Fonts::text(10.5, QFont::DemiBold),
+                                    Palette::Role::textSecondary, this));
     m_keys = new FilledTextEdit(Fonts::mono(11), 8, 8, this);
     m_keys->setObjectName(QStringLiteral("stockKeysInput"));
     m_keys->editor()->setAccessibleName(QStringLiteral("Ключи для ") + m_lot.title);

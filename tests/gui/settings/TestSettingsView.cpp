@@ -189,6 +189,10 @@ private Q_SLOTS:
             screen.store.goLive();
         Badge* badge = screen.view->accountCard()->modeBadge();
         QCOMPARE(badge->text(), text);
+        // Live data without a connection is not the demo either.
+        const QString paragraph = screen.view->connectionCard()->modeLabel()->text();
+        QCOMPARE(paragraph.startsWith(QStringLiteral("Демо-режим")), mode == u"demo");
+        QCOMPARE(paragraph.startsWith(QStringLiteral("Не подключено")), mode != u"demo" && !connected);
         QCOMPARE(badge->tint(), ThemeColor::named(tint));
         QVERIFY(!badge->filled());
     }
