@@ -304,6 +304,9 @@ private:
     void leaveLiveSessionFor(AppState state);
     // The notice of an action that stays here while the data is live and not connected.
     void noteStaysLocal();
+    // Asks the save chooser where `suggestedName` goes and writes `bytes()` there whole. None when
+    // the seller cancelled (or there was nothing to write), else whether the file was written.
+    std::optional<bool> writeChosenFile(const QString& suggestedName, const std::function<QByteArray()>& bytes);
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
     bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }

@@ -89,25 +89,34 @@ void AppStore::resetDemo()
     persist();
 }
 
-void AppStore::exportState()
+std::optional<bool> AppStore::writeChosenFile(const QString& suggestedName, const std::function<QByteArray()>& bytes)
 {
     if (!m_savePathChooser)
-        return;
-    const QString path = m_savePathChooser(QStringLiteral("tarvello-backup.json"));
+        return std::nullopt;
+    const QString path = m_savePathChooser(suggestedName);
     if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray written = bytes();
+    if (written.isEmpty())
+        return std::nullopt;
+    // Written beside and moved over, so a failed write leaves an earlier file at that place whole.
+    return Storage::writeAtomically(path, written);
+}
+
+void AppStore::exportState()
+{
+    const std::optional<bool> written = writeChosenFile(QStringLiteral("tarvello-backup.json"), [this] {
+        // A credential never travels in a backup, even one an older state file still carries.
+        AppState copy = m_state;
+        copy.settings.notifications_channel.telegram.clear();
+        return copy.encode();
+    });
+    if (!written)
         return;
-    // A credential never travels in a backup, even one an older state file still carries.
-    AppState copy = m_state;
-    copy.settings.notifications_channel.telegram.clear();
-    const QByteArray bytes = copy.encode();
-    if (bytes.isEmpty())
-        return;
-    // Written beside and moved over, so a failed write leaves an earlier backup at that place whole.
-    if (!Storage::writeAtomically(path, bytes)) {
+    if (*written)
+        notify(QStringLiteral("Резервная копия сохранена"), QStringLiteral("square.and.arrow.up"), Tint::blue);
+    else
         notify(QStringLiteral("Резервная копия не сохранена"), kWarningIcon, Tint::red);
-        return;
-    }
-    notify(QStringLiteral("Резервная копия сохранена"), QStringLiteral("square.and.arrow.up"), Tint::blue);
 }
 
 std::optional<AppState> AppStore::readBackup()
@@ -171,17 +180,15 @@ QByteArray AppStore::ordersCsv(const QList<Order>& orders)
 
 void AppStore::exportOrdersCsv()
 {
-    if (!m_savePathChooser)
-        return;
-    const QString path = m_savePathChooser(QStringLiteral("tarvello-orders.csv"));
-    if (path.isEmpty())
-        return;
     const QList<Order> listed = orders();
-    if (!Storage::writeAtomically(path, ordersCsv(listed))) {
-        notify(QStringLiteral("Таблица сделок не сохранена"), kWarningIcon, Tint::red);
+    const std::optional<bool> written =
+        writeChosenFile(QStringLiteral("tarvello-orders.csv"), [&listed] { return ordersCsv(listed); });
+    if (!written)
         return;
-    }
-    notify(QStringLiteral("Сохранено в CSV: ") +
-               Fmt::count(listed.size(), QStringLiteral("сделка"), QStringLiteral("сделки"), QStringLiteral("сделок")),
-           QStringLiteral("square.and.arrow.up"), Tint::blue);
+    if (*written)
+        notify(QStringLiteral("Сохранено в CSV: ") + Fmt::count(listed.size(), QStringLiteral("сделка"),
+                                                                  QStringLiteral("сделки"), QStringLiteral("сделок")),
+               QStringLiteral("square.and.arrow.up"), Tint::blue);
+    else
+        notify(QStringLiteral("Таблица сделок не сохранена"), kWarningIcon, Tint::red);
 }

@@ -2,6 +2,7 @@
 // marketplace's order action, and a refusal is reported while the local status stays.
 
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "app/SheetHost.h"
 #include "screens/orders/OrderDetailReplyEdit.h"
@@ -11,7 +12,6 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -29,15 +29,25 @@ const Order* orderOf(const AppState& state, const QString& id)
     return nullptr;
 }
 
-// Takes the addresses the program asks the desktop to open, instead of a browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
+// The store connected to the fake marketplace, with the window's sheet host on screen.
+struct ConnectedSheets {
+    ConnectedSheets()
+    {
+        window.resize(1440, 900);
+        host = new SheetHost(live.store, &window);
+        host->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        connected = live.connect();
+        live.advance(3s);
+    }
+    OrderDetailView* sheet() const { return qobject_cast<OrderDetailView*>(host->sheet()); }
 
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
+    StoreTestLive live;
+    QWidget window;
+    SheetHost* host = nullptr;
+    bool connected = false;
 };
 
 }  // namespace
@@ -76,22 +86,15 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, failure);
 
-        StoreTestLive live;
-        QWidget window;
-        window.resize(1440, 900);
-        auto* host = new SheetHost(live.store, &window);
-        host->setGeometry(window.rect());
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(live.connect());
-        live.advance(3s);
+        ConnectedSheets screen;
+        QVERIFY(screen.connected);
+        StoreTestLive& live = screen.live;
 
         // The orders now are the marketplace's; the sheet opens on one of them.
         const Order* opened = orderOf(live.store.state(), order);
         QVERIFY(opened != nullptr);
         live.store.setShowOrder(*opened);
-        auto* sheet = qobject_cast<OrderDetailView*>(host->sheet());
+        OrderDetailView* sheet = screen.sheet();
         QVERIFY(sheet != nullptr);
         for (int i = 0; i < clicks; ++i) {
             auto* control = sheet->findChild<StyledButton*>(button);
@@ -124,17 +127,10 @@ private Q_SLOTS:
 
     void reviewAnswerIsKeptAndPublishedOnTheOrdersPage()
     {
-        StoreTestLive live;
-        QWidget window;
-        window.resize(1440, 900);
-        auto* host = new SheetHost(live.store, &window);
-        host->setGeometry(window.rect());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(live.connect());
-        live.advance(3s);
-        OpenedUrls opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opened, "open");
+        ConnectedSheets screen;
+        QVERIFY(screen.connected);
+        StoreTestLive& live = screen.live;
+        UrlCatcher catcher(QStringLiteral("http"));
         // A review the seller has to answer.
         AppState state = live.store.state();
         state.orders[0].review = Review{4, QStringLiteral("Быстро, но без подарка"), false};
@@ -142,7 +138,7 @@ private Q_SLOTS:
         const qsizetype before = live.server.requests().size();
 
         live.store.setShowOrder(state.orders[0]);
-        auto* sheet = qobject_cast<OrderDetailView*>(host->sheet());
+        OrderDetailView* sheet = screen.sheet();
         QVERIFY(sheet && sheet->review());
         sheet->review()->replyEdit()->findChild<QPlainTextEdit*>()->insertPlainText(QStringLiteral("Спасибо!"));
         QTest::mouseClick(sheet->review()->sendButton(), Qt::LeftButton);
@@ -154,14 +150,13 @@ private Q_SLOTS:
         QCOMPARE(live.store.toast(), std::optional<QString>(OrderDetailReview::publishNote()));
         QVERIFY(!live.store.toast()->contains(QStringLiteral("отправлен")));
         QVERIFY(live.store.showOrder());  // the sheet stays, with the way to the page
-        QCOMPARE(qobject_cast<OrderDetailView*>(host->sheet()), sheet);
+        QCOMPARE(screen.sheet(), sheet);
         QCOMPARE(sheet->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), QStringLiteral("Спасибо!"));
         QVERIFY(sheet->review()->openPageButton());
         QTest::mouseClick(sheet->review()->openPageButton(), Qt::LeftButton);
-        QCOMPARE(opened.urls, QList<QUrl>{QUrl(live.server.origin() + QStringLiteral("/orders/KD7QX2M4/"))});
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(live.server.origin() + QStringLiteral("/orders/KD7QX2M4/"))});
         QCOMPARE(live.store.toast(),
                  std::optional<QString>(QStringLiteral("Страница заказа #KD7QX2M4 — открыта в браузере")));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QTest::qWait(20);
         QCOMPARE(live.server.requests().size(), before);
     }

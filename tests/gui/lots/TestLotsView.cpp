@@ -6,6 +6,7 @@
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "model/Fmt.h"
 #include "screens/lots/BulkPriceBar.h"
@@ -23,7 +24,6 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMenu>
@@ -42,17 +42,6 @@ Q_DECLARE_METATYPE(LotPart)
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-
-// Takes the addresses the program asks the desktop to open, instead of a browser.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 Lot makeLot(const QString& id, const QString& game, const QString& title, double price, qint64 amount, bool active,
             bool autoDelivery = false)
@@ -106,6 +95,20 @@ AppState shopState()
     state.stats.series = AppStore::series(state.orders);
     return state;
 }
+
+// The screen on a store connected to the fake marketplace.
+struct LiveScreen {
+    LiveScreen() : view(live.store)
+    {
+        view.resize(1200, 900);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+
+    StoreTestLive live;
+    LotsView view;
+};
 
 // A store and its screen, shown offscreen, at a fixed virtual time.
 struct Screen {
@@ -789,14 +792,12 @@ private Q_SLOTS:
         state.mode = QStringLiteral("live");
         state.lots[3].id = QStringLiteral("313 37&x");
         Screen screen(state);
-        OpenedUrls opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+        UrlCatcher catcher(QStringLiteral("https"));
         QAction* action = screen.menuItem(QStringLiteral("313 37&x"), QStringLiteral("Удалить на FunPay…"));
         QVERIFY(action != nullptr);
         action->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
-        QCOMPARE(opened.urls,
+        QCOMPARE(catcher.opened,
                  QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/lots/offerEdit?offer=313%2037%26x"))});
         compareToast(screen.store, "Страница лота на FunPay, где его можно удалить — открыта в браузере",
                      "info.circle.fill", "blue");
@@ -1067,12 +1068,9 @@ private Q_SLOTS:
 
     void liveSessionThroughTheScreen()
     {
-        StoreTestLive live;
-        LotsView view(live.store);
-        view.resize(1200, 900);
-        view.show();
-        QApplication::setActiveWindow(&view);
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LiveScreen screen;
+        StoreTestLive& live = screen.live;
+        LotsView& view = screen.view;
 
         // Connecting replaces the shop under the open screen.
         QVERIFY(live.connect());
@@ -1110,12 +1108,9 @@ private Q_SLOTS:
 
     void bulkPriceAsksBeforeItChangesTheMarketplace()
     {
-        StoreTestLive live;
-        LotsView view(live.store);
-        view.resize(1200, 900);
-        view.show();
-        QApplication::setActiveWindow(&view);
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LiveScreen screen;
+        StoreTestLive& live = screen.live;
+        LotsView& view = screen.view;
         QVERIFY(live.connect());
         live.advance(3s);
         BulkPriceBar* bar = view.overview()->bulkBar();

@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "UrlCatcher.h"
 
 #include "app/SheetHost.h"
 #include "model/Fmt.h"
@@ -20,7 +21,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -69,17 +69,6 @@ AppState stateWith(const Order& order)
 }
 
 // A window with the sheet host over it, as the main window has.
-// Takes the addresses the program asks the desktop to open, instead of a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 struct Sheet {
     explicit Sheet(const Order& order) : Sheet(stateWith(order)) {}
     explicit Sheet(AppState state) : store(std::move(state))
@@ -284,10 +273,8 @@ private Q_SLOTS:
         QCOMPARE(review->openPageButton() != nullptr, pageButton);
         QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyNote")) != nullptr, pageButton);
         if (pageButton) {
-            UrlCatcher catcher;
-            QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+            UrlCatcher catcher(QStringLiteral("https"));
             QTest::mouseClick(review->openPageButton(), Qt::LeftButton);
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
             QCOMPARE(catcher.opened,
                      QList<QUrl>{QUrl(sheet.store.marketplaceOrigin() + QStringLiteral("/orders/") + order.id + u'/')});
         }

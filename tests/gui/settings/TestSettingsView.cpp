@@ -7,6 +7,7 @@
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "app/RootView.h"
 #include "screens/chats/ChatListModel.h"
@@ -32,7 +33,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFile>
 #include <QMimeData>
 #include <QMessageBox>
@@ -110,16 +110,6 @@ void setClipboard(QMimeData* data)
 }
 
 // Stands for the desktop's file manager: records the folders it is asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 }  // namespace
 
 class TestSettingsView : public QObject {
@@ -615,10 +605,8 @@ private Q_SLOTS:
     void dataFolderOpensTheStateFolder()
     {
         Screen screen;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        UrlCatcher catcher(QStringLiteral("file"));
         QTest::mouseClick(screen.view->dataCard()->folderButton(), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(Storage::dir())});
     }
 

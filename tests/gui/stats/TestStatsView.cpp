@@ -5,6 +5,7 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "UrlCatcher.h"
 
 #include "screens/lots/LotsOverview.h"
 #include "screens/lots/LotsView.h"
@@ -24,7 +25,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTest>
 
 #include <memory>
@@ -94,17 +94,6 @@ struct Screen {
     TemporaryDataHome home;
     StoreTestHarness store;
     std::unique_ptr<StatsView> view;
-};
-
-// Takes the addresses the program asks the desktop to open, instead of a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
 };
 
 }  // namespace
@@ -365,10 +354,8 @@ private Q_SLOTS:
         QCOMPARE(withdraw->isVisibleTo(screen.view.get()), mode == u"live");
         if (mode != u"live")
             return;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        UrlCatcher catcher(QStringLiteral("https"));
         QTest::mouseClick(withdraw, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/account/balance"))});
         QCOMPARE(screen.store.toast(),
                  std::optional<QString>(QStringLiteral("Страница баланса FunPay, где выводятся средства — открыта в браузере")));
