@@ -1,6 +1,6 @@
-#include "model/Fmt.h"
 #include "screens/chats/ChatListPane.h"
 
+#include "model/Fmt.h"
 #include "screens/chats/ChatFilterPillStyle.h"
 #include "screens/chats/ChatListModel.h"
 #include "screens/chats/ChatRowDelegate.h"
