@@ -65,7 +65,8 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
     m_offline->setObjectName(QStringLiteral("offlineMark"));
     m_offline->setText(QStringLiteral("Офлайн"));
     m_offline->setFixedSize(m_offline->sizeHint());
-    m_offline->setToolTip(AppStore::offlineLiveText() + QStringLiteral(". Изменения остаются здесь; подключение — в настройках"));
+    m_offline->setToolTip(AppStore::offlineLiveText() +
+                          QStringLiteral(". Изменения остаются здесь; подключение — в настройках"));
     m_offline->setAccessibleName(AppStore::offlineLiveText());
     m_offline->setAccessibleDescription(QStringLiteral("Изменения остаются здесь. Открыть настройки"));
     connect(m_offline, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });

@@ -77,9 +77,10 @@ QCoro::Task<> AppStore::autobumpTask(QPointer<AppStore> self)
             }
         }
         state.settings.autobump.lastRunAt = at;
-        text = messages.isEmpty() ? QStringLiteral("Поднято ") + Fmt::count(active, QStringLiteral("лот"),
-                                                                            QStringLiteral("лота"), QStringLiteral("лотов"))
-                                  : messages.constFirst();
+        text = messages.isEmpty()
+                   ? QStringLiteral("Поднято ") +
+                         Fmt::count(active, QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов"))
+                   : messages.constFirst();
         state.autoLog.prepend(LogEntry{at, QStringLiteral("raise"), text});
     });
     self->notify(text, QStringLiteral("arrow.up.circle.fill"), Tint::green);

@@ -250,10 +250,9 @@ void decodeUnknownFigures(const Decoder& d, const QJsonObject& o, Lot& lot)
 
 Lot decodeLot(const Decoder& d, const QJsonObject& o)
 {
-    Lot lot{d.text(o, "id"),         d.text(o, "node"),          d.text(o, "game"),    d.text(o, "title"),
-            d.real(o, "price"),      d.integer(o, "amount"),     d.boolean(o, "active"),
-            d.boolean(o, "autoDelivery"), d.integer(o, "views"), d.text(o, "raisedAt"),
-            d.text(o, "createdAt"),  d.integer(o, "sold")};
+    Lot lot{d.text(o, "id"),       d.text(o, "node"),      d.text(o, "game"),      d.text(o, "title"),
+            d.real(o, "price"),    d.integer(o, "amount"), d.boolean(o, "active"), d.boolean(o, "autoDelivery"),
+            d.integer(o, "views"), d.text(o, "raisedAt"),  d.text(o, "createdAt"), d.integer(o, "sold")};
     decodeUnknownFigures(d, o, lot);
     return lot;
 }

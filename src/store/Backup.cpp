@@ -38,8 +38,8 @@ QString csvMoney(double amount)
     if (!std::isfinite(amount))
         return QStringLiteral("0");
     const double kopecks = std::round(amount * 100);
-    QString text = std::fmod(kopecks, 100) == 0 ? QString::number(kopecks / 100, 'f', 0)
-                                                 : QString::number(kopecks / 100, 'f', 2);
+    QString text =
+        std::fmod(kopecks, 100) == 0 ? QString::number(kopecks / 100, 'f', 0) : QString::number(kopecks / 100, 'f', 2);
     if (text == u"-0")
         text = QStringLiteral("0");
     return text.replace(u'.', u',');
@@ -127,8 +127,8 @@ std::optional<AppState> AppStore::readBackup()
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        notify(QStringLiteral("Не удалось открыть «") + name + QStringLiteral("»: ") + file.errorString(),
-               kWarningIcon, Tint::red);
+        notify(QStringLiteral("Не удалось открыть «") + name + QStringLiteral("»: ") + file.errorString(), kWarningIcon,
+               Tint::red);
         return std::nullopt;
     }
     // The same decoder as the state file's: a backup with anything missing or mistyped is refused whole.
@@ -157,9 +157,9 @@ void AppStore::importState(AppState state)
 
 QByteArray AppStore::ordersCsv(const QList<Order>& orders)
 {
-    const QStringList header = {QStringLiteral("Заказ"),      QStringLiteral("Дата"),       QStringLiteral("Лот"),
-                                QStringLiteral("Игра"),       QStringLiteral("Покупатель"), QStringLiteral("Статус"),
-                                QStringLiteral("Цена"),       QStringLiteral("Комиссия"),  QStringLiteral("К получению")};
+    const QStringList header = {QStringLiteral("Заказ"), QStringLiteral("Дата"),       QStringLiteral("Лот"),
+                                QStringLiteral("Игра"),  QStringLiteral("Покупатель"), QStringLiteral("Статус"),
+                                QStringLiteral("Цена"),  QStringLiteral("Комиссия"),   QStringLiteral("К получению")};
     QString out = header.join(u';') + QStringLiteral("\r\n");
     for (const Order& order : orders) {
         const std::optional<QDateTime> created = Fmt::parse(order.createdAt);
@@ -187,7 +187,7 @@ void AppStore::exportOrdersCsv()
         return;
     if (*written)
         notify(QStringLiteral("Сохранено в CSV: ") + Fmt::count(listed.size(), QStringLiteral("сделка"),
-                                                                  QStringLiteral("сделки"), QStringLiteral("сделок")),
+                                                                QStringLiteral("сделки"), QStringLiteral("сделок")),
                QStringLiteral("square.and.arrow.up"), Tint::blue);
     else
         notify(QStringLiteral("Таблица сделок не сохранена"), kWarningIcon, Tint::red);

@@ -276,8 +276,7 @@ void AppStore::raise(const QString& game)
         state.autoLog.prepend(LogEntry{now, QStringLiteral("raise"),
                                        QStringLiteral("Поднято %1 в разделе %2").arg(lotCount(raised), game)});
     });
-    notify(game + QStringLiteral(": поднято ") + lotCount(raised), QStringLiteral("arrow.up.circle.fill"),
-           Tint::green);
+    notify(game + QStringLiteral(": поднято ") + lotCount(raised), QStringLiteral("arrow.up.circle.fill"), Tint::green);
     persist();
 
     if (m_liveMode.isLive())
@@ -375,7 +374,8 @@ void AppStore::addStockKeys(const QString& lotId, const QString& text)
     const QStringList keys = stockKeysToAdd(lotId, text);
     const qsizetype repeated = pasted - keys.size();
     if (keys.isEmpty()) {
-        notify(QStringLiteral("Эти ключи уже в очереди — ничего не добавлено"), QStringLiteral("key.fill"), Tint::amber);
+        notify(QStringLiteral("Эти ключи уже в очереди — ничего не добавлено"), QStringLiteral("key.fill"),
+               Tint::amber);
         return;
     }
     modifyState(StatePart::Stock, [&](AppState& state) {

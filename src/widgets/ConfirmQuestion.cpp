@@ -15,8 +15,8 @@ constexpr int kMinimumWidth = 420;
 QMessageBox* ask(QWidget* parent, const QString& question, const QString& details, const QString& actionText,
                  std::function<void()> accepted)
 {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tarvello"), question, QMessageBox::NoButton,
-                                parent);
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Tarvello"), question, QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("confirmQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(details);

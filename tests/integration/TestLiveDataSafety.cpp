@@ -115,7 +115,8 @@ private Q_SLOTS:
         for (const Row& row : rows) {
             QStringList live = row.live;
             live.sort();
-            QTest::addRow("%s, demo", row.action) << QString::fromLatin1(row.action) << "demo" << QStringList() << false;
+            QTest::addRow("%s, demo", row.action)
+                << QString::fromLatin1(row.action) << "demo" << QStringList() << false;
             QTest::addRow("%s, live", row.action) << QString::fromLatin1(row.action) << "live" << live << false;
             QTest::addRow("%s, offline", row.action)
                 << QString::fromLatin1(row.action) << "offline" << QStringList() << row.marketplaceAction;

@@ -219,20 +219,24 @@ private Q_SLOTS:
     void raiseOneGame_data()
     {
         QTest::addColumn<QString>("game");
-        QTest::addColumn<int>("answer");  // 0 the seller's own, 1 failure
+        QTest::addColumn<int>("answer");                                 // 0 the seller's own, 1 failure
         QTest::addColumn<QList<QPair<QString, QStringList>>>("raised");  // (game id, nodes) the marketplace got
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("tint");
         // The first raise of a game asks which categories; the client answers with all of them.
         QTest::newRow("Steam only") << "Steam" << 0
-                                    << QList<QPair<QString, QStringList>>{{"77", {"1142", "1143"}}, {"77", {"1142", "1143"}}}
-                                    << "Steam: Предложения подняты." << "green";
+                                    << QList<QPair<QString, QStringList>>{{"77", {"1142", "1143"}},
+                                                                          {"77", {"1142", "1143"}}}
+                                    << "Steam: Предложения подняты."
+                                    << "green";
         QTest::newRow("Genshin Impact only")
             << "Genshin Impact" << 0
             << QList<QPair<QString, QStringList>>{{"41", {"696", "697"}}, {"41", {"696", "697"}}}
-            << "Genshin Impact: Предложения подняты." << "green";
+            << "Genshin Impact: Предложения подняты."
+            << "green";
         QTest::newRow("failure is told") << "Steam" << 1 << QList<QPair<QString, QStringList>>{}
-                                         << "Steam: поднятие не удалось — FunPay ответил HTTP 500" << "amber";
+                                         << "Steam: поднятие не удалось — FunPay ответил HTTP 500"
+                                         << "amber";
         QTest::newRow("a game the marketplace has no group for")
             << "Dota 2" << 0 << QList<QPair<QString, QStringList>>{}
             << "Dota 2: поднятие не удалось — Не удалось разобрать ответ FunPay: раздел не найден среди лотов на FunPay"
@@ -270,9 +274,9 @@ private Q_SLOTS:
         QVERIFY(live.connect());
         live.advance(3s);
         const QByteArray saved("{\"error\":false}");
-        live.server.setSequence("POST", "/lots/offerSave",
-                                {FakeResponse::json(saved), saveRefused(QStringLiteral("Цена вне диапазона")),
-                                 FakeResponse::json(saved)});
+        live.server.setSequence(
+            "POST", "/lots/offerSave",
+            {FakeResponse::json(saved), saveRefused(QStringLiteral("Цена вне диапазона")), FakeResponse::json(saved)});
         QList<std::optional<AppStore::BulkProgress>> progress;
         QObject::connect(&live.store, &AppStore::bulkProgressChanged, &live.store,
                          [&] { progress.append(live.store.bulkProgress()); });
@@ -285,8 +289,7 @@ private Q_SLOTS:
         QVERIFY(StoreTestLive::spinUntil([&] { return !progress.isEmpty() && !progress.constLast(); }));
         using Progress = std::optional<AppStore::BulkProgress>;
         QCOMPARE(progress, (QList<Progress>{AppStore::BulkProgress{0, 3}, AppStore::BulkProgress{1, 3},
-                                            AppStore::BulkProgress{2, 3}, AppStore::BulkProgress{3, 3},
-                                            std::nullopt}));
+                                            AppStore::BulkProgress{2, 3}, AppStore::BulkProgress{3, 3}, std::nullopt}));
         // One lot at a time: each form is read, then posted, before the next lot's.
         QStringList made;
         QStringList prices;
@@ -299,10 +302,10 @@ private Q_SLOTS:
         QCOMPARE(made, (QStringList{"GET /lots/offerEdit", "POST /lots/offerSave", "GET /lots/offerEdit",
                                     "POST /lots/offerSave", "GET /lots/offerEdit", "POST /lots/offerSave"}));
         QCOMPARE(prices, (QStringList{"31337001=1650", "31337002=362", "31337004=1199"}));
-        QCOMPARE(live.store.toast(),
-                 std::optional<QString>(QStringLiteral("Цены сохранены на FunPay: 2 из 3 · не сохранилась: «Благословение "
-                                                       "полой луны — моментально» — Не удалось разобрать ответ FunPay: "
-                                                       "Цена вне диапазона")));
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral(
+                                         "Цены сохранены на FunPay: 2 из 3 · не сохранилась: «Благословение "
+                                         "полой луны — моментально» — Не удалось разобрать ответ FunPay: "
+                                         "Цена вне диапазона")));
         QCOMPARE(live.store.toastTint(), QStringLiteral("amber"));
         QCOMPARE(lotOf(live.store.state(), kCrystals)->price, 362.0);  // the local price stays
     }

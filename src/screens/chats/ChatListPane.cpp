@@ -190,9 +190,9 @@ bool ChatListPane::moveSelection(int key)
     if (count == 0)
         return false;
     const int current = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
-    const int page =
-        std::max(1, m_list->viewport()->height() /
-                        int(ChatRowDelegate::rowHeight(m_store.state().settings.isCompact()) + ChatRowDelegate::kRowGap));
+    const int page = std::max(
+        1, m_list->viewport()->height() /
+               int(ChatRowDelegate::rowHeight(m_store.state().settings.isCompact()) + ChatRowDelegate::kRowGap));
     int target = current;
     switch (key) {
     case Qt::Key_Up: target = current < 0 ? count - 1 : current - 1; break;

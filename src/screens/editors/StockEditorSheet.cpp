@@ -140,8 +140,8 @@ void StockEditorSheet::showQueue()
     m_remove->setEnabled(m_queue->currentRow() >= 0);
     m_queue->setEnabled(!keys.isEmpty());
 
-    QString head = keys.isEmpty() ? QStringLiteral("Очередь пуста") : QStringLiteral("В очереди: ") +
-                                                                         QString::number(keys.size());
+    QString head =
+        keys.isEmpty() ? QStringLiteral("Очередь пуста") : QStringLiteral("В очереди: ") + QString::number(keys.size());
     if (repeated > 0)
         head += QStringLiteral(" · повторов: ") + QString::number(repeated);
     m_queueText->setText(head);

@@ -166,8 +166,7 @@ LotPart LotRow::partAt(const QRectF& itemRect, const QPointF& position)
 QString LotRow::detail(const Lot& lot)
 {
     const QString sold = lot.soldUnknown ? kUnknown : QString::number(lot.sold);
-    const QString created =
-        lot.createdUnknown ? kUnknown : Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+    const QString created = lot.createdUnknown ? kUnknown : Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
     return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + sold + QStringLiteral(" · создан ") +
            created;
 }

@@ -63,8 +63,6 @@ QString LotsOverview::subtitle(const QList<Lot>& lots)
            QString::number(automatic) + QStringLiteral(" с автовыдачей");
 }
 
-
-
 void LotsOverview::refresh()
 {
     const AppState& state = m_store.state();

@@ -24,7 +24,6 @@ public:
     // "N лотов · A активны · D с автовыдачей" over all lots.
     static QString subtitle(const QList<Lot>& lots);
 
-
     ScreenHeader* header() const { return m_header; }
     StatCard* revenueCard() const { return m_revenue; }
     StatCard* averageCard() const { return m_average; }

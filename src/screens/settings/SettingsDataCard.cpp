@@ -72,5 +72,6 @@ void SettingsDataCard::importBackup()
     ConfirmQuestion::ask(this, QStringLiteral("Заменить данные резервной копией?"),
                          QStringLiteral("Чаты, лоты, сделки, правила, шаблоны, ключи и настройки заменятся данными "
                                         "из копии. Нынешние данные останутся копией рядом с файлом состояния."),
-                         QStringLiteral("Заменить"), [this, state = std::move(*backup)] { m_store.importState(state); });
+                         QStringLiteral("Заменить"),
+                         [this, state = std::move(*backup)] { m_store.importState(state); });
 }

@@ -498,14 +498,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("message");  // a message of the dialog, added once it is open; empty: none
         QTest::newRow("order found: number and status") << "101" << true << "#A100" << true << "";
-        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false
-                                                                          << "";
+        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false << "";
         QTest::newRow("no order id: no button") << "104" << false << "#" << false << "";
         // The marketplace's dialogs carry no order id; its notice in the dialog names the order.
         QTest::newRow("no order id, a message names a known order")
             << "104" << true << "#A100" << true << "Покупатель Глеб оплатил заказ #A100. Dota 2";
-        QTest::newRow("no order id, a message names an unknown one") << "104" << false << "#" << false
-                                                                     << "Заказ #ZZZ999 оплачен";
+        QTest::newRow("no order id, a message names an unknown one")
+            << "104" << false << "#" << false << "Заказ #ZZZ999 оплачен";
     }
     void orderButtonOpensTheLinkedOrder()
     {

@@ -16,9 +16,9 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QListWidget>
 #include <QTest>
 
 #include <memory>

@@ -24,9 +24,9 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -722,8 +722,8 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"lotsRaiseAll", "bulkPrice0", "bulkPrice1", "bulkPrice2", "bulkPrice3",
-                                       "lotsList"}));
+        QCOMPARE(visited,
+                 (QStringList{"lotsRaiseAll", "bulkPrice0", "bulkPrice1", "bulkPrice2", "bulkPrice3", "lotsList"}));
     }
 
     void theAccessibleTreeNamesEveryControl()
@@ -770,10 +770,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("items");
         // No item that only pretends: a demo lot has no marketplace page to delete it on.
-        QTest::newRow("with auto-delivery") << "a" << "demo" << QStringList{"Поднять лот", "Настроить автовыдачу"};
-        QTest::newRow("without") << "d" << "demo" << QStringList{"Поднять лот", "Включить автовыдачу"};
-        QTest::newRow("a marketplace lot") << "d" << "live"
-                                           << QStringList{"Поднять лот", "Включить автовыдачу", "—", "Удалить на FunPay…"};
+        QTest::newRow("with auto-delivery") << "a"
+                                            << "demo" << QStringList{"Поднять лот", "Настроить автовыдачу"};
+        QTest::newRow("without") << "d"
+                                 << "demo" << QStringList{"Поднять лот", "Включить автовыдачу"};
+        QTest::newRow("a marketplace lot")
+            << "d"
+            << "live" << QStringList{"Поднять лот", "Включить автовыдачу", "—", "Удалить на FunPay…"};
     }
     void menuItems()
     {
@@ -797,8 +800,8 @@ private Q_SLOTS:
         QVERIFY(action != nullptr);
         action->trigger();
 
-        QCOMPARE(catcher.opened,
-                 QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/lots/offerEdit?offer=313%2037%26x"))});
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(screen.store.marketplaceOrigin() +
+                                                  QStringLiteral("/lots/offerEdit?offer=313%2037%26x"))});
         compareToast(screen.store, "Страница лота на FunPay, где его можно удалить — открыта в браузере",
                      "info.circle.fill", "blue");
         QCOMPARE(screen.store.state().lots, state.lots);
@@ -1016,11 +1019,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("views");
         QTest::addColumn<QString>("raised");
         QTest::newRow("all known") << QList<bool>{false, false, false, false}
-                                   << "ID 123456 · продано 7 · создан 3 дн назад" << "100" << "3 ч";
-        QTest::newRow("read from the marketplace") << QList<bool>{true, true, true, true}
-                                                   << "ID 123456 · продано — · создан —" << "—" << "—";
-        QTest::newRow("raised by the client since") << QList<bool>{true, true, true, false}
-                                                    << "ID 123456 · продано — · создан —" << "—" << "3 ч";
+                                   << "ID 123456 · продано 7 · создан 3 дн назад"
+                                   << "100"
+                                   << "3 ч";
+        QTest::newRow("read from the marketplace")
+            << QList<bool>{true, true, true, true} << "ID 123456 · продано — · создан —"
+            << "—"
+            << "—";
+        QTest::newRow("raised by the client since")
+            << QList<bool>{true, true, true, false} << "ID 123456 · продано — · создан —"
+            << "—"
+            << "3 ч";
     }
     void figuresTheMarketplaceDoesNotGiveAreUnknown()
     {
@@ -1044,7 +1053,8 @@ private Q_SLOTS:
         Screen screen(state);
         const bool known = !unknown[0];
         QCOMPARE(screen.view->overview()->viewsCard()->value(), known ? QStringLiteral("200") : QStringLiteral("—"));
-        QCOMPARE(screen.view->overview()->conversionCard()->value(), known ? QStringLiteral("0.5%") : QStringLiteral("—"));
+        QCOMPARE(screen.view->overview()->conversionCard()->value(),
+                 known ? QStringLiteral("0.5%") : QStringLiteral("—"));
     }
 
     void compactRowsAreShorter()
@@ -1056,9 +1066,8 @@ private Q_SLOTS:
         const auto height = [](Screen& screen) {
             return screen.list()->visualRect(screen.model()->index(screen.model()->rowOf("a"))).height();
         };
-        QVERIFY2(height(compact) < height(comfortable) - 6, qPrintable(QStringLiteral("%1 against %2")
-                                                                         .arg(height(compact))
-                                                                         .arg(height(comfortable))));
+        QVERIFY2(height(compact) < height(comfortable) - 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height(compact)).arg(height(comfortable))));
         // Every control still fits and answers where it is drawn.
         compact.click("a", LotPart::Plus);
         QCOMPARE(compact.lot("a").amount, 6);

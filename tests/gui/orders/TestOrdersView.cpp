@@ -22,10 +22,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -179,9 +179,10 @@ private Q_SLOTS:
         QCOMPARE(screen.shownIds(), rows);
         QCOMPARE(screen.showsEmptyText(), rows.isEmpty());
         QCOMPARE(screen.overview()->header()->title(), QStringLiteral("Сделки"));
-        QCOMPARE(screen.overview()->header()->subtitle(),
-                 Fmt::count(rows.size(), QStringLiteral("запись"), QStringLiteral("записи"), QStringLiteral("записей")) + QStringLiteral(" · оборот ") + Fmt::money(turnover) +
-                     QStringLiteral(" · комиссия FunPay 10%"));
+        QCOMPARE(
+            screen.overview()->header()->subtitle(),
+            Fmt::count(rows.size(), QStringLiteral("запись"), QStringLiteral("записи"), QStringLiteral("записей")) +
+                QStringLiteral(" · оборот ") + Fmt::money(turnover) + QStringLiteral(" · комиссия FunPay 10%"));
         QCOMPARE(screen.overview()->revenueLabel()->text(),
                  QStringLiteral("Выручка после комиссии: ") + Fmt::money(turnover * 0.9));
         QCOMPARE(screen.chipCounts(), counts);

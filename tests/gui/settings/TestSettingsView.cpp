@@ -33,11 +33,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QMimeData>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -599,7 +599,8 @@ private Q_SLOTS:
         QCOMPARE(question->text(), QStringLiteral("Заменить данные резервной копией?"));
         QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmAccept")), Qt::LeftButton);
         QCOMPARE(screen.store.state(), before);
-        QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral("Данные восстановлены из резервной копии")));
+        QCOMPARE(screen.store.toast(),
+                 std::optional<QString>(QStringLiteral("Данные восстановлены из резервной копии")));
     }
 
     void dataFolderOpensTheStateFolder()

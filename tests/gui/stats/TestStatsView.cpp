@@ -16,10 +16,10 @@
 #include "screens/stats/StatsStatusCard.h"
 #include "screens/stats/StatsTopLotsCard.h"
 #include "screens/stats/StatsView.h"
+#include "storage/DemoLoader.h"
 #include "theme/RevenueChart.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
-#include "storage/DemoLoader.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 
@@ -356,9 +356,10 @@ private Q_SLOTS:
             return;
         UrlCatcher catcher(QStringLiteral("https"));
         QTest::mouseClick(withdraw, Qt::LeftButton);
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/account/balance"))});
-        QCOMPARE(screen.store.toast(),
-                 std::optional<QString>(QStringLiteral("Страница баланса FunPay, где выводятся средства — открыта в браузере")));
+        QCOMPARE(catcher.opened,
+                 QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/account/balance"))});
+        QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral(
+                                           "Страница баланса FunPay, где выводятся средства — открыта в браузере")));
         QCOMPARE(screen.store.state(), state);
     }
 

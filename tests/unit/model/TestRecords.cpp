@@ -106,7 +106,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, asNull);
         QByteArray json = sampleState().encode();
-        for (const char* path : {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review", "orders[0].reply"})
+        for (const char* path :
+             {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review", "orders[0].reply"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
@@ -127,15 +128,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonValue>("unknown");  // the lot's "unknown" key as written; undefined: absent
         QTest::addColumn<QList<bool>>("flags");   // views, sold, createdAt, raisedAt
-        QTest::newRow("absent: a file of before knows every figure") << QJsonValue(QJsonValue::Undefined)
-                                                                     << QList<bool>{false, false, false, false};
+        QTest::newRow("absent: a file of before knows every figure")
+            << QJsonValue(QJsonValue::Undefined) << QList<bool>{false, false, false, false};
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QList<bool>{false, false, false, false};
         QTest::newRow("read from the marketplace")
             << QJsonValue(QJsonArray{"views", "sold", "createdAt", "raisedAt"}) << QList<bool>{true, true, true, true};
         QTest::newRow("raised since") << QJsonValue(QJsonArray{"views", "sold", "createdAt"})
                                       << QList<bool>{true, true, true, false};
-        QTest::newRow("a name of a later version is ignored") << QJsonValue(QJsonArray{"rating", "sold"})
-                                                              << QList<bool>{false, true, false, false};
+        QTest::newRow("a name of a later version is ignored")
+            << QJsonValue(QJsonArray{"rating", "sold"}) << QList<bool>{false, true, false, false};
     }
     void unknownLotFigures()
     {

@@ -154,8 +154,8 @@ private Q_SLOTS:
         store.resetDemo();
 
         QCOMPARE(store.state(), sampleState());
-        QCOMPARE(store.toast(),
-                 std::optional<QString>(QStringLiteral("Не удалось сохранить копию текущих данных — ничего не изменено")));
+        QCOMPARE(store.toast(), std::optional<QString>(
+                                    QStringLiteral("Не удалось сохранить копию текущих данных — ничего не изменено")));
         QCOMPARE(store.toastTint(), QStringLiteral("red"));
     }
 
@@ -194,9 +194,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("told");      // a part of the message
         QTest::newRow("no such file") << QByteArray() << "Не удалось открыть «copy.json»";
         QTest::newRow("not JSON") << QByteArray("\xff\xfe garbage") << "не резервная копия Tarvello";
-        QTest::newRow("a key missing")
-            << editJson(sampleState().encode(), QStringLiteral("lots[0].price"), QJsonValue(), true)
-            << "lots[0].price";
+        QTest::newRow("a key missing") << editJson(sampleState().encode(), QStringLiteral("lots[0].price"),
+                                                   QJsonValue(), true)
+                                       << "lots[0].price";
         QTest::newRow("a value of the wrong type")
             << editJson(sampleState().encode(), QStringLiteral("chats[0].unread"), QJsonValue("3")) << "unread";
     }
@@ -243,19 +243,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("row");
-        QTest::newRow("plain") << "Аркана" << "иван" << 1190.0
+        QTest::newRow("plain") << "Аркана"
+                               << "иван" << 1190.0
                                << "AB12;2026-03-01T10:30:00Z;Аркана;Dota 2;иван;Оплачен;1190;119;1071";
-        QTest::newRow("kopecks with a decimal comma") << "Аркана" << "иван" << 99.5
-                                                      << "AB12;2026-03-01T10:30:00Z;Аркана;Dota 2;иван;Оплачен;99,50;9,95;89,55";
+        QTest::newRow("kopecks with a decimal comma")
+            << "Аркана"
+            << "иван" << 99.5 << "AB12;2026-03-01T10:30:00Z;Аркана;Dota 2;иван;Оплачен;99,50;9,95;89,55";
         QTest::newRow("separator and quotes are quoted")
-            << "Ключ; \"Премиум\"" << "иван" << 10.0
-            << "AB12;2026-03-01T10:30:00Z;\"Ключ; \"\"Премиум\"\"\";Dota 2;иван;Оплачен;10;1;9";
+            << "Ключ; \"Премиум\""
+            << "иван" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"Ключ; \"\"Премиум\"\"\";Dota 2;иван;Оплачен;10;1;9";
         // A buyer's name is the marketplace's text: a spreadsheet must not run it as a formula.
         QTest::newRow("formula-looking text made plain")
-            << "=HYPERLINK(\"x\")" << "+7 999" << 10.0
-            << "AB12;2026-03-01T10:30:00Z;\"'=HYPERLINK(\"\"x\"\")\";Dota 2;'+7 999;Оплачен;10;1;9";
-        QTest::newRow("line break inside a title") << "две\nстроки" << "иван" << 10.0
-                                                   << "AB12;2026-03-01T10:30:00Z;\"две\nстроки\";Dota 2;иван;Оплачен;10;1;9";
+            << "=HYPERLINK(\"x\")"
+            << "+7 999" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"'=HYPERLINK(\"\"x\"\")\";Dota 2;'+7 999;Оплачен;10;1;9";
+        QTest::newRow("line break inside a title")
+            << "две\nстроки"
+            << "иван" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"две\nстроки\";Dota 2;иван;Оплачен;10;1;9";
     }
     void ordersTable()
     {

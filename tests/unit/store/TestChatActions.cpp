@@ -213,18 +213,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         const QString all = QStringLiteral("{username}, заказ #{order_id}: {lot} за {price}. Ключ: {key}");
-        QTest::newRow("dialog with its order") << "100" << all
-                                               << "Покупатель 100, заказ #Z9: Ключ Steam за 1 190 ₽. Ключ: {key}";
+        QTest::newRow("dialog with its order")
+            << "100" << all
+            << "Покупатель 100, заказ #Z9: Ключ Steam за 1 190 ₽. Ключ: {key}";
         // No order known: the order's variables stay for the seller, marked.
-        QTest::newRow("dialog without an order") << "200" << all
-                                                 << "Покупатель 200, заказ #{order_id}: {lot} за {price}. Ключ: {key}";
-        QTest::newRow("the marketplace's own dialog has no buyer") << "300" << "{username}, привет"
+        QTest::newRow("dialog without an order")
+            << "200" << all << "Покупатель 200, заказ #{order_id}: {lot} за {price}. Ключ: {key}";
+        QTest::newRow("the marketplace's own dialog has no buyer") << "300"
+                                                                   << "{username}, привет"
                                                                    << "{username}, привет";
-        QTest::newRow("no dialog open") << "" << "{username}" << "{username}";
-        QTest::newRow("a variable twice, an unknown one kept") << "100" << "{lot} / {lot} / {smile}"
+        QTest::newRow("no dialog open") << ""
+                                        << "{username}"
+                                        << "{username}";
+        QTest::newRow("a variable twice, an unknown one kept") << "100"
+                                                               << "{lot} / {lot} / {smile}"
                                                                << "Ключ Steam / Ключ Steam / {smile}";
-        QTest::newRow("a filled value that reads like a variable stays as it came")
-            << "400" << "{username}!" << "{lot}!";
+        QTest::newRow("a filled value that reads like a variable stays as it came") << "400"
+                                                                                    << "{username}!"
+                                                                                    << "{lot}!";
     }
     void insertTemplateFillsWhatTheDialogKnows()
     {

@@ -214,11 +214,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("game");
         QTest::addColumn<QList<bool>>("raised");  // a, b, c, d
-        QTest::addColumn<QString>("lots");  // the count with its noun's form
+        QTest::addColumn<QString>("lots");        // the count with its noun's form
         QTest::newRow("active lots of the game only") << "Dota 2" << QList<bool>{true, false, false, true} << "2 лота";
         QTest::newRow("exact game text") << "dota 2" << QList<bool>{false, false, false, false} << "0 лотов";
-        QTest::newRow("game without lots still logs") << "Rust" << QList<bool>{false, false, false, false}
-                                                      << "0 лотов";
+        QTest::newRow("game without lots still logs") << "Rust" << QList<bool>{false, false, false, false} << "0 лотов";
     }
     void raiseGame()
     {
@@ -237,8 +236,8 @@ private Q_SLOTS:
         QCOMPARE(entry.at, kNow);
         QCOMPARE(entry.kind, QStringLiteral("raise"));
         QCOMPARE(entry.text, QStringLiteral("Поднято %1 в разделе %2").arg(lots, game));
-        compareToast(store, game + QStringLiteral(": поднято ") + lots,
-                     QStringLiteral("arrow.up.circle.fill"), QStringLiteral("green"));
+        compareToast(store, game + QStringLiteral(": поднято ") + lots, QStringLiteral("arrow.up.circle.fill"),
+                     QStringLiteral("green"));
         QCOMPARE(store.state().settings.autobump.lastRunAt, std::optional<QString>("2026-01-01T00:00:00Z"));
         clock.advance(150ms);
         QCOMPARE(savedStateFile()->autoLog.constFirst(), entry);
@@ -337,9 +336,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank lines only") << " \t\r\n\n  \u2028" << "";
-        QTest::newRow("only keys already queued") << "Q-1\n Q-1\n" << "Эти ключи уже в очереди — ничего не добавлено";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank lines only") << " \t\r\n\n  \u2028"
+                                          << "";
+        QTest::newRow("only keys already queued") << "Q-1\n Q-1\n"
+                                                  << "Эти ключи уже в очереди — ничего не добавлено";
     }
     void addStockKeysWithNothingToAdd()
     {

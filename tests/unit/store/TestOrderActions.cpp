@@ -116,8 +116,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         // Nothing is sent in any mode, so nothing may say it was: a marketplace order is answered
         // on its own page.
-        QTest::newRow("first answer") << false << "demo" << "Ответ на отзыв сохранён";
-        QTest::newRow("answered again stays answered, toast again") << true << "demo" << "Ответ на отзыв сохранён";
+        QTest::newRow("first answer") << false << "demo"
+                                      << "Ответ на отзыв сохранён";
+        QTest::newRow("answered again stays answered, toast again") << true << "demo"
+                                                                    << "Ответ на отзыв сохранён";
         QTest::newRow("marketplace order") << false << "live"
                                            << "Ответ сохранён здесь — опубликуйте его на странице заказа";
     }

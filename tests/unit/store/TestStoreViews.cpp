@@ -300,8 +300,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("conversion");
         QTest::newRow("all known") << QList<bool>{false, false} << std::optional<qint64>(200) << "2.5%";
         // A lot read from the marketplace has no view count: the total is unknown, not 150.
-        QTest::newRow("one read from the marketplace") << QList<bool>{false, true} << std::optional<qint64>()
-                                                       << "—";
+        QTest::newRow("one read from the marketplace") << QList<bool>{false, true} << std::optional<qint64>() << "—";
         QTest::newRow("no lots") << QList<bool>{} << std::optional<qint64>(0) << "0.0%";
     }
     void unknownViews()
@@ -330,14 +329,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("found");
         QTest::newRow("the dialog's own order") << "AAA111" << QStringList{"Заказ #BBB222 оплачен"} << "AAA111";
         // The marketplace's dialogs carry no order; its notices name it.
-        QTest::newRow("named by a message") << "" << QStringList{"Покупатель оплатил заказ #BBB222. Dota 2"}
-                                            << "BBB222";
-        QTest::newRow("the newest naming message") << "" << QStringList{"#AAA111 оплачен", "#BBB222 оплачен"}
-                                                   << "BBB222";
+        QTest::newRow("named by a message")
+            << "" << QStringList{"Покупатель оплатил заказ #BBB222. Dota 2"} << "BBB222";
+        QTest::newRow("the newest naming message")
+            << "" << QStringList{"#AAA111 оплачен", "#BBB222 оплачен"} << "BBB222";
         QTest::newRow("unknown code, then a known one in the same text")
             << "" << QStringList{"#ZZZ999 и #AAA111"} << "AAA111";
-        QTest::newRow("own order unknown, a message names a known one") << "QQQ000" << QStringList{"#AAA111"}
-                                                                       << "AAA111";
+        QTest::newRow("own order unknown, a message names a known one")
+            << "QQQ000" << QStringList{"#AAA111"} << "AAA111";
         QTest::newRow("no order named") << "" << QStringList{"цена?", "#тег", "# AAA111"} << "";
     }
     void dialogOrder()
