@@ -209,8 +209,7 @@ public:
     struct PriceChange {
         QString id;
         QString title;
-        double from = 0;
-        double to = 0;
+        double to = 0;  // the new whole price
     };
     // What bulkPrice(percent) would change: the active lots whose whole price moves, in stored order.
     QList<PriceChange> bulkPricePlan(double percent) const;
@@ -296,8 +295,8 @@ private:
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
     void keepBrokenStateFile();
-    // Keeps the state as it stands now beside the state file under `label` ("before-reset-<UTC
-    // time>"), before the whole state is replaced. False, with the seller told, when it cannot.
+    // Keeps the state as it stands now beside the state file as "state.json.<label>-<UTC time>",
+    // before the whole state is replaced. False, with the seller told, when it cannot.
     bool keepCurrentStateAside(const QString& label);
     // Replaces the data of a live session with other data: the session, if any, ends first, so
     // the demo's records never reach the marketplace.

@@ -159,7 +159,7 @@ QList<AppStore::PriceChange> AppStore::bulkPricePlan(double percent) const
             continue;
         const double changed = wholePrice(factor * lot.price);
         if (std::isfinite(changed) && changed != lot.price)
-            changes.append({lot.id, lot.title, lot.price, changed});
+            changes.append({lot.id, lot.title, changed});
     }
     return changes;
 }

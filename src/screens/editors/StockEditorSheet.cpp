@@ -132,7 +132,10 @@ void StockEditorSheet::showQueue()
             text += QStringLiteral("  · повтор");
         auto* item = new QListWidgetItem(text, m_queue);
         // A screen reader says the same as the eye sees: the key itself only once revealed.
-        const QString spoken = m_revealed ? key : QStringLiteral("скрытый ключ, конец ") + key.right(keptEnd(key));
+        const QString end = key.right(keptEnd(key));
+        const QString spoken = m_revealed       ? key
+                               : end.isEmpty() ? QStringLiteral("скрытый ключ")
+                                               : QStringLiteral("скрытый ключ, конец ") + end;
         item->setData(Qt::AccessibleTextRole, spoken + (again ? QStringLiteral(", повтор") : QString()));
     }
     if (m_queue->count() > 0)
