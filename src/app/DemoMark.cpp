@@ -36,7 +36,7 @@ QString DemoMark::label()
 
 QSize DemoMark::sizeHint() const
 {
-    const QSizeF badge = Badge::sizeFor(label());
+    const QSizeF badge = Badge::sizeFor(text());
     return QSize(int(std::ceil(badge.width() + 2 * kFocusRoom)), int(std::ceil(badge.height() + 2 * kFocusRoom)));
 }
 
@@ -45,7 +45,7 @@ void DemoMark::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (isDown())
         painter.setOpacity(0.75);
-    const QSizeF badge = Badge::sizeFor(label());
+    const QSizeF badge = Badge::sizeFor(text());
     const QPointF corner((width() - badge.width()) / 2.0, (height() - badge.height()) / 2.0);
     // The badge's own fill is slightly translucent; under it lies the full colour, so the white
     // text keeps the contrast the palette promises.
@@ -53,7 +53,7 @@ void DemoMark::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(Shapes::capsule(QRectF(corner, badge)), Palette::amberFill());
     painter.restore();
-    Badge::paint(painter, corner, label(), Palette::amberFill(), true);
+    Badge::paint(painter, corner, text(), Palette::amberFill(), true);
     if (hasFocus() && m_keyboardFocus) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.0));

@@ -28,6 +28,8 @@ public:
     StyledButton* bellButton() const { return m_bell; }
     AccountButton* accountButton() const { return m_account; }
     DemoMark* demoMark() const { return m_demo; }
+    // Shown instead while the data of an earlier live session is on show without a connection.
+    DemoMark* offlineMark() const { return m_offline; }
 
     QSize sizeHint() const override;
 
@@ -53,4 +55,5 @@ private:
     StyledButton* m_bell = nullptr;
     AccountButton* m_account = nullptr;
     DemoMark* m_demo = nullptr;
+    DemoMark* m_offline = nullptr;
 };

@@ -31,7 +31,14 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
-        return QFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
+        // The store suggests the name, and the name says what is saved: a backup or the orders' table.
+        const bool table = suggestedName.endsWith(QStringLiteral(".csv"));
+        return QFileDialog::getSaveFileName(
+            window, table ? QStringLiteral("Таблица сделок") : QStringLiteral("Резервная копия"), suggestedName,
+            table ? QStringLiteral("CSV (*.csv)") : QStringLiteral("JSON (*.json)"));
+    });
+    m_store->setOpenPathChooser([window = m_window.get()] {
+        return QFileDialog::getOpenFileName(window, QStringLiteral("Резервная копия"), QString(),
                                             QStringLiteral("JSON (*.json)"));
     });
 }

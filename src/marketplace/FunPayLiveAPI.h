@@ -100,6 +100,9 @@ public:
 
     // ---- raising ----
     QCoro::Task<QStringList> raiseAll();
+    // Raises only the group of one game: the one holding any of `nodes` (the game's categories).
+    // Fails with a parse error when no known group holds them.
+    QCoro::Task<QStringList> raiseGame(QStringList nodes);
     static QMap<QString, QString> parseHomeGames(const QString& html);
 
     // ---- orders ----
@@ -153,6 +156,10 @@ private:
     // The messages newer than `lastId` in a runner answer about a dialog.
     QList<Message> polledMessages(const QJsonObject& answer, qint64 lastId) const;
     QList<Message> messagesOf(const QByteArray& json, bool* ok) const;
+    // The raise groups, read from the profile page (or the front page) when none are known yet.
+    QCoro::Task<> learnRaiseGroups();
+    // Posts one group's raise, with the category choice the marketplace may ask for; its messages.
+    QCoro::Task<QStringList> raiseGroup(RaiseGroup group);
 
     QNetworkAccessManager* m_session = nullptr;
     QString m_origin;

@@ -97,6 +97,8 @@ struct Settings {
     Channels notifications_channel;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
+    // "Компактно": the lists of dialogs, lots and orders draw shorter rows.
+    bool isCompact() const { return density == QStringLiteral("compact"); }
     bool operator==(const Settings&) const = default;
 };
 
@@ -150,6 +152,8 @@ struct Order {
     QString status;  // "paid", "delivered", "completed", "refunded", "dispute"
     QString createdAt;
     std::optional<Review> review;
+    // The seller's answer to the review, kept here: the marketplace takes it only on the order's own page.
+    std::optional<QString> reply = std::nullopt;
 
     // Russian label of the status; an unknown status is shown as it is.
     QString statusTitle() const;
@@ -190,6 +194,13 @@ struct Lot {
     QString raisedAt;
     QString createdAt;
     qint64 sold = 0;
+    // Figures the marketplace's pages do not give. A lot read from them carries placeholders in
+    // these fields, which the screens show as unknown ("—") rather than as zeros or the time of
+    // reading; a raise made by the client makes `raisedAt` known.
+    bool viewsUnknown = false;
+    bool soldUnknown = false;
+    bool createdUnknown = false;
+    bool raisedUnknown = false;
 
     bool operator==(const Lot&) const = default;
 };

@@ -215,6 +215,7 @@ Order decodeOrder(const Decoder& d, const QJsonObject& o)
         const QJsonObject r = rd.asObject(review);
         order.review = Review{rd.integer(r, "rating"), rd.text(r, "text"), rd.boolean(r, "answered")};
     }
+    order.reply = d.optionalText(o, "reply");
     return order;
 }
 
@@ -230,12 +231,30 @@ Rule decodeRule(const Decoder& d, const QJsonObject& o)
                 d.text(o, "reply"), d.boolean(o, "onlyFirst"), d.integer(o, "cooldownMin")};
 }
 
+// The lot's figures named in its optional "unknown" list; an absent list knows them all.
+void decodeUnknownFigures(const Decoder& d, const QJsonObject& o, Lot& lot)
+{
+    const QJsonValue value = o.value(QStringLiteral("unknown"));
+    if (value.isUndefined() || value.isNull())
+        return;
+    const Decoder list = d.child("unknown");
+    const QJsonArray names = list.asArray(value);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString name = list.element(i).asText(names.at(i));
+        lot.viewsUnknown |= name == u"views";
+        lot.soldUnknown |= name == u"sold";
+        lot.createdUnknown |= name == u"createdAt";
+        lot.raisedUnknown |= name == u"raisedAt";
+    }
+}
+
 Lot decodeLot(const Decoder& d, const QJsonObject& o)
 {
-    return Lot{d.text(o, "id"),         d.text(o, "node"),          d.text(o, "game"),    d.text(o, "title"),
-               d.real(o, "price"),      d.integer(o, "amount"),     d.boolean(o, "active"),
-               d.boolean(o, "autoDelivery"), d.integer(o, "views"), d.text(o, "raisedAt"),
-               d.text(o, "createdAt"),  d.integer(o, "sold")};
+    Lot lot{d.text(o, "id"),       d.text(o, "node"),      d.text(o, "game"),      d.text(o, "title"),
+            d.real(o, "price"),    d.integer(o, "amount"), d.boolean(o, "active"), d.boolean(o, "autoDelivery"),
+            d.integer(o, "views"), d.text(o, "raisedAt"),  d.text(o, "createdAt"), d.integer(o, "sold")};
+    decodeUnknownFigures(d, o, lot);
+    return lot;
 }
 
 StatPoint decodeStatPoint(const Decoder& d, const QJsonObject& o)
@@ -417,6 +436,18 @@ QByteArray AppState::encode() const
         w.field("price"_L1, l.price).field("amount"_L1, l.amount).field("active"_L1, l.active);
         w.field("autoDelivery"_L1, l.autoDelivery).field("views"_L1, l.views).field("raisedAt"_L1, l.raisedAt);
         w.field("createdAt"_L1, l.createdAt).field("sold"_L1, l.sold);
+        if (l.viewsUnknown || l.soldUnknown || l.createdUnknown || l.raisedUnknown) {
+            w.key("unknown"_L1).beginArray();
+            if (l.viewsUnknown)
+                w.value(QStringLiteral("views"));
+            if (l.soldUnknown)
+                w.value(QStringLiteral("sold"));
+            if (l.createdUnknown)
+                w.value(QStringLiteral("createdAt"));
+            if (l.raisedUnknown)
+                w.value(QStringLiteral("raisedAt"));
+            w.endArray();
+        }
         w.endObject();
     }
     w.endArray();
@@ -433,6 +464,8 @@ QByteArray AppState::encode() const
             w.field("answered"_L1, o.review->answered);
             w.endObject();
         }
+        if (o.reply)
+            w.field("reply"_L1, *o.reply);
         w.endObject();
     }
     w.endArray();

@@ -234,4 +234,24 @@ QString integer(qint64 n)
     return groupDigits(n);
 }
 
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    // The last two digits decide; the smallest value has no positive counterpart, but its digits do.
+    const quint64 magnitude = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    const quint64 lastTwo = magnitude % 100;
+    const quint64 last = magnitude % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
+}
+
+QString count(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    return QString::number(n) + u' ' + plural(n, one, few, many);
+}
+
 }  // namespace Fmt

@@ -31,4 +31,10 @@ QString integer(qint64 n);
 // Digits grouped in threes with a plain space.
 QString groupDigits(qint64 n);
 
+// The Russian noun form that follows the number n: `one` for 1, 21, 101 (лот), `few` for 2–4,
+// 22–24 (лота), `many` for 0, 5–20, 25–30, 111–114 (лотов).
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many);
+// The number and its noun, as the texts write counts: "1 лот", "4 лота", "12 лотов".
+QString count(qint64 n, const QString& one, const QString& few, const QString& many);
+
 }  // namespace Fmt

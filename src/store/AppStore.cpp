@@ -232,3 +232,38 @@ QCoro::Task<> AppStore::hideToastLater(QPointer<AppStore> self, quint64 generati
     self->m_toast.reset();
     Q_EMIT self->toastChanged();
 }
+
+QString AppStore::staysLocalText()
+{
+    return QStringLiteral("Изменение сохранено только здесь — подключитесь, чтобы отправить на FunPay");
+}
+
+QString AppStore::offlineLiveText()
+{
+    return QStringLiteral("Не подключено · данные прошлого сеанса");
+}
+
+void AppStore::noteStaysLocal()
+{
+    notify(staysLocalText(), QStringLiteral("exclamationmark.triangle.fill"), Tint::amber);
+}
+
+QString AppStore::marketplaceUrl(const QString& path) const
+{
+    return marketplaceOrigin() + path;
+}
+
+void AppStore::leaveLiveSessionFor(AppState state)
+{
+    // Results of live calls still on their way belong to the data that is replaced now.
+    ++m_sessionGeneration;
+    if (m_liveMode.kind != LiveMode::Kind::Demo) {
+        ++m_liveGeneration;
+        for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
+            ++it.value();
+        setLiveMode(LiveMode::demo());
+        setLoginState(LoginState::idle());
+    }
+    replaceState(std::move(state));
+    setSelectedChat(m_state.chats.isEmpty() ? std::nullopt : std::optional<QString>(m_state.chats.constFirst().node));
+}

@@ -3,6 +3,7 @@
 #include "store/AppStore.h"
 
 #include "model/Fmt.h"
+#include "store/TemplatePlaceholders.h"
 
 #include <QRegularExpression>
 
@@ -85,11 +86,14 @@ void AppStore::send()
 
     if (m_liveMode.isLive())
         transmitMessage(node, text);  // runs on by itself; it reports its own failure
+    else if (offlineLive())
+        noteStaysLocal();
 }
 
 void AppStore::insertTemplate(const Template& templ)
 {
-    setComposer(m_composer.isEmpty() ? templ.text : m_composer + u' ' + templ.text);
+    const QString text = TemplatePlaceholders::fill(templ.text, templateValues());
+    setComposer(m_composer.isEmpty() ? text : m_composer + u' ' + text);
 }
 
 void AppStore::insertTemplate(int index)
@@ -106,7 +110,8 @@ void AppStore::insertTemplate(int index)
 
 void AppStore::simulateIncoming()
 {
-    if (m_state.chats.isEmpty())
+    // A made-up buyer message belongs to the demo; in a real buyer's dialog it would be a lie.
+    if (m_state.chats.isEmpty() || liveData())
         return;
     const auto unread =
         std::find_if(m_state.chats.cbegin(), m_state.chats.cend(), [](const Chat& chat) { return chat.unread > 0; });

@@ -4,10 +4,19 @@
 #include <QString>
 #include <QStringList>
 
-// Templates are inserted exactly as written; these are the variables a seller may have meant to
-// fill in by hand. The composer marks every `{…}` left in its text and asks once more before a
-// text that still holds one of the known ones goes to a buyer.
+// The variables a template may hold. Inserting a template fills those the open dialog knows (the
+// buyer's name, and the order's number, lot and price when the dialog has an order); the rest are
+// for the seller to fill in by hand. The composer marks every `{…}` left in its text and asks once
+// more before a text that still holds one of the known ones goes to a buyer.
 namespace TemplatePlaceholders {
+
+// What a dialog knows for its templates; an empty value leaves its placeholder as it is.
+struct Values {
+    QString username;
+    QString orderId;
+    QString lot;
+    QString price;
+};
 
 struct Span {
     qsizetype start;
@@ -20,6 +29,9 @@ const QStringList& known();
 QList<Span> spans(const QString& text);
 // The known placeholders the text still holds, each once, in order of first appearance.
 QStringList knownIn(const QString& text);
+// The text with every placeholder that `values` knows replaced. "{key}" is never filled: a key
+// leaves the queue only through its delivery, never typed into a message by hand.
+QString fill(const QString& text, const Values& values);
 // The warning shown before such a text is sent.
 QString warning(const QStringList& found);
 

@@ -5,6 +5,8 @@
 
 #include "model/Fmt.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,12 +91,20 @@ private Q_SLOTS:
         QCOMPARE(state.account.username, QStringLiteral("TarvelloSeller"));
         QCOMPARE(nodesOf(state.chats), (QStringList{kKirill, kMaria, QStringLiteral("1")}));
         QCOMPARE(state.lots.size(), 4);
+        // The profile page shows no views, sales or dates: the lots say they do not know them.
+        for (const Lot& lot : state.lots)
+            QVERIFY(lot.viewsUnknown && lot.soldUnknown && lot.createdUnknown && lot.raisedUnknown);
         QCOMPARE(state.orders.size(), 3);
         QCOMPARE(state.stats.series, AppStore::series(state.orders));
         // Kept as they were.
         QCOMPARE(state.templates, before.templates);
         QCOMPARE(state.rules, before.rules);
-        QCOMPARE(state.stock, before.stock);
+        // The queued keys stay; the demo's count of issued keys does not pass for the seller's.
+        QCOMPARE(state.stock.keys(), before.stock.keys());
+        for (auto it = before.stock.cbegin(); it != before.stock.cend(); ++it) {
+            QCOMPARE(state.stock.value(it.key()).keys, it->keys);
+            QCOMPARE(state.stock.value(it.key()).delivered, 0);
+        }
         QCOMPARE(state.settings, before.settings);
         QCOMPARE(state.autoLog, before.autoLog);
         QCOMPARE(state.version, before.version);
@@ -584,6 +594,95 @@ private Q_SLOTS:
         QCOMPARE(live.store.selectedChat(), std::optional<QString>(kKirill));
         QCOMPARE(live.store.liveMode(), LiveMode::demo());
         QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Демо-режим")));
+    }
+
+    // --- the live world and the demo world apart ------------------------------------------------
+
+    void startWithAnEarlierSessionsDataIsNotConnected()
+    {
+        // What a live session leaves in the state file, read at the next start.
+        StoreTestLive earlier;
+        QVERIFY(earlier.connect());
+        AppState left = earlier.store.state();
+        left.stock[QStringLiteral("31337002")] = Stock{3, {QStringLiteral("K-1")}};
+
+        StoreTestLive live(left);
+        QVERIFY(live.store.offlineLive());
+        QCOMPARE(live.store.liveMode(), LiveMode::demo());
+        live.store.setPrice(QStringLiteral("31337001"), 1600);
+        live.store.raise(QStringLiteral("Steam"));
+        live.advance(2s);
+        QTest::qWait(20);
+        QCOMPARE(live.server.requests().size(), 0);
+        QCOMPARE(live.store.toast(), std::optional<QString>(AppStore::staysLocalText()));
+        QCOMPARE(live.store.toastTint(), QStringLiteral("amber"));
+
+        QVERIFY(live.connect());
+        QVERIFY(!live.store.offlineLive());
+        // The session's own count of issued keys is not the demo's: it stays.
+        QCOMPARE(live.store.state().stock.value(QStringLiteral("31337002")).delivered, 3);
+        live.store.setAmount(QStringLiteral("31337002"), 5);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.seller.lots[1].amount == 5; }));
+    }
+
+    void simulatedMessagesNeverReachLiveData_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("an earlier session's data") << false;
+    }
+    void simulatedMessagesNeverReachLiveData()
+    {
+        QFETCH(bool, connected);
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        if (!connected)
+            live.store.setLiveMode(LiveMode::error(QStringLiteral("нет связи")));
+        live.advance(3s);
+        const AppState before = live.store.state();
+
+        live.store.simulateIncoming();
+
+        QCOMPARE(live.store.state(), before);
+        QVERIFY(!live.store.toast());
+    }
+
+    void resetWhileConnectedEndsTheSessionAndKeepsItsData()
+    {
+        StoreTestLive live;
+        const AppState demo = demoData();
+        live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
+        QVERIFY(live.connect());
+        live.advance(3s);
+        const AppState session = live.store.state();
+        const int polls = live.requestCount("/runner/");
+
+        live.store.resetDemo();
+
+        QCOMPARE(live.store.liveMode(), LiveMode::demo());
+        QCOMPARE(live.store.state().lots, demo.lots);
+        QVERIFY(!live.store.offlineLive());
+        // A demo lot switched now goes nowhere, and the loop does not wake again.
+        live.store.toggleLot(QStringLiteral("demo-lot"));
+        live.manual.setNow(live.manual.now().addSecs(60));
+        live.advance(0ms);
+        QTest::qWait(50);
+        QCOMPARE(live.requestCount("/runner/"), polls);
+        QCOMPARE(live.requestCount("/lots/offerSave"), 0);
+
+        // The session's data was kept aside and reads back as a backup: an earlier session's data.
+        const QStringList kept = QDir(QFileInfo(live.home.stateFile()).absolutePath())
+                                     .entryList({QStringLiteral("state.json.before-reset-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = QFileInfo(live.home.stateFile()).absolutePath() + u'/' + kept.constFirst();
+        live.store.setOpenPathChooser([path] { return path; });
+        const std::optional<AppState> backup = live.store.readBackup();
+        QVERIFY(backup);
+        QCOMPARE(*backup, session);
+        live.store.importState(*backup);
+        QCOMPARE(live.store.state(), session);
+        QVERIFY(live.store.offlineLive());
+        QCOMPARE(live.requestCount("/lots/offerSave"), 0);
     }
 
     void reconnectingReplacesTheLoop()

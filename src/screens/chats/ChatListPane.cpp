@@ -1,5 +1,6 @@
 #include "screens/chats/ChatListPane.h"
 
+#include "model/Fmt.h"
 #include "screens/chats/ChatFilterPillStyle.h"
 #include "screens/chats/ChatListModel.h"
 #include "screens/chats/ChatRowDelegate.h"
@@ -189,8 +190,9 @@ bool ChatListPane::moveSelection(int key)
     if (count == 0)
         return false;
     const int current = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
-    const int page =
-        std::max(1, m_list->viewport()->height() / int(ChatRowDelegate::kRowHeight + ChatRowDelegate::kRowGap));
+    const int page = std::max(
+        1, m_list->viewport()->height() /
+               int(ChatRowDelegate::rowHeight(m_store.state().settings.isCompact()) + ChatRowDelegate::kRowGap));
     int target = current;
     switch (key) {
     case Qt::Key_Up: target = current < 0 ? count - 1 : current - 1; break;
@@ -236,9 +238,10 @@ QString ChatListPane::countsText() const
 
 void ChatListPane::refreshCounts()
 {
-    // Over all dialogs, whatever the filter shows; the words stay the same for every number.
-    m_counts->setText(QString::number(m_store.state().chats.size()) + QStringLiteral(" диалогов · ") +
-                      QString::number(m_store.unreadTotal()) + QStringLiteral(" новых"));
+    // Over all dialogs, whatever the filter shows; the noun takes the number's form.
+    m_counts->setText(Fmt::count(m_store.state().chats.size(), QStringLiteral("диалог"), QStringLiteral("диалога"),
+                                 QStringLiteral("диалогов")) +
+                      QStringLiteral(" · ") + QString::number(m_store.unreadTotal()) + QStringLiteral(" новых"));
 }
 
 void ChatListPane::refreshPills()

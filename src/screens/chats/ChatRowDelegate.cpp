@@ -112,7 +112,7 @@ ChatRowDelegate::ChatRowDelegate(AppStore& store, QObject* parent) : QStyledItem
 
 QSize ChatRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), int(kRowHeight + kRowGap));
+    return QSize(option.rect.width(), int(rowHeight(m_store.state().settings.isCompact()) + kRowGap));
 }
 
 void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -123,7 +123,8 @@ void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const Chat& chat = model->chatAt(index.row());
     const bool selected = m_store.selectedChat() == chat.node;
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const QRectF rect(option.rect.x(), option.rect.y(), option.rect.width(), kRowHeight);
+    const QRectF rect(option.rect.x(), option.rect.y(), option.rect.width(),
+                      rowHeight(m_store.state().settings.isCompact()));
     paintRow(*painter, rect, chat, selected, hovered);
     // The list has the keyboard: ring the row the arrows go on from.
     if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {

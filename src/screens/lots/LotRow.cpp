@@ -56,6 +56,8 @@ QFont raisedFont()
 const QString kAutoBadge = QStringLiteral("авто");
 const QString kOutOfStockBadge = QStringLiteral("нет в наличии");
 const QString kCurrency = QStringLiteral("₽");
+// A figure the marketplace did not give.
+const QString kUnknown = QStringLiteral("—");
 
 qreal titleLineHeight()
 {
@@ -87,14 +89,14 @@ ButtonState stepperState(const LotRow::Look& look, LotPart part)
 
 }  // namespace
 
-qreal LotRow::height()
+qreal LotRow::height(bool compact)
 {
-    static const qreal height = [] {
+    // Every cell is centred in the row, so a shorter row only takes room from above and below.
+    static const qreal content = [] {
         const qreal lotCell = titleLineHeight() + kLineSpacing + detailLineHeight();
-        const qreal content = std::max({lotCell, priceFieldHeight(), StepperButtonStyle::kSide, MiniSwitch::kHeight});
-        return std::ceil(content + 2 * kInsetY);
+        return std::max({lotCell, priceFieldHeight(), StepperButtonStyle::kSide, MiniSwitch::kHeight});
     }();
-    return height;
+    return std::ceil(content + 2 * (compact ? kCompactInsetY : kInsetY));
 }
 
 LotRow::Geometry LotRow::layout(const QRectF& itemRect)
@@ -163,8 +165,20 @@ LotPart LotRow::partAt(const QRectF& itemRect, const QPointF& position)
 
 QString LotRow::detail(const Lot& lot)
 {
-    return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + QString::number(lot.sold) +
-           QStringLiteral(" · создан ") + Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+    const QString sold = lot.soldUnknown ? kUnknown : QString::number(lot.sold);
+    const QString created = lot.createdUnknown ? kUnknown : Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+    return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + sold + QStringLiteral(" · создан ") +
+           created;
+}
+
+QString LotRow::viewsText(const Lot& lot)
+{
+    return lot.viewsUnknown ? kUnknown : Fmt::integer(lot.views);
+}
+
+QString LotRow::raisedText(const Lot& lot)
+{
+    return lot.raisedUnknown ? kUnknown : Fmt::relative(lot.raisedAt);
 }
 
 QStringList LotRow::badges(const Lot& lot)
@@ -278,10 +292,10 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
 
     painter.setFont(viewsFont());
     painter.setPen(Palette::textSecondary());
-    painter.drawText(g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::integer(lot.views));
+    painter.drawText(g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, viewsText(lot));
     painter.setFont(raisedFont());
     painter.setPen(Palette::textMuted());
-    painter.drawText(g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::relative(lot.raisedAt));
+    painter.drawText(g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, raisedText(lot));
 
     if (look.hoverPart == LotPart::Menu || look.pressedPart == LotPart::Menu)
         Shapes::fillAndStroke(painter, g.menu.adjusted(1, 1, -1, -1), 6, Palette::fillStrong(), QColor());

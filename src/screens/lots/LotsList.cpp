@@ -10,12 +10,14 @@
 #include "theme/Icons.h"
 #include "theme/Palette.h"
 #include "theme/ThinScrollBarStyle.h"
+#include "widgets/MarketplacePage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -38,6 +40,11 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
         if (current.isValid() && isKeyboardRow(current.row()))
             m_currentKey = m_model->entry(current.row()).key;
     });
+}
+
+bool LotsList::compact() const
+{
+    return m_store.state().settings.isCompact();
 }
 
 bool LotsList::isKeyboardRow(int row) const
@@ -125,7 +132,7 @@ void LotsList::keyPressEvent(QKeyEvent* event)
         return;
     }
 
-    const int page = std::max(1, viewport()->height() / int(LotRow::height()));
+    const int page = std::max(1, viewport()->height() / int(LotRow::height(compact())));
     int target = -1;
     switch (key) {
     case Qt::Key_Up: target = row < 0 ? nextKeyboardRow(-1, 1) : nextKeyboardRow(row, -1); break;
@@ -354,21 +361,23 @@ void LotsList::openMenu(int row)
     AppStore* store = &m_store;
     const QString game = lot.game;
     menu->addAction(QStringLiteral("Поднять лот"), this, [store, game] { store->raise(game); });
-    menu->addAction(QStringLiteral("Клонировать"), this, [store] {
-        store->notify(QStringLiteral("Копия лота создана (демо)"), QStringLiteral("doc.on.doc"), Tint::blue);
-    });
     menu->addAction(lot.autoDelivery ? QStringLiteral("Настроить автовыдачу") : QStringLiteral("Включить автовыдачу"),
                     this, [store] {
                         store->notify(QStringLiteral("Настройка автовыдачи — в разделе «Автоматизация»"),
                                       QStringLiteral("key.fill"), Tint::amber);
                     });
-    menu->addSeparator();
-    QAction* remove = menu->addAction(QStringLiteral("Удалить"), this, [store] {
-        store->notify(QStringLiteral("Удаление доступно в живом режиме"), QStringLiteral("trash"), Tint::red);
-    });
-    // Destructive: a menu item cannot take a colour of its own, so a red symbol marks it.
-    remove->setObjectName(QStringLiteral("lotMenuDelete"));
-    remove->setIcon(Icons::icon(u"trash", Palette::red(), 13));
+    // Deleting is done on the lot's own page of the marketplace; a demo lot has no such page.
+    if (m_store.liveData()) {
+        menu->addSeparator();
+        const QString url = m_store.marketplaceUrl(QStringLiteral("/lots/offerEdit?offer=") +
+                                                   QString::fromUtf8(QUrl::toPercentEncoding(lot.id)));
+        QAction* remove = menu->addAction(QStringLiteral("Удалить на FunPay…"), this, [store, url] {
+            MarketplacePage::open(*store, url, QStringLiteral("Страница лота на FunPay, где его можно удалить"));
+        });
+        // Destructive: a menu item cannot take a colour of its own, so a red symbol marks it.
+        remove->setObjectName(QStringLiteral("lotMenuDelete"));
+        remove->setIcon(Icons::icon(u"trash", Palette::red(), 13));
+    }
     m_menu = menu;
     const QRect anchor = partRect(row, LotPart::Menu);
     menu->popup(viewport()->mapToGlobal(anchor.bottomRight()) - QPoint(menu->sizeHint().width(), 0));

@@ -20,6 +20,8 @@ public:
 
     LotsModel* lotsModel() const { return m_model; }
     LotsDelegate* lotsDelegate() const { return m_delegate; }
+    // The density setting asks for shorter lot rows.
+    bool compact() const;
 
     int hoverRow() const { return m_hoverRow; }
     LotPart hoverPart() const { return m_hoverPart; }

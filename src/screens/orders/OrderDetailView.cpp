@@ -17,6 +17,7 @@
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/MarketplacePage.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -165,9 +166,7 @@ QWidget* OrderDetailView::buildContent()
     column->addWidget(new OrderDetailInfoLine(m_order.createdAt, content));
 
     if (m_order.review) {
-        m_review = new OrderDetailReview(*m_order.review, content);
-        if (StyledButton* send = m_review->sendButton())
-            connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+        m_review = buildReview(content);
         column->addWidget(m_review);
     }
 
@@ -274,10 +273,37 @@ void OrderDetailView::complete()
     close();
 }
 
+OrderDetailReview* OrderDetailView::buildReview(QWidget* parent)
+{
+    auto* review = new OrderDetailReview(m_order, m_store.liveData(), parent);
+    if (StyledButton* send = review->sendButton())
+        connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+    if (StyledButton* open = review->openPageButton())
+        connect(open, &QAbstractButton::clicked, this, [this] {
+            MarketplacePage::open(m_store, m_store.orderPageUrl(m_order.id),
+                                  QStringLiteral("Страница заказа #") + m_order.id);
+        });
+    return review;
+}
+
 void OrderDetailView::sendReply()
 {
     if (!m_review || !OrderDetailReview::canSend(m_review->reply()))
         return;
     m_store.replyReview(m_order.id, m_review->reply());
-    close();
+    if (!m_store.liveData()) {
+        close();
+        return;
+    }
+    // Nothing has reached the marketplace yet: the sheet stays, shows the kept answer and offers
+    // the order's page, where the seller publishes it.
+    for (const Order& order : m_store.state().orders)
+        if (order.id == m_order.id)
+            m_order = order;
+    OrderDetailReview* previous = m_review;
+    m_review = buildReview(previous->parentWidget());
+    delete previous->parentWidget()->layout()->replaceWidget(previous, m_review);
+    previous->deleteLater();
+    if (StyledButton* open = m_review->openPageButton())
+        open->setFocus(Qt::OtherFocusReason);
 }

@@ -16,6 +16,8 @@ public:
     OrdersList(AppStore& store, OrdersModel* model, QWidget* overview, QWidget* parent = nullptr);
 
     OrdersModel* ordersModel() const { return m_model; }
+    // The density setting asks for shorter order rows.
+    bool compact() const;
 
     int hoverRow() const { return m_hoverRow; }
     // The order row the keyboard is on while the list has focus, or -1.

@@ -70,15 +70,16 @@ void drawLine(QPainter& painter, const QRectF& cell, const QFont& font, const QC
 
 }  // namespace
 
-qreal OrdersRow::height()
+qreal OrdersRow::height(bool compact)
 {
-    static const qreal height = [] {
+    // Every cell is centred in the row, so a shorter row only takes room from above and below.
+    static const qreal content = [] {
         const qreal lotCell = titleLineHeight() + kLineSpacing + gameLineHeight();
         const qreal badge =
             OrderStatusBadge::sizeFor(QStringLiteral("Оплачен"), OrderStatusBadge::Size::Small).height();
-        return std::ceil(std::max({lotCell, kAvatarSize, badge}) + 2 * kInsetY);
+        return std::max({lotCell, kAvatarSize, badge});
     }();
-    return height;
+    return std::ceil(content + 2 * (compact ? kCompactInsetY : kInsetY));
 }
 
 QString OrdersRow::numberText(const Order& order)

@@ -24,6 +24,11 @@ const QString kLiveText = QStringLiteral(
 const QString kDemoText = QStringLiteral(
     "Демо-режим: действия локальны. Вставьте golden_key, чтобы подключить реальный аккаунт — чаты, лоты и сделки "
     "подтянутся с FunPay.");
+// The data of an earlier session, at a start that has not connected: it is not the demo's, and
+// nothing of it reaches the marketplace until the seller connects.
+const QString kOfflineText = QStringLiteral(
+    "Не подключено: показаны данные прошлого сеанса, изменения остаются здесь. Вставьте golden_key и подключитесь, "
+    "чтобы снова работать с FunPay.");
 
 }  // namespace
 
@@ -106,6 +111,11 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
         checkKeyKept();
     });
     connect(&store, &AppStore::loginStateChanged, this, &SettingsConnectionCard::refresh);
+    // Whose data is on show (the demo's, or an earlier session's) is part of what the card says.
+    connect(&store, &AppStore::stateChanged, this, [this](StateParts parts) {
+        if (parts.testFlag(StatePart::Mode))
+            refresh();
+    });
     setRevealKey(false);
     refresh();
     checkKeyKept();
@@ -179,7 +189,7 @@ void SettingsConnectionCard::refresh()
     const bool live = mode.isLive();
     const bool connecting = mode.kind == LiveMode::Kind::Connecting;
 
-    m_modeText->setText(live ? kLiveText : kDemoText);
+    m_modeText->setText(live ? kLiveText : m_store.liveData() ? kOfflineText : kDemoText);
     m_connect->setText(live ? QStringLiteral("Переподключиться") : QStringLiteral("Войти и синхронизировать"));
     m_connect->setAccessibleName(m_connect->text());
     m_connect->setEnabled(!connecting);

@@ -69,6 +69,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addStretch(1);
 
     connect(&store, &AppStore::stateChanged, this, &SettingsView::onStateChanged);
+    connect(&store, &AppStore::liveModeChanged, m_account, &SettingsAccountCard::refresh);
 }
 
 void SettingsView::onStateChanged(StateParts parts)

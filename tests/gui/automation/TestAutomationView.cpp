@@ -230,7 +230,7 @@ private Q_SLOTS:
         s.view->raiseCard()->raiseNow()->click();
         QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Поднято лотов: 3")));
         QVERIFY(s.view->raiseCard()->lastRun()->text().endsWith(QStringLiteral(" назад")));
-        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лотов вручную"));
+        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лота вручную"));
     }
 
     void keyIssuingRows_data()

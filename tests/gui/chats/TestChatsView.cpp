@@ -272,6 +272,22 @@ private Q_SLOTS:
         QCOMPARE(screen.list().countsText(), QStringLiteral("5 диалогов · 5 новых"));
     }
 
+    void compactRowsAreShorter()
+    {
+        AppState state = fiveDialogs();
+        Screen comfortable(state);
+        state.settings.density = QStringLiteral("compact");
+        Screen compact(state);
+        const auto height = [](Screen& screen) {
+            return screen.list().list()->visualRect(screen.list().model()->index(0)).height();
+        };
+        QVERIFY2(height(compact) < height(comfortable) - 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height(compact)).arg(height(comfortable))));
+        // The shorter row still takes the click that opens it.
+        compact.clickRow("102");
+        QCOMPARE(compact.store.selectedChat(), std::optional<QString>("102"));
+    }
+
     void clickingARowSelectsItAndMarksItRead()
     {
         Screen screen;
@@ -471,7 +487,7 @@ private Q_SLOTS:
         state.lots = {lot};
         screen.store.replaceState(state);
         screen.triggerMenu("raiseGameAction");
-        QCOMPARE(screen.store.toast(), std::optional<QString>("Dota 2: поднято 1 лотов"));
+        QCOMPARE(screen.store.toast(), std::optional<QString>("Dota 2: поднято 1 лот"));
     }
 
     void orderButtonOpensTheLinkedOrder_data()
@@ -480,9 +496,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("order found: number and status") << "101" << true << "#A100" << true;
-        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false;
-        QTest::newRow("no order id: no button") << "104" << false << "#" << false;
+        QTest::addColumn<QString>("message");  // a message of the dialog, added once it is open; empty: none
+        QTest::newRow("order found: number and status") << "101" << true << "#A100" << true << "";
+        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false << "";
+        QTest::newRow("no order id: no button") << "104" << false << "#" << false << "";
+        // The marketplace's dialogs carry no order id; its notice in the dialog names the order.
+        QTest::newRow("no order id, a message names a known order")
+            << "104" << true << "#A100" << true << "Покупатель Глеб оплатил заказ #A100. Dota 2";
+        QTest::newRow("no order id, a message names an unknown one")
+            << "104" << false << "#" << false << "Заказ #ZZZ999 оплачен";
     }
     void orderButtonOpensTheLinkedOrder()
     {
@@ -490,8 +512,16 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(QString, number);
         QFETCH(bool, opens);
+        QFETCH(QString, message);
         Screen screen;
         screen.clickRow(node);
+        if (!message.isEmpty()) {
+            AppState state = screen.store.state();
+            Message notice = ::message(7, QStringLiteral("2026-03-01T10:40:00Z"), false, QStringLiteral("order"));
+            notice.text = message;
+            state.messages[node].append(notice);
+            screen.store.replaceState(state);
+        }
         StyledButton* button = screen.header().orderButton();
         QCOMPARE(!button->isHidden(), visible);
         QCOMPARE(button->text(), number);
@@ -1174,16 +1204,17 @@ private Q_SLOTS:
         state.templates.append(greeting);
         Screen screen(state);
         screen.store.insertTemplate(greeting);
-        // Inserted exactly as written, every variable marked in the field.
-        QCOMPARE(screen.composer().edit()->toPlainText(), greeting.text);
+        // The buyer's name is filled in; the key never is, and stays marked in the field.
+        const QString inserted = QStringLiteral("Привет, Алиса! Ваш ключ: {key}");
+        QCOMPARE(screen.composer().edit()->toPlainText(), inserted);
         const QList<QTextLayout::FormatRange> marks =
             screen.composer().edit()->document()->firstBlock().layout()->formats();
-        QCOMPARE(marks.size(), 2);
-        QCOMPARE(marks.at(0).start, int(greeting.text.indexOf("{username}")));
-        QCOMPARE(marks.at(0).length, 10);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.at(0).start, int(inserted.indexOf("{key}")));
+        QCOMPARE(marks.at(0).length, 5);
 
         const QString warning =
-            QStringLiteral("В тексте остались переменные: {username}, {key} — нажмите ещё раз, чтобы отправить");
+            QStringLiteral("В тексте остались переменные: {key} — нажмите ещё раз, чтобы отправить");
         screen.composer().sendButton()->click();
         QVERIFY(screen.composer().isWarning());
         QCOMPARE(screen.composer().warningText(), warning);
@@ -1197,7 +1228,7 @@ private Q_SLOTS:
         QCOMPARE(sentTexts(screen.store, "101"), QStringList());
         QTest::keyClick(screen.composer().edit(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!screen.composer().isWarning());
-        QCOMPARE(sentTexts(screen.store, "101"), QStringList{greeting.text});  // trimmed by the store
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{inserted});  // trimmed by the store
 
         // Braces that are no known variable are marked but do not hold the message back.
         typeText(screen.composer().edit(), QStringLiteral("{смайлик}"));

@@ -16,6 +16,7 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -380,6 +381,49 @@ private Q_SLOTS:
         QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
         QVERIFY(dismissed);
         QVERIFY(store.state().stock.isEmpty());
+    }
+
+    void stockQueueIsListedMaskedAndEditable()
+    {
+        TemporaryDataHome home;
+        AppState state = editorState();
+        // An older file may hold a key twice; a wrong one is taken out by hand.
+        state.stock.insert(QStringLiteral("k1"), Stock{1, {"ABCD-EFGH-1234", "WRONG-KEY", "ABCD-EFGH-1234"}});
+        StoreTestHarness store(state);
+        StockEditorSheet sheet(store, store.state().lots[0], [] {});
+        sheet.show();
+        QListWidget* queue = sheet.queue();
+        const auto shown = [&] {
+            QStringList texts;
+            for (int i = 0; i < queue->count(); ++i)
+                texts << queue->item(i)->text();
+            return texts;
+        };
+        QCOMPARE(sheet.queueText()->text(), QStringLiteral("В очереди: 3 · повторов: 1"));
+        // Secrets being sold: only the end of each key until the seller asks.
+        QCOMPARE(shown(), (QStringList{"••••-••••-1234", "•••••-KEY", "••••-••••-1234  · повтор"}));
+        QVERIFY(!queue->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("ABCD")));
+        QTest::mouseClick(sheet.revealButton(), Qt::LeftButton);
+        QCOMPARE(shown(), (QStringList{"ABCD-EFGH-1234", "WRONG-KEY", "ABCD-EFGH-1234  · повтор"}));
+        QCOMPARE(sheet.revealButton()->accessibleName(), QStringLiteral("Скрыть ключи"));
+
+        // The repeat goes with Delete, the wrong one with the button.
+        queue->setFocus();
+        queue->setCurrentRow(2);
+        QTest::keyClick(queue, Qt::Key_Delete);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, (QStringList{"ABCD-EFGH-1234", "WRONG-KEY"}));
+        queue->setCurrentRow(1);
+        QTest::mouseClick(sheet.removeButton(), Qt::LeftButton);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, QStringList{"ABCD-EFGH-1234"});
+        QCOMPARE(shown(), QStringList{"ABCD-EFGH-1234"});
+        QCOMPARE(sheet.queueText()->text(), QStringLiteral("В очереди: 1"));
+
+        // A key already in the queue is not added again.
+        sheet.keys()->editor()->insertPlainText(QStringLiteral("ABCD-EFGH-1234\nNEW-1"));
+        QCOMPARE(sheet.countText()->text(), QStringLiteral("Ключей к добавлению: 1 · повторы не добавятся: 1"));
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, (QStringList{"ABCD-EFGH-1234", "NEW-1"}));
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).delivered, 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "UrlCatcher.h"
 
 #include "app/SheetHost.h"
 #include "model/Fmt.h"
@@ -16,6 +17,7 @@
 #include "screens/orders/OrderDetailView.h"
 #include "theme/OrderStatusBadge.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -241,8 +243,40 @@ private Q_SLOTS:
         QCOMPARE(sheet.stored().review->answered, enabled);
         QCOMPARE(sheet.store.showOrder().has_value(), !enabled);
         if (enabled) {
-            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв отправлен"));
+            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв сохранён"));
             QCOMPARE(sheet.store.toastTint(), QStringLiteral("amber"));
+            QCOMPARE(sheet.stored().reply, std::optional<QString>(reply));
+        }
+    }
+
+    void aKeptAnswerIsShownAsTheSellers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("pageButton");
+        QTest::newRow("demo order") << "demo" << false;
+        // The marketplace takes answers only on the order's page: the sheet says so and leads there.
+        QTest::newRow("marketplace order") << "live" << true;
+    }
+    void aKeptAnswerIsShownAsTheSellers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, pageButton);
+        Order order = makeOrder("completed", Review{4, "Хорошо", true});
+        order.reply = QStringLiteral("Спасибо, заходите ещё");
+        AppState state = stateWith(order);
+        state.mode = mode;
+        Sheet sheet(state);
+        OrderDetailReview* review = sheet.view()->review();
+        QVERIFY(review != nullptr);
+        QVERIFY(review->replyEdit() == nullptr);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), *order.reply);
+        QCOMPARE(review->openPageButton() != nullptr, pageButton);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyNote")) != nullptr, pageButton);
+        if (pageButton) {
+            UrlCatcher catcher(QStringLiteral("https"));
+            QTest::mouseClick(review->openPageButton(), Qt::LeftButton);
+            QCOMPARE(catcher.opened,
+                     QList<QUrl>{QUrl(sheet.store.marketplaceOrigin() + QStringLiteral("/orders/") + order.id + u'/')});
         }
     }
 

@@ -151,6 +151,33 @@ private Q_SLOTS:
         QCOMPARE(Fmt::integer(n), expected);
     }
 
+    void plural_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << qint64(1) << "1 лот";
+        QTest::newRow("few") << qint64(2) << "2 лота";
+        QTest::newRow("four") << qint64(4) << "4 лота";
+        QTest::newRow("many") << qint64(5) << "5 лотов";
+        QTest::newRow("zero") << qint64(0) << "0 лотов";
+        QTest::newRow("eleven to fourteen take many") << qint64(11) << "11 лотов";
+        QTest::newRow("twelve") << qint64(12) << "12 лотов";
+        QTest::newRow("fourteen") << qint64(14) << "14 лотов";
+        QTest::newRow("twenty-one") << qint64(21) << "21 лот";
+        QTest::newRow("twenty-two") << qint64(22) << "22 лота";
+        QTest::newRow("a hundred and eleven") << qint64(111) << "111 лотов";
+        QTest::newRow("a hundred and one") << qint64(101) << "101 лот";
+        QTest::newRow("negative follows the digits") << qint64(-3) << "-3 лота";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808 лотов";
+    }
+
+    void plural()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        QCOMPARE(Fmt::count(n, QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов")), expected);
+    }
+
     void writtenTimesHaveWholeSecondsAndZ()
     {
         ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9, 250), Qt::UTC));
