@@ -437,6 +437,8 @@ template <typename T, typename Read> bool keyed(JsonReader& r, QMap<QString, T>&
 // rest of the file (the caller joins them with finish()).
 class MessageLists {
 public:
+    explicit MessageLists(qsizetype severalCoresFrom) : m_severalCoresFrom(severalCoresFrom) {}
+
     bool collect(JsonReader& r)
     {
         if (!r.take('{'))
@@ -489,9 +491,8 @@ private:
 
     void start(qsizetype bytes)
     {
-        constexpr qsizetype kAlone = 4 * 1024 * 1024;  // below this a thread costs more than it saves
-        const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
-        const int workers = bytes < kAlone ? 0 : cores;
+        // Below a few megabytes a thread costs more than it saves.
+        const int workers = bytes < m_severalCoresFrom ? 0 : std::clamp(QThread::idealThreadCount(), 2, 8);
         if (workers == 0) {
             work();
             return;
@@ -516,16 +517,17 @@ private:
         }
     }
 
+    const qsizetype m_severalCoresFrom;
     std::vector<Dialog> m_dialogs;
     std::vector<std::thread> m_workers;
     std::atomic<size_t> m_next{0};
     std::atomic<bool> m_failed{false};
 };
 
-bool state(JsonReader& r, AppState& s)
+bool state(JsonReader& r, AppState& s, qsizetype severalCoresFrom)
 {
     Shared shared;
-    MessageLists lists;
+    MessageLists lists(severalCoresFrom);
     bool listsCollected = false;
     const bool read = members(r, {"version", "mode", "account", "settings", "chats", "messages", "lots", "orders",
                                   "templates", "rules", "stock", "stats", "autoLog"},
@@ -560,11 +562,11 @@ bool state(JsonReader& r, AppState& s)
 
 namespace StateReader {
 
-std::optional<AppState> read(const QByteArray& json)
+std::optional<AppState> read(const QByteArray& json, qsizetype severalCoresFrom)
 {
     JsonReader r(json);
     AppState s;
-    if (!state(r, s))
+    if (!state(r, s, severalCoresFrom))
         return std::nullopt;
     return s;
 }

@@ -17,6 +17,8 @@
 // and list is allocated at its exact size.
 namespace StateReader {
 
-std::optional<AppState> read(const QByteArray& json);
+// Messages beyond `severalCoresFrom` bytes in all are read on several cores.
+inline constexpr qsizetype kSeveralCoresFrom = 4 * 1024 * 1024;
+std::optional<AppState> read(const QByteArray& json, qsizetype severalCoresFrom = kSeveralCoresFrom);
 
 }  // namespace StateReader
