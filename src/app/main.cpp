@@ -2,6 +2,7 @@
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
+#include "app/NoSessionBusGuard.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelloApp.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv)
         return printInfo(info);
 
     FontConfigWarmUp fontConfig;
+    NoSessionBusGuard noSessionBus;
     QApplication app(argc, argv);
+    noSessionBus.settle();
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
