@@ -61,12 +61,36 @@ const char* nextSpecial(const char* p, const char* end)
 }
 
 // Walks the checked bytes of a string, counting (and, with a target, writing) its UTF-16 units.
+// Runs of plain ASCII go sixteen bytes at a time: a message block is mostly markup.
 template <bool Write> qsizetype walk(QByteArrayView raw, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const auto* end = p + raw.size();
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i zero = _mm_setzero_si128();
     qsizetype units = 0;
     while (p != end) {
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Bytes from 0x80 have their top bit set; the movemask of v itself finds them.
+            const int stop = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), v));
+            const int run = stop == 0 ? 16 : __builtin_ctz(unsigned(stop));
+            if constexpr (Write) {
+                if (run == 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units + 8), _mm_unpackhi_epi8(v, zero));
+                } else {
+                    for (int i = 0; i < run; ++i)
+                        out[units + i] = p[i];
+                }
+            }
+            units += run;
+            p += run;
+            if (run < 16)
+                break;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80 && c != '\\') {
             if constexpr (Write)
