@@ -60,9 +60,9 @@ const char* nextSpecial(const char* p, const char* end)
     return end;
 }
 
-// Walks the checked bytes of a string, counting (and, with a target, writing) its UTF-16 units.
+// Writes the UTF-16 units of the checked bytes of a string.
 // Runs of plain ASCII go sixteen bytes at a time: a message block is mostly markup.
-template <bool Write> qsizetype walk(QByteArrayView raw, char16_t* out)
+void walk(QByteArrayView raw, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const auto* end = p + raw.size();
@@ -75,14 +75,12 @@ template <bool Write> qsizetype walk(QByteArrayView raw, char16_t* out)
             // Bytes from 0x80 have their top bit set; the movemask of v itself finds them.
             const int stop = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), v));
             const int run = stop == 0 ? 16 : __builtin_ctz(unsigned(stop));
-            if constexpr (Write) {
-                if (run == 16) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units), _mm_unpacklo_epi8(v, zero));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units + 8), _mm_unpackhi_epi8(v, zero));
-                } else {
-                    for (int i = 0; i < run; ++i)
-                        out[units + i] = p[i];
-                }
+            if (run == 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units + 8), _mm_unpackhi_epi8(v, zero));
+            } else {
+                for (int i = 0; i < run; ++i)
+                    out[units + i] = p[i];
             }
             units += run;
             p += run;
@@ -93,8 +91,7 @@ template <bool Write> qsizetype walk(QByteArrayView raw, char16_t* out)
             break;
         const unsigned char c = *p;
         if (c < 0x80 && c != '\\') {
-            if constexpr (Write)
-                out[units] = c;
+            out[units] = c;
             ++units;
             ++p;
             continue;
@@ -110,29 +107,30 @@ template <bool Write> qsizetype walk(QByteArrayView raw, char16_t* out)
             case 'u': unit = char16_t(escapedUnit(reinterpret_cast<const char*>(p) + 2)); p += 4; break;
             default: unit = p[1]; break;  // '"', '\\' and '/'
             }
-            if constexpr (Write)
-                out[units] = unit;
+            out[units] = unit;
             ++units;
             p += 2;
             continue;
         }
         // Checked already: a whole sequence of two to four bytes.
-        const int length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if constexpr (Write) {
-            char32_t cp = length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-            for (int i = 1; i < length; ++i)
-                cp = (cp << 6) | (p[i] & 0x3F);
-            if (cp >= 0x10000) {
-                out[units] = QChar::highSurrogate(cp);
-                out[units + 1] = QChar::lowSurrogate(cp);
-            } else {
-                out[units] = char16_t(cp);
-            }
+        if (c < 0xE0) {
+            out[units++] = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        const int length = c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int i = 1; i < length; ++i)
+            cp = (cp << 6) | (p[i] & 0x3F);
+        if (cp >= 0x10000) {
+            out[units] = QChar::highSurrogate(cp);
+            out[units + 1] = QChar::lowSurrogate(cp);
+        } else {
+            out[units] = char16_t(cp);
         }
         units += length == 4 ? 2 : 1;
         p += length;
     }
-    return units;
 }
 
 }  // namespace
@@ -166,15 +164,18 @@ int JsonReader::utf8Length(const unsigned char* p, const unsigned char* end)
     return length;
 }
 
-bool JsonReader::stringBytes(QByteArrayView& raw, bool& escaped)
+bool JsonReader::stringBytes(Text& out)
 {
     blanks();
     if (m_p == m_end || *m_p != '"')
         return false;
     const char* start = ++m_p;
-    escaped = false;
+    bool escaped = false;
+    qsizetype units = 0;
     for (;;) {
-        m_p = nextSpecial(m_p, m_end);
+        const char* special = nextSpecial(m_p, m_end);
+        units += special - m_p;
+        m_p = special;
         if (m_p == m_end)
             return false;
         const unsigned char c = static_cast<unsigned char>(*m_p);
@@ -200,42 +201,57 @@ bool JsonReader::stringBytes(QByteArrayView& raw, bool& escaped)
             }
             default: return false;
             }
+            ++units;
             continue;
         }
-        const int length = utf8Length(reinterpret_cast<const unsigned char*>(m_p),
-                                      reinterpret_cast<const unsigned char*>(m_end));
-        if (length == 0)
-            return false;
-        m_p += length;
+        // A run of characters beyond ASCII (a Cyrillic word) is checked here in one go.
+        const auto* u = reinterpret_cast<const unsigned char*>(m_p);
+        const auto* end = reinterpret_cast<const unsigned char*>(m_end);
+        while (u != end && *u >= 0x80) {
+            // Two bytes from U+0080 to U+07FF: never a surrogate or a noncharacter.
+            if (*u >= 0xC2 && *u <= 0xDF && end - u >= 2 && (u[1] & 0xC0) == 0x80) {
+                u += 2;
+                ++units;
+                continue;
+            }
+            const int length = utf8Length(u, end);
+            if (length == 0)
+                return false;
+            u += length;
+            units += length == 4 ? 2 : 1;
+        }
+        m_p = reinterpret_cast<const char*>(u);
     }
-    raw = QByteArrayView(start, m_p - start);
+    out = Text{QByteArrayView(start, m_p - start), escaped, units};
     ++m_p;
     return true;
 }
 
 bool JsonReader::plainString(QByteArrayView& raw)
 {
-    bool escaped = false;
-    return stringBytes(raw, escaped) && !escaped;
+    Text text;
+    if (!stringBytes(text) || text.escaped)
+        return false;
+    raw = text.raw;
+    return true;
 }
 
-QString JsonReader::decoded(QByteArrayView raw, bool escaped)
+QString JsonReader::decoded(const Text& text)
 {
-    if (!escaped && nextSpecial(raw.data(), raw.data() + raw.size()) == raw.data() + raw.size())
-        return QString::fromLatin1(raw);
+    if (text.units == text.raw.size() && !text.escaped)
+        return QString::fromLatin1(text.raw);
     // Exactly as long as it needs to be: a big shop holds a million of these.
-    QString out(walk<false>(raw, nullptr), Qt::Uninitialized);
-    walk<true>(raw, reinterpret_cast<char16_t*>(out.data()));
+    QString out(text.units, Qt::Uninitialized);
+    walk(text.raw, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
 bool JsonReader::string(QString& out)
 {
-    QByteArrayView raw;
-    bool escaped = false;
-    if (!stringBytes(raw, escaped))
+    Text text;
+    if (!stringBytes(text))
         return false;
-    out = decoded(raw, escaped);
+    out = decoded(text);
     return true;
 }
 
@@ -315,9 +331,8 @@ bool JsonReader::skip(int depth)
         return false;
     switch (peek()) {
     case '"': {
-        QByteArrayView raw;
-        bool escaped = false;
-        return stringBytes(raw, escaped);
+        Text text;
+        return stringBytes(text);
     }
     case 't':
     case 'f': {
@@ -330,9 +345,8 @@ bool JsonReader::skip(int depth)
         if (take('}'))
             return true;
         do {
-            QByteArrayView key;
-            bool escaped = false;
-            if (!stringBytes(key, escaped) || !take(':') || !skip(depth - 1))
+            Text key;
+            if (!stringBytes(key) || !take(':') || !skip(depth - 1))
                 return false;
         } while (take(','));
         return take('}');

@@ -40,12 +40,17 @@ public:
     // A string, decoded.
     bool string(QString& out);
     // A string without escapes, as its bytes (checked as string() checks them); false for one with
-    // escapes as well. For keys, and for texts worth comparing before they are decoded.
+    // escapes as well. For keys.
     bool plainString(QByteArrayView& raw);
-    // A string's bytes between the quotes and whether it holds escapes, checked as string() checks.
-    bool stringBytes(QByteArrayView& raw, bool& escaped);
-    // Decodes the bytes stringBytes() gave.
-    static QString decoded(QByteArrayView raw, bool escaped);
+    // A string's bytes between the quotes, checked as string() checks them, with what decoding
+    // them takes: for texts worth comparing before they are decoded.
+    struct Text {
+        QByteArrayView raw;
+        bool escaped = false;
+        qsizetype units = 0;  // of UTF-16
+    };
+    bool stringBytes(Text& out);
+    static QString decoded(const Text& text);
 
     // Numbers. A whole number of at most 18 digits gives `integer`; one with a fraction (digits,
     // a point, digits; no exponent) gives `real` and sets `fraction`.

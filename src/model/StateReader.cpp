@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -21,18 +24,17 @@ class Recent {
 public:
     bool read(JsonReader& r, QString& out)
     {
-        QByteArrayView raw;
-        bool escaped = false;
-        if (!r.stringBytes(raw, escaped))
+        JsonReader::Text text;
+        if (!r.stringBytes(text))
             return false;
         for (int i = 0; i < m_filled; ++i) {
-            if (m_raw[i] == raw) {
+            if (m_raw[i] == text.raw) {
                 out = m_value[i];
                 return true;
             }
         }
-        out = JsonReader::decoded(raw, escaped);
-        m_raw[m_next] = raw;
+        out = JsonReader::decoded(text);
+        m_raw[m_next] = text.raw;
         m_value[m_next] = out;
         m_next = (m_next + 1) % kSize;
         m_filled = std::min(m_filled + 1, kSize);
@@ -432,9 +434,10 @@ template <typename T, typename Read> bool keyed(JsonReader& r, QMap<QString, T>&
     return r.take('}');
 }
 
-// The messages of every dialog. Their lists are found by brackets alone first; below a few
-// megabytes they are read on this thread, above on several at once, while this thread reads the
-// rest of the file (the caller joins them with finish()).
+// The messages of every dialog. Each dialog's list is found by its brackets alone; once a few
+// megabytes of them have been found, threads start reading them while this thread goes on
+// finding the rest, and then reads the rest of the file (the caller joins them with finish()). A
+// smaller shop is read on this thread alone: there a thread costs more than it saves.
 class MessageLists {
 public:
     explicit MessageLists(qsizetype severalCoresFrom) : m_severalCoresFrom(severalCoresFrom) {}
@@ -443,27 +446,36 @@ public:
     {
         if (!r.take('{'))
             return false;
-        if (r.take('}'))
-            return true;
-        qsizetype bytes = 0;
-        do {
-            Dialog d;
-            if (!r.string(d.node) || !r.take(':') || !r.pass(d.span) || d.span.front() != '[')
-                return false;
-            bytes += d.span.size();
-            m_dialogs.push_back(std::move(d));
-        } while (r.take(','));
-        if (!r.take('}'))
-            return false;
-        start(bytes);
-        return true;
+        const bool read = r.take('}') || [&] {
+            qsizetype bytes = 0;
+            qsizetype unpublished = 0;
+            do {
+                Dialog d;
+                if (!r.string(d.node) || !r.take(':') || !r.pass(d.span) || d.span.front() != '[')
+                    return false;
+                bytes += d.span.size();
+                unpublished += d.span.size();
+                m_batch.push_back(std::move(d));
+                // Handed over a batch at a time: waking a thread for every small dialog costs
+                // more than reading it.
+                if (unpublished >= kBatch) {
+                    publish(false);
+                    unpublished = 0;
+                }
+                if (m_workers.empty() && bytes >= m_severalCoresFrom)
+                    startWorkers();
+            } while (r.take(','));
+            return r.take('}');
+        }();
+        publish(true);
+        if (read && m_workers.empty())
+            work();
+        return read;
     }
 
     bool finish(QMap<QString, QList<Message>>& out)
     {
-        for (std::thread& worker : m_workers)
-            worker.join();
-        m_workers.clear();
+        joinWorkers();
         if (m_failed.load())
             return false;
         for (Dialog& d : m_dialogs) {
@@ -478,8 +490,8 @@ public:
     ~MessageLists()
     {
         m_failed.store(true);
-        for (std::thread& worker : m_workers)
-            worker.join();
+        publish(true);
+        joinWorkers();
     }
 
 private:
@@ -489,38 +501,64 @@ private:
         QList<Message> messages;
     };
 
-    void start(qsizetype bytes)
+    // Hands the dialogs found since the last time to the readers; `last` when there are no more.
+    void publish(bool last)
     {
-        // Below a few megabytes a thread costs more than it saves.
-        const int workers = bytes < m_severalCoresFrom ? 0 : std::clamp(QThread::idealThreadCount(), 2, 8);
-        if (workers == 0) {
-            work();
-            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            for (Dialog& d : m_batch)
+                m_dialogs.push_back(std::move(d));
+            m_found = m_found || last;
         }
-        for (int i = 0; i < workers; ++i)
+        m_batch.clear();
+        m_ready.notify_all();
+    }
+
+    void startWorkers()
+    {
+        const int count = std::clamp(QThread::idealThreadCount(), 2, 8);
+        for (int i = 0; i < count; ++i)
             m_workers.emplace_back([this] { work(); });
+    }
+
+    void joinWorkers()
+    {
+        for (std::thread& worker : m_workers)
+            worker.join();
+        m_workers.clear();
+    }
+
+    // The next dialog found and not yet taken, waiting for the finder; nothing once all are taken.
+    Dialog* next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return m_taken < m_dialogs.size() || m_found; });
+        if (m_taken >= m_dialogs.size() || m_failed.load(std::memory_order_relaxed))
+            return nullptr;
+        return &m_dialogs[m_taken++];  // a deque keeps its elements in place as it grows
     }
 
     void work()
     {
         Shared shared;
-        for (;;) {
-            const size_t i = m_next.fetch_add(1);
-            if (i >= m_dialogs.size() || m_failed.load(std::memory_order_relaxed))
-                return;
-            Dialog& d = m_dialogs[i];
-            JsonReader r(d.span);
-            if (!messages(r, shared, d.messages) || !r.atEnd()) {
+        while (Dialog* d = next()) {
+            JsonReader r(d->span);
+            if (!messages(r, shared, d->messages) || !r.atEnd()) {
                 m_failed.store(true);
                 return;
             }
         }
     }
 
+    static constexpr qsizetype kBatch = 256 * 1024;
     const qsizetype m_severalCoresFrom;
-    std::vector<Dialog> m_dialogs;
+    std::vector<Dialog> m_batch;  // found, not yet handed over
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Dialog> m_dialogs;  // guarded by m_mutex while it grows
+    size_t m_taken = 0;            // guarded by m_mutex
+    bool m_found = false;          // guarded by m_mutex: every dialog has been found
     std::vector<std::thread> m_workers;
-    std::atomic<size_t> m_next{0};
     std::atomic<bool> m_failed{false};
 };
 
