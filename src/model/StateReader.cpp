@@ -562,38 +562,83 @@ private:
     std::atomic<bool> m_failed{false};
 };
 
-bool state(JsonReader& r, AppState& s, qsizetype severalCoresFrom)
+// The big lists of records (dialogs, lots, orders) of a big shop, each read on a thread of its own
+// while this thread reads on. Found by their brackets first; a short one is read at once.
+class RecordLists {
+public:
+    explicit RecordLists(bool big) : m_big(big) {}
+    ~RecordLists() { finish(); }
+
+    template <typename T, typename Record> bool read(JsonReader& r, Shared& shared, QList<T>& out, Record record)
+    {
+        constexpr qsizetype kOwnThread = 512 * 1024;
+        const auto reader = [record](Shared& with) {
+            return [record, &with](JsonReader& sub, T& item) { return record(sub, with, item); };
+        };
+        QByteArrayView span;
+        if (!m_big || r.peek() != '[')
+            return list(r, out, reader(shared));
+        if (!r.pass(span))
+            return false;
+        if (span.size() < kOwnThread) {
+            JsonReader sub(span);
+            return list(sub, out, reader(shared)) && sub.atEnd();
+        }
+        m_threads.emplace_back([this, span, &out, reader] {
+            Shared own;
+            JsonReader sub(span);
+            if (!list(sub, out, reader(own)) || !sub.atEnd())
+                m_failed.store(true);
+        });
+        return true;
+    }
+
+    bool finish()
+    {
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+        return !m_failed.load();
+    }
+
+private:
+    const bool m_big;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_failed{false};
+};
+
+bool state(JsonReader& r, qsizetype size, AppState& s, qsizetype severalCoresFrom)
 {
     Shared shared;
     MessageLists lists(severalCoresFrom);
+    RecordLists records(size >= severalCoresFrom);
     bool listsCollected = false;
     const bool read = members(r, {"version", "mode", "account", "settings", "chats", "messages", "lots", "orders",
                                   "templates", "rules", "stock", "stats", "autoLog"},
                               0, [&](size_t i) {
-                                  const auto one = [&shared](auto record) {
-                                      return [&shared, record](JsonReader& reader, auto& item) {
-                                          return record(reader, shared, item);
-                                      };
-                                  };
                                   switch (i) {
                                   case 0: return integer(r, s.version);
                                   case 1: return text(r, s.mode);
                                   case 2: return account(r, s.account);
                                   case 3: return settings(r, s.settings);
-                                  case 4: return list(r, s.chats, one(chat));
+                                  case 4: return records.read(r, shared, s.chats, chat);
                                   case 5: return listsCollected = lists.collect(r);
-                                  case 6: return list(r, s.lots, one(lot));
-                                  case 7: return list(r, s.orders, one(order));
+                                  case 6: return records.read(r, shared, s.lots, lot);
+                                  case 7: return records.read(r, shared, s.orders, order);
                                   case 8: return list(r, s.templates, templateRecord);
                                   case 9: return list(r, s.rules, rule);
                                   case 10: return keyed(r, s.stock, stock);
                                   case 11:
                                       return members(r, {"series"}, 0,
                                                      [&](size_t) { return list(r, s.stats.series, statPoint); });
-                                  default: return list(r, s.autoLog, one(logEntry));
+                                  default:
+                                      return list(r, s.autoLog, [&shared](JsonReader& reader, LogEntry& e) {
+                                          return logEntry(reader, shared, e);
+                                      });
                                   }
                               });
-    return read && listsCollected && lists.finish(s.messages) && r.atEnd();
+    const bool recordsRead = records.finish();
+    return read && recordsRead && listsCollected && lists.finish(s.messages) && r.atEnd();
 }
 
 }  // namespace
@@ -604,7 +649,7 @@ std::optional<AppState> read(const QByteArray& json, qsizetype severalCoresFrom)
 {
     JsonReader r(json);
     AppState s;
-    if (!state(r, s, severalCoresFrom))
+    if (!state(r, json.size(), s, severalCoresFrom))
         return std::nullopt;
     return s;
 }

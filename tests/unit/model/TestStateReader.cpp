@@ -2,6 +2,7 @@
 // round trip byte for byte, what the quick reader leaves alone gets the tree's answer, and a broken
 // state fails exactly as the tree says.
 
+#include "BigStateFixture.h"
 #include "StateFixtures.h"
 #include "model/AppState.h"
 #include "model/StateReader.h"
@@ -193,6 +194,20 @@ private Q_SLOTS:
         }
         // The table of texts leaves most states in the quick reader's hands.
         QVERIFY2(quick > 100, qPrintable(QString::number(quick)));
+    }
+
+    // A shop whose messages, dialogs and orders are each read on threads of their own.
+    void bigShopOnSeveralCores()
+    {
+        const AppState shop = bigState({.dialogs = 3000, .messagesPerDialog = 8, .longDialogs = {7},
+                                        .longDialogMessages = 400, .lots = 2000, .orders = 3000, .templates = 3,
+                                        .rules = 3, .logEntries = 20, .statDays = 5});
+        const QByteArray bytes = shop.encode();
+        QVERIFY(bytes.size() > StateReader::kSeveralCoresFrom);
+        const auto read = StateReader::read(bytes);
+        QVERIFY(read);
+        QCOMPARE(*read, shop);
+        QCOMPARE(read->encode(), bytes);
     }
 
     // Forms of JSON the quick reader does not read: the tree decides, as it always did.

@@ -15,11 +15,10 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC);
 
-// A shop big enough that its messages are read on several cores.
+// A shop big enough that its messages, dialogs and orders are read on several cores.
 QByteArray bigShop()
 {
-    return bigState({.dialogs = 300, .messagesPerDialog = 60, .wordsCycle = 9, .lots = 50, .orders = 50})
-        .encode();
+    return bigState({.dialogs = 3000, .messagesPerDialog = 6, .wordsCycle = 9, .lots = 50, .orders = 3000}).encode();
 }
 
 QByteArray withFault(QByteArray json, const char* from, const char* to)
@@ -45,8 +44,10 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("{not json");
         QTest::newRow("cut short") << small.left(small.size() - 1);
         QTest::newRow("big: last message's kind missing") << withFault(big, ",\"kind\":\"text\"}", "}");
-        QTest::newRow("big: a message id with a fraction") << withFault(big, "{\"id\":7,", "{\"id\":7.5,");
+        QTest::newRow("big: a message id with a fraction") << withFault(big, "{\"id\":5,", "{\"id\":5.5,");
         QTest::newRow("big: a number for a flag") << withFault(big, "\"own\":false", "\"own\":0");
+        QTest::newRow("big: the last order's price a text") << withFault(big, "\"price\":", "\"price\":\"1\",\"x\":");
+        QTest::newRow("big: a dialog's pin missing") << withFault(big, ",\"pinned\":false}],\"messages\"", "}],\"messages\"");
         QTest::newRow("big: a list unclosed") << withFault(big, "}],\"", "},\"");
         QTest::newRow("big: cut inside the messages") << big.left(big.size() / 2);
     }
