@@ -6,11 +6,19 @@
 // decoded state keeps on the heap, beside file_MB. Goal: the state in memory at most 2x the file
 // (the program's memory after start is that plus the toolkit's own, see BenchStart).
 //
+// BM_HourOfUse: the program's store on the 200 MB shop through an hour of virtual time, a change
+// and its save every minute (each save encodes the whole shop on the writer's worker): the
+// resident memory after the start and after the hour. Goal: flat.
+//
 //   BenchStateFile --write-state FILE 16MB|200MB   writes the shop's state file and exits.
 
 #include "BenchMain.h"
 #include "BigStateFixture.h"
+#include "ManualClock.h"
+#include "StateFixtures.h"
 #include "model/AppState.h"
+#include "storage/Storage.h"
+#include "store/AppStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -94,6 +103,50 @@ void BM_Decode(benchmark::State& state)
     state.counters["heap_per_file"] = heapMB / megabytes;
 }
 BENCHMARK(BM_Decode)->DenseRange(0, int(std::size(kShapes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double residentMiB()
+{
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%*s %ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return double(pages) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_HourOfUse(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    TemporaryDataHome home;
+    if (!Storage::save(bigState(shapeNamed("200MB")))) {
+        state.SkipWithError("the state file was not written");
+        return;
+    }
+    malloc_trim(0);  // what building the file left behind is not the program's
+    ManualClock clock;
+    for (auto _ : state) {
+        AppStore store({"tarvello"});
+        if (store.state().chats.size() != 10000) {
+            state.SkipWithError("the state file was not loaded");
+            return;
+        }
+        const double afterStart = residentMiB();
+        double most = afterStart;
+        for (int minute = 0; minute < 60; ++minute) {
+            store.editChat(store.state().chats.at(minute * 97).node, [](Chat& chat) { chat.unread += 1; });
+            store.editSettings([minute](Settings& s) { s.afk.text = QString::number(minute); });
+            clock.advance(60s);
+            store.flushPendingSave();
+            most = std::max(most, residentMiB());
+        }
+        state.counters["start_MiB"] = afterStart;
+        state.counters["hour_MiB"] = residentMiB();
+        state.counters["most_MiB"] = most;
+        state.counters["growth_MiB"] = residentMiB() - afterStart;
+    }
+}
+BENCHMARK(BM_HourOfUse)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int writeState(const char* path, const char* shape)
 {
