@@ -7,9 +7,10 @@
 // back, so that programs started from the window find it as it was.
 class NoSessionBusGuard {
 public:
-    // Before the application object: the platform may ask for the bus while it starts.
+    // Before the application object (the platform may ask for the bus while it starts) and before
+    // any other thread runs: the environment is not safe to change while another thread reads it.
     NoSessionBusGuard();
-    // After the application object, before the window.
+    // After the application object, before the window, with no other thread running.
     void settle();
     ~NoSessionBusGuard() { settle(); }
 

@@ -42,10 +42,10 @@ int main(int argc, char** argv)
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
 
-    FontConfigWarmUp fontConfig;
+    // Before the font thread starts: the environment is changed while no other thread reads it.
     NoSessionBusGuard noSessionBus;
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
-    noSessionBus.settle();
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     }
 
     fontConfig.wait();
+    noSessionBus.settle();
     Theme::install(app);
     TarvelloApp tarvello(arguments);
     std::unique_ptr<WindowGeometry> geometry;
