@@ -1,5 +1,6 @@
 // Without a session bus the program never starts `dbus-launch`: not while it starts, not on the
-// screens that read the secret service. A stand-in launcher first on PATH writes down every call.
+// screens that read the secret service. A stand-in launcher first on PATH writes down every call
+// that looks the launcher up there, as GLib does (libdbus tries its own installed copy first).
 
 #include "TestPaths.h"
 
@@ -68,12 +69,12 @@ class TestSessionBus : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The stand-in is what any D-Bus client of this login would start.
+    // The stand-in is what a GLib client of this login (as the secret service's library is) starts.
     void theStandInLauncherIsWhatAClientStarts()
     {
         NoBusLogin login;
-        QVERIFY(login.run(QStringLiteral("dbus-send"),
-                          {"--session", "--dest=org.freedesktop.DBus", "/", "org.freedesktop.DBus.Peer.Ping"}));
+        QVERIFY(login.run(QStringLiteral("gdbus"), {"call", "--session", "--dest", "org.freedesktop.DBus",
+                                                    "--object-path", "/", "--method", "org.freedesktop.DBus.Peer.Ping"}));
         QVERIFY(!login.launches().isEmpty());
     }
 
