@@ -9,8 +9,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <cstring>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -462,7 +462,7 @@ public:
                     publish(false);
                     unpublished = 0;
                 }
-                if (m_workers.empty() && bytes >= m_severalCoresFrom)
+                if (!m_started && bytes >= m_severalCoresFrom)
                     startWorkers();
             } while (r.take(','));
             return r.take('}');
@@ -516,9 +516,14 @@ private:
 
     void startWorkers()
     {
+        m_started = true;
         const int count = std::clamp(QThread::idealThreadCount(), 2, 8);
-        for (int i = 0; i < count; ++i)
-            m_workers.emplace_back([this] { work(); });
+        // A process out of threads reads on this thread alone (collect() then does the work).
+        try {
+            for (int i = 0; i < count; ++i)
+                m_workers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+        }
     }
 
     void joinWorkers()
@@ -558,6 +563,7 @@ private:
     std::deque<Dialog> m_dialogs;  // guarded by m_mutex while it grows
     size_t m_taken = 0;            // guarded by m_mutex
     bool m_found = false;          // guarded by m_mutex: every dialog has been found
+    bool m_started = false;
     std::vector<std::thread> m_workers;
     std::atomic<bool> m_failed{false};
 };
@@ -584,12 +590,17 @@ public:
             JsonReader sub(span);
             return list(sub, out, reader(shared)) && sub.atEnd();
         }
-        m_threads.emplace_back([this, span, &out, reader] {
-            Shared own;
-            JsonReader sub(span);
-            if (!list(sub, out, reader(own)) || !sub.atEnd())
-                m_failed.store(true);
-        });
+        try {
+            m_threads.emplace_back([this, span, &out, reader] {
+                Shared own;
+                JsonReader sub(span);
+                if (!list(sub, out, reader(own)) || !sub.atEnd())
+                    m_failed.store(true);
+            });
+        } catch (const std::system_error&) {
+            JsonReader sub(span);  // a process out of threads reads it here
+            return list(sub, out, reader(shared)) && sub.atEnd();
+        }
         return true;
     }
 
