@@ -60,6 +60,37 @@ const char* nextSpecial(const char* p, const char* end)
     return end;
 }
 
+// The length of the UTF-8 sequence at p of a character beyond ASCII that both readers take alike
+// (no overlong form, surrogate, value past U+10FFFF or noncharacter), or 0.
+int utf8Length(const unsigned char* p, const unsigned char* end)
+{
+    const auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    char32_t c = 0;
+    int length = 0;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+        length = 2;
+        c = p[0] & 0x1F;
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
+        length = 3;
+        c = p[0] & 0x0F;
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
+        length = 4;
+        c = p[0] & 0x07;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (!cont(i))
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) ||
+        (c & 0xFFFE) == 0xFFFE)
+        return 0;
+    return length;
+}
+
 // Writes the UTF-16 units of the checked bytes of a string.
 // Runs of plain ASCII go sixteen bytes at a time: a message block is mostly markup.
 void walk(QByteArrayView raw, char16_t* out)
@@ -134,35 +165,6 @@ void walk(QByteArrayView raw, char16_t* out)
 }
 
 }  // namespace
-
-int JsonReader::utf8Length(const unsigned char* p, const unsigned char* end)
-{
-    const auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-    char32_t c = 0;
-    int length = 0;
-    if (p[0] >= 0xC2 && p[0] <= 0xDF) {
-        length = 2;
-        c = p[0] & 0x1F;
-    } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
-        length = 3;
-        c = p[0] & 0x0F;
-    } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
-        length = 4;
-        c = p[0] & 0x07;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (!cont(i))
-            return 0;
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) ||
-        (c & 0xFFFE) == 0xFFFE)
-        return 0;
-    return length;
-}
 
 bool JsonReader::stringBytes(Text& out)
 {

@@ -14,7 +14,6 @@ public:
     JsonReader(const char* begin, const char* end) : m_p(begin), m_end(end) {}
     explicit JsonReader(QByteArrayView bytes) : JsonReader(bytes.data(), bytes.data() + bytes.size()) {}
 
-    const char* position() const { return m_p; }
     bool atEnd()
     {
         blanks();
@@ -68,10 +67,6 @@ public:
     // An array or object passed over by its brackets and quotes alone, much faster than skip():
     // nothing inside is checked, so whoever keeps `span` must read it with a reader of its own.
     bool pass(QByteArrayView& span);
-
-    // The length of the UTF-8 sequence at p of a character beyond ASCII that both readers take
-    // alike, or 0.
-    static int utf8Length(const unsigned char* p, const unsigned char* end);
 
 private:
     void blanks()
