@@ -2,6 +2,7 @@
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
+#include "app/NoSessionBusGuard.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelloApp.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
 
+    // Before the font thread starts: the environment is changed while no other thread reads it.
+    NoSessionBusGuard noSessionBus;
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
     }
 
     fontConfig.wait();
+    noSessionBus.settle();
     Theme::install(app);
     TarvelloApp tarvello(arguments);
     std::unique_ptr<WindowGeometry> geometry;

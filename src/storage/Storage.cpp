@@ -60,7 +60,12 @@ ReadResult readStateFile()
         return {ReadOutcome::Missing, std::nullopt};
     if (!file.open(QIODevice::ReadOnly))
         return {ReadOutcome::Broken, std::nullopt};
-    auto state = AppState::decode(file.readAll());
+    // Read from the page cache where it lies rather than copied first: a big shop's file is
+    // hundreds of megabytes, and the copy alone would cost more than reading it.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    auto state = mapped ? AppState::decode(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size))
+                        : AppState::decode(file.readAll());
     if (!state)
         return {ReadOutcome::Broken, std::nullopt};
     return {ReadOutcome::Loaded, std::move(state)};
