@@ -21,21 +21,42 @@ Request request(const QStringList& arguments)
     return {};
 }
 
-Info info(const QStringList& arguments)
+namespace {
+
+// The words that stand on their own: neither the program itself nor the value of an option.
+QStringList standalone(const QStringList& arguments)
 {
     static const QStringList takesValue = {QStringLiteral("--selftest"), QStringLiteral("--check-key"),
-                                           QStringLiteral("--shot"), QStringLiteral("--section"),
-                                           QStringLiteral("--theme")};
-    // The first argument is the program itself.
+                                           QStringLiteral("--shot"),     QStringLiteral("--section"),
+                                           QStringLiteral("--theme"),    QStringLiteral("--key")};
+    QStringList words;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (takesValue.contains(argument)) {
+        if (takesValue.contains(arguments.at(i)))
             ++i;
-            continue;
-        }
-        if (argument == u"--help" || argument == u"-h")
+        else
+            words.append(arguments.at(i));
+    }
+    return words;
+}
+
+}  // namespace
+
+Start start(const QStringList& arguments)
+{
+    const QStringList words = standalone(arguments);
+    if (words.contains(QStringLiteral("--headless")))
+        return Start::Headless;
+    if (words.contains(QStringLiteral("--background")))
+        return Start::Background;
+    return Start::Window;
+}
+
+Info info(const QStringList& arguments)
+{
+    for (const QString& word : standalone(arguments)) {
+        if (word == u"--help" || word == u"-h")
             return Info::Help;
-        if (argument == u"--version")
+        if (word == u"--version")
             return Info::Version;
     }
     return Info::None;
@@ -56,6 +77,11 @@ QString usage()
                           "  --check-key КЛЮЧ     войти с ключом golden_key, напечатать аккаунт и выйти;\n"
                           "                       \"-\" читает ключ из стандартного ввода\n"
                           "  --shot ФАЙЛ          через 2,2 с сохранить снимок окна в PNG и выйти\n"
+                          "  --background         запуститься без окна, со значком в трее (без трея — свёрнутым)\n"
+                          "  --headless           работать без экрана и окон: подключиться к FunPay и печатать\n"
+                          "                       события; ключ — из хранилища паролей, из\n"
+                          "                       $CREDENTIALS_DIRECTORY/golden_key или из стандартного ввода\n"
+                          "  --key -              с --headless: прочитать golden_key из стандартного ввода\n"
                           "  -h, --help           показать эту справку и выйти\n"
                           "  --version            показать версию и выйти\n");
 }

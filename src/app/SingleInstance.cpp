@@ -13,13 +13,15 @@ namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+const QByteArray kNoWindow = QByteArrayLiteral("headless\n");
 // A request is one short line; anything longer is not one of ours.
 constexpr qint64 kMaxRequest = 64;
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, Role role,
+                               QObject* parent)
+    : QObject(parent), m_role(role)
 {
     if (runtimeFolder.isEmpty())
         return;
@@ -58,10 +60,13 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::Primary;
     }
     m_lock.reset();
+    if (m_role == Role::Headless)
+        return Claim::AlreadyRunning;  // nothing to bring forward for a service
     // The holder may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         switch (askRunningInstance()) {
         case Ask::Answered: return Claim::Forwarded;
+        case Ask::NoWindow: return Claim::AlreadyRunning;
         case Ask::Silent: return Claim::Unanswered;
         case Ask::NotListening: QThread::msleep(kConnectPauseMs); break;
         }
@@ -82,7 +87,10 @@ SingleInstance::Ask SingleInstance::askRunningInstance() const
         if (!socket.waitForReadyRead(kAnswerWaitMs))
             return Ask::Silent;
     }
-    return socket.readLine(kMaxRequest) == kAnswer ? Ask::Answered : Ask::Silent;
+    const QByteArray answer = socket.readLine(kMaxRequest);
+    if (answer == kNoWindow)
+        return Ask::NoWindow;
+    return answer == kAnswer ? Ask::Answered : Ask::Silent;
 }
 
 void SingleInstance::listen()
@@ -117,8 +125,9 @@ void SingleInstance::serve(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    socket->write(kAnswer);
+    socket->write(m_role == Role::Window ? kAnswer : kNoWindow);
     socket->flush();
     socket->disconnectFromServer();
-    Q_EMIT activationRequested();
+    if (m_role == Role::Window)
+        Q_EMIT activationRequested();
 }

@@ -1,6 +1,8 @@
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
+#include "app/HeadlessRunner.h"
 #include "app/MainWindow.h"
 #include "app/NoSessionBusGuard.h"
 #include "app/QtTranslations.h"
@@ -30,6 +32,41 @@ int printInfo(CommandLine::Info info)
     return 0;
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvello"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+}
+
+// The self-test and the key check print and end the process themselves; neither needs a window,
+// so they run where there is no display at all.
+int runCheck(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching(QCoreApplication::arguments());
+    return QCoreApplication::exec();
+}
+
+// The service: no window, no toolkit, no platform plugin.
+int runHeadless(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    HeadlessRunner runner(QCoreApplication::arguments());
+    return runner.exec();
+}
+
+// A picture needs no screen: without a display (and without a platform chosen by hand) it is drawn
+// offscreen, as it would be on one. Before any thread starts, since it changes the environment.
+void drawOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -41,23 +78,29 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
+    const CommandLine::Mode mode = CommandLine::request(arguments).mode;
+    if (mode == CommandLine::Mode::SelfTest || mode == CommandLine::Mode::CheckKey)
+        return runCheck(argc, argv);
+    if (mode == CommandLine::Mode::None && CommandLine::start(arguments) == CommandLine::Start::Headless)
+        return runHeadless(argc, argv);
+    if (mode == CommandLine::Mode::Shot)
+        drawOffscreenWithoutDisplay();
 
     // Before the font thread starts: the environment is changed while no other thread reads it.
     NoSessionBusGuard noSessionBus;
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarvello"));
+    nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1"));
     // The desktop entry's name: the window, its notifications and the menu entry belong together.
     QApplication::setDesktopFileName(QStringLiteral("tools.tarvello.Tarvello"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tools.tarvello.Tarvello.svg")));
     QtTranslations::installRussian(app);
 
-    // Only an interactive start takes part in the one-window rule: the command-line modes are
-    // checks and pictures that run beside an open window.
+    // Only an interactive start takes part in the one-window rule: a picture runs beside an open
+    // window.
     arguments = QApplication::arguments();
-    const bool interactive = CommandLine::request(arguments).mode == CommandLine::Mode::None;
+    const bool interactive = mode == CommandLine::Mode::None;
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultRuntimeFolder(), Storage::stateFilePath());
@@ -66,6 +109,11 @@ int main(int argc, char** argv)
             return 0;  // the running window has come forward
         if (claim == SingleInstance::Claim::Unanswered) {
             std::fputs("Tarvello уже запущен, но не отвечает.\n", stderr);
+            return 1;
+        }
+        if (claim == SingleInstance::Claim::AlreadyRunning) {
+            // A service without a window holds the data: there is nothing to bring forward.
+            std::fputs("Tarvello уже запущен без окна (--headless)\n", stderr);
             return 1;
         }
         // This is now the one window that saves: what an earlier one left half-saved can go.
