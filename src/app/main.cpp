@@ -8,7 +8,6 @@
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelloApp.h"
-#include "app/WindowActivation.h"
 #include "app/WindowGeometry.h"
 #include "storage/Storage.h"
 #include "theme/Theme.h"
@@ -127,8 +126,7 @@ int main(int argc, char** argv)
     std::unique_ptr<WindowGeometry> geometry;
     if (interactive) {
         MainWindow& window = tarvello.window();
-        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
-                         [&window] { WindowActivation::bringToFront(window); });
+        tarvello.answerLaterStarts(*instance);
         // Pictures of the command-line modes keep the default size, so they are comparable.
         geometry = std::make_unique<WindowGeometry>(window, WindowGeometry::defaultSettingsFile());
         geometry->restore();
