@@ -1,3 +1,4 @@
+#include "app/AccessibleFactories.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
 
+    // Before any widget, and before the application object, which may start the accessibility bridge.
+    AccessibleFactories::install();
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvello"));

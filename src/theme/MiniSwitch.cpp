@@ -1,7 +1,6 @@
 #include "theme/MiniSwitch.h"
 
 #include "theme/Shapes.h"
-#include "theme/ThemeAccessibility.h"
 
 #include <QAccessible>
 
@@ -19,7 +18,6 @@ MiniSwitch::MiniSwitch(bool isOn, ThemeColor tint, std::function<void()> action,
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -19,6 +19,12 @@ public:
 
     // The keyboard's row: the current row if it is one the keyboard stops on, else -1.
     int currentRow() const;
+    bool isKeyboardStop(int row) const { return row >= 0 && isKeyboardRow(row); }
+    // The rows a screen reader meets below the overview: the keyboard's rows, and any a subclass
+    // adds for reading only (a note that the list is empty).
+    virtual bool isReadRow(int row) const { return isKeyboardStop(row); }
+    // What a press on a keyboard row does (Return, a click, a screen reader's action).
+    virtual void activateRow(int row) { Q_UNUSED(row); }
 
     // The room the overview's row gives it, above and below the block itself.
     int overviewRowHeight() const;

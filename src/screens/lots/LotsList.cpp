@@ -4,7 +4,6 @@
 #include "screens/lots/LotPriceField.h"
 #include "screens/lots/LotRow.h"
 #include "screens/lots/LotsDelegate.h"
-#include "screens/lots/LotsListAccessible.h"
 #include "screens/lots/LotsModel.h"
 #include "store/AppStore.h"
 #include "theme/Icons.h"
@@ -28,7 +27,6 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
     setRows(model, m_delegate, overview);
 
     setAccessibleName(QStringLiteral("Лоты"));
-    LotsListAccessible::ensureInstalled();
     ThinScrollBarStyle::apply(this);
 
     // The rows below the overview are replaced when lots come or go; the keyboard stays on the

@@ -3,6 +3,7 @@
 #include "screens/lots/LotPriceField.h"
 #include "screens/lots/LotsList.h"
 #include "screens/lots/LotsModel.h"
+#include "widgets/PaintedRowListAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -83,9 +84,9 @@ QAccessibleInterface* itemFor(LotsList* list, const QString& key, LotPart part)
     return created;
 }
 
-class LotsListInterface : public QAccessibleWidget {
+class LotsListInterface : public PaintedRowListAccessible {
 public:
-    explicit LotsListInterface(LotsList* list) : QAccessibleWidget(list, QAccessible::List)
+    explicit LotsListInterface(LotsList* list) : PaintedRowListAccessible(list)
     {
         QObject::connect(list, &QObject::destroyed, [list] {
             for (const QAccessible::Id id : registries().value(list).ids)
@@ -94,54 +95,20 @@ public:
         });
     }
 
-    LotsList* list() const { return static_cast<LotsList*>(widget()); }
+    LotsList* lots() const { return static_cast<LotsList*>(widget()); }
 
-    // The overview block first, then the rows a keyboard can stop on, in order.
-    QList<int> rows() const
+protected:
+    // A lot row or a card header, with its controls as children; kept by the model's key, so it
+    // stays the same object while the rows around it change.
+    QAccessibleInterface* rowInterface(int row) const override
     {
-        QList<int> result;
-        const LotsModel* model = list()->lotsModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const LotsModel::Kind kind = model->entry(row).kind;
-            if (kind == LotsModel::Kind::Lot || kind == LotsModel::Kind::GroupHeader)
-                result.append(row);
-        }
-        return result;
+        return itemFor(lots(), lots()->lotsModel()->entry(row).key, LotPart::None);
     }
 
-    int childCount() const override { return 1 + int(rows().size()); }
-
-    QAccessibleInterface* child(int index) const override
+    int rowOf(const QAccessibleInterface* child) const override
     {
-        if (index == 0)
-            return list()->overview() ? QAccessible::queryAccessibleInterface(list()->overview()) : nullptr;
-        const QList<int> all = rows();
-        if (index < 1 || index > all.size())
-            return nullptr;
-        return itemFor(list(), list()->lotsModel()->entry(all.at(index - 1)).key, LotPart::None);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (child == nullptr)
-            return -1;
-        if (child->object() && child->object() == list()->overview())
-            return 0;
         const auto* item = dynamic_cast<const LotsItemInterface*>(child);
-        if (item == nullptr || item->m_part != LotPart::None)
-            return -1;
-        const int index = int(rows().indexOf(item->row()));
-        return index < 0 ? -1 : index + 1;
-    }
-
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
-        const int row = list()->indexAt(local).row();
-        if (row == 0)
-            return child(0);
-        const int index = int(rows().indexOf(row));
-        return index < 0 ? nullptr : child(index + 1);
+        return item == nullptr || item->m_part != LotPart::None || item->m_list != lots() ? -1 : item->row();
     }
 };
 
@@ -316,15 +283,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     if (className == QLatin1String("LotsList") && object && object->isWidgetType())
         return new LotsListInterface(static_cast<LotsList*>(object));
     return nullptr;
-}
-
-void ensureInstalled()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 }  // namespace LotsListAccessible
