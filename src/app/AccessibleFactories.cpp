@@ -1,6 +1,6 @@
 #include "app/AccessibleFactories.h"
 
-#include "screens/lots/LotsListAccessible.h"
+#include "screens/chats/ChatListAccessible.h"
 #include "theme/ThemeAccessibility.h"
 #include "widgets/PaintedRowListAccessible.h"
 
@@ -13,7 +13,7 @@ void install()
     static const bool installed = [] {
         // The toolkit asks the factories installed last first; each only answers for its classes.
         QAccessible::installFactory(&PaintedRowListAccessible::factory);
-        QAccessible::installFactory(&LotsListAccessible::factory);
+        QAccessible::installFactory(&ChatListAccessible::factory);
         QAccessible::installFactory(&ThemeAccessibility::factory);
         return true;
     }();

@@ -3,6 +3,7 @@
 #include <QListView>
 
 class QAbstractItemDelegate;
+class QAccessibleInterface;
 
 // A scrolling screen column whose rows are painted by a delegate, under an overview block that is a
 // real widget in the first row. It owns what such lists share: the look of the viewport, a pointer
@@ -25,6 +26,19 @@ public:
     virtual bool isReadRow(int row) const { return isKeyboardStop(row); }
     // What a press on a keyboard row does (Return, a click, a screen reader's action).
     virtual void activateRow(int row) { Q_UNUSED(row); }
+    // A row with controls of its own (a lot's switch and steppers) gives screen readers its own
+    // interface, and tells which row an interface of its own stands for; by default rows are
+    // plain items (PaintedRowListAccessible).
+    virtual QAccessibleInterface* accessibleRow(int row) const
+    {
+        Q_UNUSED(row);
+        return nullptr;
+    }
+    virtual int accessibleRowOf(const QAccessibleInterface* item) const
+    {
+        Q_UNUSED(item);
+        return -1;
+    }
 
     // The room the overview's row gives it, above and below the block itself.
     int overviewRowHeight() const;

@@ -2,6 +2,7 @@
 
 #include "screens/chats/ChatFilterPillStyle.h"
 #include "screens/chats/ChatListModel.h"
+#include "screens/chats/ChatListView.h"
 #include "screens/chats/ChatRowDelegate.h"
 #include "screens/chats/ChatSearchField.h"
 #include "store/AppStore.h"
@@ -81,7 +82,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addLayout(pills);
 
     m_model = new ChatListModel(store, this);
-    m_list = new QListView(this);
+    m_list = new ChatListView(store, this);
     m_list->setObjectName(QStringLiteral("chatList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ChatRowDelegate(store, m_list));
@@ -120,6 +121,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addWidget(m_list, 1);
 
     connect(m_list, &QListView::clicked, this, &ChatListPane::openRow);
+    connect(m_list, &ChatListView::rowActivated, this, &ChatListPane::openRow);
     connect(m_newDialog, &QAbstractButton::clicked, this, [this] {
         m_store.notify(QStringLiteral("Новый диалог появится после первого сообщения покупателя"),
                        QStringLiteral("square.and.pencil"), Tint::blue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/chats/ChatListView.h"
 #include "store/StoreTypes.h"
 
 #include <QMap>
@@ -53,7 +54,7 @@ private:
     StyledButton* m_newDialog;
     ChatSearchField* m_search;
     QMap<ChatFilter, StyledButton*> m_pills;
-    QListView* m_list;
+    ChatListView* m_list;
     ChatListModel* m_model;
     int m_savedScroll = 0;
     // The dialog the list last showed as open.

@@ -4,6 +4,7 @@
 #include "screens/lots/LotPriceField.h"
 #include "screens/lots/LotRow.h"
 #include "screens/lots/LotsDelegate.h"
+#include "screens/lots/LotsListAccessible.h"
 #include "screens/lots/LotsModel.h"
 #include "store/AppStore.h"
 #include "theme/Icons.h"
@@ -36,6 +37,16 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
         if (current.isValid() && isKeyboardRow(current.row()))
             m_currentKey = m_model->entry(current.row()).key;
     });
+}
+
+QAccessibleInterface* LotsList::accessibleRow(int row) const
+{
+    return LotsListAccessible::rowItem(const_cast<LotsList*>(this), row);
+}
+
+int LotsList::accessibleRowOf(const QAccessibleInterface* item) const
+{
+    return LotsListAccessible::rowOfItem(this, item);
 }
 
 bool LotsList::isKeyboardRow(int row) const

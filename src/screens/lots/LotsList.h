@@ -38,6 +38,9 @@ public:
     // What a row's control does when clicked, also for the keyboard and assistive technology.
     void activate(int row, LotPart part);
 
+    QAccessibleInterface* accessibleRow(int row) const override;
+    int accessibleRowOf(const QAccessibleInterface* item) const override;
+
 Q_SIGNALS:
     // The amount a stepper asked the store for, before the store clamps it.
     void amountStepped(const QString& lotId, qint64 amount);

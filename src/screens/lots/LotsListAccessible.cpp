@@ -3,16 +3,12 @@
 #include "screens/lots/LotPriceField.h"
 #include "screens/lots/LotsList.h"
 #include "screens/lots/LotsModel.h"
-#include "widgets/PaintedRowListAccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
 
 namespace {
-
-class LotsListInterface;
 
 // One part of a painted row: a row itself (part None) or one of its controls.
 class LotsItemInterface : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -74,6 +70,13 @@ QHash<const LotsList*, Registry>& registries()
 
 QAccessibleInterface* itemFor(LotsList* list, const QString& key, LotPart part)
 {
+    if (!registries().contains(list)) {
+        QObject::connect(list, &QObject::destroyed, [list] {
+            for (const QAccessible::Id id : registries().value(list).ids)
+                QAccessible::deleteAccessibleInterface(id);
+            registries().remove(list);
+        });
+    }
     Registry& registry = registries()[list];
     const auto id = registry.ids.constFind(qMakePair(key, int(part)));
     if (id != registry.ids.constEnd())
@@ -83,34 +86,6 @@ QAccessibleInterface* itemFor(LotsList* list, const QString& key, LotPart part)
     registry.ids.insert(qMakePair(key, int(part)), QAccessible::registerAccessibleInterface(created));
     return created;
 }
-
-class LotsListInterface : public PaintedRowListAccessible {
-public:
-    explicit LotsListInterface(LotsList* list) : PaintedRowListAccessible(list)
-    {
-        QObject::connect(list, &QObject::destroyed, [list] {
-            for (const QAccessible::Id id : registries().value(list).ids)
-                QAccessible::deleteAccessibleInterface(id);
-            registries().remove(list);
-        });
-    }
-
-    LotsList* lots() const { return static_cast<LotsList*>(widget()); }
-
-protected:
-    // A lot row or a card header, with its controls as children; kept by the model's key, so it
-    // stays the same object while the rows around it change.
-    QAccessibleInterface* rowInterface(int row) const override
-    {
-        return itemFor(lots(), lots()->lotsModel()->entry(row).key, LotPart::None);
-    }
-
-    int rowOf(const QAccessibleInterface* child) const override
-    {
-        const auto* item = dynamic_cast<const LotsItemInterface*>(child);
-        return item == nullptr || item->m_part != LotPart::None || item->m_list != lots() ? -1 : item->row();
-    }
-};
 
 QAccessibleInterface* LotsItemInterface::parent() const
 {
@@ -278,11 +253,15 @@ void LotsItemInterface::doAction(const QString& name)
 
 namespace LotsListAccessible {
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
+QAccessibleInterface* rowItem(LotsList* list, int row)
 {
-    if (className == QLatin1String("LotsList") && object && object->isWidgetType())
-        return new LotsListInterface(static_cast<LotsList*>(object));
-    return nullptr;
+    return itemFor(list, list->lotsModel()->entry(row).key, LotPart::None);
+}
+
+int rowOfItem(const LotsList* list, const QAccessibleInterface* item)
+{
+    const auto* lotItem = dynamic_cast<const LotsItemInterface*>(item);
+    return lotItem == nullptr || lotItem->m_part != LotPart::None || lotItem->m_list != list ? -1 : lotItem->row();
 }
 
 }  // namespace LotsListAccessible
