@@ -1,3 +1,4 @@
+#include "theme/FocusRing.h"
 #include "theme/MiniSwitch.h"
 
 #include "theme/Shapes.h"
@@ -58,8 +59,6 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     if (m_pressed)
         trackColor = trackColor.darker(106);
     painter.fillPath(Shapes::capsule(track), trackColor);
-    if (hasFocus() && m_keyboardFocus)
-        Shapes::fillAndStroke(painter, track, kHeight / 2.0, QColor(), m_tint.color(0.6));
 
     // The knob may overshoot a little with the spring; it stays inside the track.
     const qreal travel = kWidth - 2 * kKnobInset - kKnob;
@@ -68,6 +67,8 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     knob.addEllipse(QRectF(track.left() + x, track.center().y() - kKnob / 2.0, kKnob, kKnob));
     Shapes::paintSoftShadow(painter, knob, QColor(0, 0, 0, 56), 1.5, QPointF(0, 0.5));
     painter.fillPath(knob, Qt::white);
+    if (hasFocus() && m_keyboardFocus)
+        FocusRing::paint(painter, track, kHeight / 2.0);
 }
 
 void MiniSwitch::mousePressEvent(QMouseEvent* event)
@@ -106,14 +107,15 @@ void MiniSwitch::trigger()
 
 void MiniSwitch::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_keyboardFocus = FocusRing::fromKeyboard(event->reason(), m_keyboardFocus);
     QWidget::focusInEvent(event);
     update();
 }
 
 void MiniSwitch::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
     QWidget::focusOutEvent(event);
     update();
 }

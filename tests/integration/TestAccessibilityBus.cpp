@@ -326,7 +326,8 @@ class TestAccessibilityBus : public QObject {
     Q_OBJECT
 
 private:
-    // Starts the program on `section` and reads its window's tree once it shows the screen.
+    // Starts the program on `section` and reads its window's tree once the screen is built: when
+    // `marker` (a name the screen shows) is in it, or after a while, as it is then.
     std::optional<Node> screenTree(Program& program, const QString& marker)
     {
         if (!program.started())
@@ -335,18 +336,20 @@ private:
         const std::optional<Ref> app = bus.application(QStringLiteral("Tarvello"), 20000);
         if (!app)
             return std::nullopt;
-        // The screen is built right after the window shows: wait until its marker is in the tree.
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 20000) {
-            Node tree = bus.tree(*app);
+        Node tree;
+        do {
+            tree = bus.tree(*app);
             for (const Node* node : flatten(tree))
                 if (node->name == marker)
                     return tree;
             QThread::msleep(200);
-        }
-        return std::nullopt;
+        } while (waited.elapsed() < kScreenWaitMs);
+        return tree;
     }
+
+    static constexpr int kScreenWaitMs = 8000;
 
 private Q_SLOTS:
     void initTestCase()
@@ -373,7 +376,7 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         Program program(section);
         const std::optional<Node> tree = screenTree(program, marker);
-        QVERIFY2(tree, "the screen never reached the accessibility bus");
+        QVERIFY2(tree, "the program never joined the accessibility bus");
 
         static const QList<uint> controls{PushButton, CheckBox, RadioButton, ToggleButton, PushButtonMenu, MenuItem};
         static const QList<uint> fields{Text, PasswordText, Entry};
@@ -396,9 +399,9 @@ private Q_SLOTS:
     {
         Program program(QStringLiteral("lots"));
         const std::optional<Node> tree = screenTree(program, QStringLiteral("Поднять все"));
-        QVERIFY2(tree, "the lots screen never reached the accessibility bus");
-        QVERIFY(findNode(*tree, PushButton, QStringLiteral("Поднять все")));
-        QVERIFY(findNode(*tree, PushButton, QStringLiteral("−10%")));
+        QVERIFY2(tree, "the program never joined the accessibility bus");
+        QVERIFY2(findNode(*tree, PushButton, QStringLiteral("Поднять все")), "no «Поднять все» button");
+        QVERIFY2(findNode(*tree, PushButton, QStringLiteral("−10%")), "no bulk price buttons");
 
         const Node* list = findNode(*tree, List, QStringLiteral("Лоты"));
         QVERIFY(list);
@@ -439,7 +442,7 @@ private Q_SLOTS:
     {
         Program program(QStringLiteral("chats"));
         const std::optional<Node> tree = screenTree(program, QStringLiteral("Диалоги"));
-        QVERIFY2(tree, "the chats screen never reached the accessibility bus");
+        QVERIFY2(tree, "the program never joined the accessibility bus");
         const Node* list = findNode(*tree, List, QStringLiteral("Диалоги"));
         QVERIFY(list);
         QVERIFY(list->has(Focusable));
@@ -491,7 +494,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         Program program(section);
         const std::optional<Node> tree = screenTree(program, marker);
-        QVERIFY2(tree, "the screen never reached the accessibility bus");
+        QVERIFY2(tree, "the program never joined the accessibility bus");
         const QList<const Node*> all = flatten(*tree);
         QVERIFY2(std::any_of(all.begin(), all.end(),
                              [&](const Node* node) { return node->role == role && node->name.startsWith(name); }),

@@ -3,6 +3,7 @@
 #include "screens/chats/MessageDelegate.h"
 #include "screens/chats/MessageListModel.h"
 #include "store/AppStore.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/ThinScrollBarStyle.h"
 
@@ -180,11 +181,9 @@ void MessageListView::paintEvent(QPaintEvent* event)
     measureAroundView();
     QListView::paintEvent(event);
     if (hasFocus()) {
-        // The keyboard is here: a quiet ring round the history says so.
+        // The keyboard is here: the ring round the history says so.
         QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.55), 1.5));
-        painter.drawRect(QRectF(viewport()->rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+        FocusRing::paint(painter, QRectF(viewport()->rect()), 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "screens/lots/LotColumns.h"
 #include "screens/lots/LotGroupCard.h"
 #include "screens/lots/LotPriceField.h"
+#include "theme/FocusRing.h"
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
 #include "theme/Fonts.h"
@@ -288,15 +289,9 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     Icons::paint(painter, g.menu, u"ellipsis", Palette::textMuted(), 13);
     painter.restore();
 
-    if (look.focused) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.75), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring(g.card.left() + 3, itemRect.top() + 2, g.card.width() - 6, itemRect.height() - 4);
-        painter.drawPath(Shapes::roundedRect(ring, 8));
-        painter.restore();
-    }
+    if (look.focused)
+        FocusRing::paint(painter, QRectF(g.card.left() + 2, itemRect.top() + 1, g.card.width() - 4, itemRect.height() - 2),
+                         8);
     if (look.ruleBelow)
         DividerLine::paint(painter, g.card.left() + kRuleIndent, g.card.right() - 1, itemRect.bottom() - 1);
 }

@@ -3,6 +3,7 @@
 #include "model/Fmt.h"
 #include "screens/orders/OrdersCard.h"
 #include "screens/orders/OrdersColumns.h"
+#include "theme/FocusRing.h"
 #include "theme/Avatar.h"
 #include "theme/DividerLine.h"
 #include "theme/Fonts.h"
@@ -175,8 +176,7 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
     painter.restore();
 
     if (look.focused)
-        Shapes::fillAndStroke(painter, card.adjusted(2, 2, -2, -3), 6, QColor(),
-                              Palette::withOpacity(Palette::accountAccent(), 0.6));
+        FocusRing::paint(painter, card.adjusted(2, 1, -2, -2), 6);
     painter.restore();
 
     if (look.ruleBelow)

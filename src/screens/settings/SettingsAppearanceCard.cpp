@@ -19,8 +19,7 @@ const SegmentStyle::Options kPickerLook{.fontSize = 11.5,
                                         .padding = QSizeF(8, 4),
                                         .gap = 0,
                                         .inset = 2,
-                                        .lifted = true,
-                                        .focusRing = ThemeColor::accent()};
+                                        .lifted = true};
 constexpr int kPickerWidth = 160;
 
 SegmentedChoice* picker(const QString& name, const QList<QPair<QString, QString>>& options)

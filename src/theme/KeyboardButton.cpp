@@ -1,0 +1,37 @@
+#include "theme/KeyboardButton.h"
+
+#include "theme/FocusRing.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+KeyboardButton::KeyboardButton(QWidget* parent) : QAbstractButton(parent) {}
+
+void KeyboardButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = FocusRing::fromKeyboard(event->reason(), m_keyboardFocus);
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void KeyboardButton::focusOutEvent(QFocusEvent* event)
+{
+    // A window that loses the focus gets it back to the same control: the ring comes back with it.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void KeyboardButton::keyPressEvent(QKeyEvent* event)
+{
+    // The toolkit's buttons take Space only; Return presses a focused one here as well.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        if (!event->isAutoRepeat() && isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
