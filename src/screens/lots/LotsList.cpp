@@ -76,9 +76,27 @@ void LotsList::restoreCurrent()
         selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
 }
 
+bool LotsList::focusNextPrevChild(bool next)
+{
+    // Tab walks the cards' headers and the lot rows in reading order, as if each were a control of
+    // its own, and leaves the table only after the last one (or before the first, going back).
+    if (hasFocus() && currentRow() >= 0) {
+        if (const int target = nextKeyboardRow(currentRow(), next ? 1 : -1); target >= 0) {
+            setCurrentRow(target);
+            return true;
+        }
+    }
+    return PaintedRowList::focusNextPrevChild(next);
+}
+
 void LotsList::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
+    // Tabbing in starts at the table's first row, tabbing back in at its last one.
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentRow(nextKeyboardRow(-1, 1));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentRow(nextKeyboardRow(m_model->rowCount(), -1));
     if (currentRow() < 0) {
         restoreCurrent();
         if (currentRow() < 0)
@@ -178,8 +196,6 @@ void LotsList::keyPressEvent(QKeyEvent* event)
             openMenu(row);
         event->accept();
         return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: QListView::keyPressEvent(event); return;
     default: event->ignore(); return;
     }
     if (target >= 0)

@@ -17,6 +17,7 @@
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/ConfirmKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -166,8 +167,10 @@ QWidget* OrderDetailView::buildContent()
 
     if (m_order.review) {
         m_review = new OrderDetailReview(*m_order.review, content);
-        if (StyledButton* send = m_review->sendButton())
+        if (StyledButton* send = m_review->sendButton()) {
             connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+            ConfirmKeys::attach(m_review, send);
+        }
         column->addWidget(m_review);
     }
 

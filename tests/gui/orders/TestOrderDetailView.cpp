@@ -264,6 +264,22 @@ private Q_SLOTS:
         QVERIFY(!sheet.store.showOrder().has_value());
     }
 
+    // Ctrl+Return in the reply box sends it, as in the other editors; not while it is blank.
+    void controlReturnSendsTheReply()
+    {
+        Sheet sheet(makeOrder("completed", Review{5, "Отлично", false}));
+        QPlainTextEdit* editor = sheet.view()->review()->replyEdit()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "  ");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!sheet.stored().review->answered);
+        QVERIFY(sheet.store.showOrder().has_value());
+        QTest::keyClicks(editor, "Thanks");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(sheet.stored().review->answered);
+        QVERIFY(!sheet.store.showOrder().has_value());
+    }
+
     void reviewBlock_data()
     {
         QTest::addColumn<std::optional<Review>>("review");
