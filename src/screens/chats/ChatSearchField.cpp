@@ -53,6 +53,7 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("chatSearch"));
+    m_edit->setProperty("screenSearch", true);  // Ctrl+F finds it
     m_edit->setPlaceholderText(QStringLiteral("Поиск по чатам"));
     m_edit->setFrame(false);
     m_edit->setFont(Fonts::text(12));

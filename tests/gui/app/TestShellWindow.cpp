@@ -12,6 +12,7 @@
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "app/RootView.h"
+#include "app/ShortcutsDialog.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
 #include "app/WindowSizing.h"
@@ -26,6 +27,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QDir>
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,17 +106,92 @@ private Q_SLOTS:
     void menus()
     {
         WindowFixture f;
-        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Правка", "Справка"}));
+        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Правка", "Вид", "Справка"}));
         // No command opens a second window; the File menu closes and quits, the Linux way.
         const QMenu* file = f.window->menuBar()->actions().at(0)->menu();
         QStringList fileItems;
         for (const QAction* action : file->actions())
             fileItems << action->text() + u' ' + action->shortcut().toString();
         QCOMPARE(fileItems, (QStringList{"Закрыть окно Ctrl+W", "Выйти Ctrl+Q"}));
-        const QMenu* help = f.window->menuBar()->actions().at(2)->menu();
-        QCOMPARE(help->actions().size(), 1);
-        QCOMPARE(help->actions().first(), f.window->whatsNewAction());
+        const QMenu* view = f.window->menuBar()->actions().at(2)->menu();
+        QStringList viewItems;
+        for (const QAction* action : view->actions())
+            viewItems << action->text() + u' ' + action->shortcut().toString();
+        QCOMPARE(viewItems, (QStringList{"Чаты Ctrl+1", "Мои лоты Ctrl+2", "Сделки Ctrl+3", "Автоматизация Ctrl+4",
+                                         "Аналитика Ctrl+5", "Настройки Ctrl+6", " ", "Найти Ctrl+F"}));
+        const QMenu* help = f.window->menuBar()->actions().at(3)->menu();
+        QCOMPARE(help->actions(), (QList<QAction*>{f.window->whatsNewAction(), f.window->shortcutsAction(),
+                                                  f.window->aboutAction()}));
         QCOMPARE(f.window->whatsNewAction()->text(), QStringLiteral("Что нового"));
+        QCOMPARE(f.window->shortcutsAction()->text(), QStringLiteral("Сочетания клавиш"));
+        QCOMPARE(f.window->aboutAction()->text(), QStringLiteral("О программе"));
+    }
+
+    // Ctrl+1 … Ctrl+6 open the sections in rail order, from wherever the keyboard is, and the
+    // keyboard goes on from that section's rail item; a sheet keeps them for itself.
+    void controlDigitsOpenTheSections()
+    {
+        WindowFixture f(sampleState());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        int index = 0;
+        for (const AppSection section : kAllSections) {
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.get();
+            QTest::keyClick(focused, Qt::Key(Qt::Key_1 + index++), Qt::ControlModifier);
+            QCOMPARE(f.store.section(), section);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.root().rail()->item(section)));
+        }
+        f.store.openTemplateEditor(std::nullopt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(f.store.section(), AppSection::Settings);
+    }
+
+    void controlFFindsTheScreensSearch()
+    {
+        WindowFixture f(sampleState());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.store.select(AppSection::Chats);
+        f.store.setSearch(QStringLiteral("ал"));
+        QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* search = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(search);
+        QCOMPARE(search->objectName(), QStringLiteral("chatSearch"));
+        QCOMPARE(search->selectedText(), QStringLiteral("ал"));  // typing replaces the old search
+        // A screen without a search leaves the keyboard where it is.
+        f.store.select(AppSection::Stats);
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    void shortcutListAndAbout()
+    {
+        WindowFixture f;
+        f.window->shortcutsAction()->trigger();
+        auto* dialog = f.window->findChild<ShortcutsDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QStringList groups;
+        QStringList first;
+        for (int i = 0; i < dialog->list()->topLevelItemCount(); ++i)
+            groups << dialog->list()->topLevelItem(i)->text(0);
+        QCOMPARE(groups, (QStringList{"Везде", "Текст", "Чаты", "Лоты", "Сделки", "Окна заказа и редакторов"}));
+        const QTreeWidgetItem* everywhere = dialog->list()->topLevelItem(0);
+        QCOMPARE(everywhere->child(0)->text(0), QStringLiteral("Ctrl+1"));
+        QCOMPARE(everywhere->child(0)->text(1), QStringLiteral("Чаты"));
+        QCOMPARE(everywhere->child(6)->text(0), QStringLiteral("Ctrl+F"));
+        dialog->close();
+
+        const QString about = MainWindow::aboutText();
+        QVERIFY(about.contains(QStringLiteral("Tarvello ") + QCoreApplication::applicationVersion()));
+        QVERIFY(about.contains(QStringLiteral("Лицензия")));
+        QVERIFY(about.contains(QDir::toNativeSeparators(Storage::dir())));
+        f.window->aboutAction()->trigger();
+        auto* box = f.window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), about);
+        box->close();
     }
 
     void ctrlWClosesTheWindow()
