@@ -5,12 +5,12 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/RussianFileDialog.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
 #include "theme/Fonts.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
@@ -31,8 +31,8 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
-        return QFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
-                                            QStringLiteral("JSON (*.json)"));
+        return RussianFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
+                                                  QStringLiteral("JSON (*.json)"));
     });
 }
 

@@ -31,4 +31,8 @@ QString integer(qint64 n);
 // Digits grouped in threes with a plain space.
 QString groupDigits(qint64 n);
 
+// An age as a phrase of its own: relative() with " назад" after a number of minutes, hours or
+// days ("5 мин назад"); "только что" and "вчера" stand alone, an unreadable date gives nothing.
+QString ago(const QString& text);
+
 }  // namespace Fmt

@@ -165,7 +165,7 @@ LotPart LotRow::partAt(const QRectF& itemRect, const QPointF& position)
 QString LotRow::detail(const Lot& lot)
 {
     return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + QString::number(lot.sold) +
-           QStringLiteral(" · создан ") + Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+           QStringLiteral(" · создан ") + Fmt::ago(lot.createdAt);
 }
 
 QStringList LotRow::badges(const Lot& lot)

@@ -12,6 +12,7 @@
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "app/RootView.h"
+#include "app/RussianFileDialog.h"
 #include "app/ShortcutsDialog.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
@@ -30,6 +31,9 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -305,6 +309,37 @@ private Q_SLOTS:
     {
         QVERIFY(QtTranslations::installRussian(*QCoreApplication::instance()));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    }
+
+    // The toolkit's file dialog writes the files' dates as the rest of the window does, in Russian,
+    // whatever the machine's locale (the tests run under C.UTF-8).
+    void theFileDialogWritesDatesInRussian()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("state.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.flush();
+        const QDateTime modified(QDate(2026, 3, 5), QTime(14, 5));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+
+        QFileDialog dialog(nullptr, QStringLiteral("Резервная копия"), folder.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        RussianFileDialog::applyTo(dialog);
+        QAbstractItemModel* files = dialog.proxyModel();
+        QVERIFY(files);
+        const auto row = [&]() -> QModelIndex {
+            const QModelIndex root = dialog.proxyModel()->mapFromSource(
+                static_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel())->index(folder.path()));
+            for (int i = 0; i < files->rowCount(root); ++i)
+                if (files->index(i, 0, root).data().toString() == u"state.json")
+                    return files->index(i, 3, root);
+            return {};
+        };
+        QTRY_VERIFY(row().isValid());
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        QCOMPARE(row().data().toString(), russian.toString(modified, QLocale::ShortFormat));
     }
 
     void whatsNewShowsItsToast()

@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(OrderDetailView::payout(order), payout);
         auto* info = sheet.view()->findChild<OrderDetailInfoLine*>();
         QCOMPARE(info->createdText(), Fmt::time(order.createdAt));
-        QCOMPARE(info->updatedText(), Fmt::relative(order.createdAt) + QStringLiteral(" назад"));
+        QCOMPARE(info->updatedText(), Fmt::ago(order.createdAt));
         // Painting a value that does not fit (shrunk, then cut) is safe in both themes.
         for (const Appearance appearance : {Appearance::Dark, Appearance::Light}) {
             Palette::setAppearance(appearance);

@@ -444,7 +444,7 @@ private Q_SLOTS:
         QTest::mouseClick(rose, Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.accent, QStringLiteral("rose"));
         QCOMPARE(screen.savedSettings().accent, QStringLiteral("rose"));
-        QCOMPARE(card->accentName()->text(), QStringLiteral("Rose"));
+        QCOMPARE(card->accentName()->text(), QStringLiteral("Розовый"));
         for (SettingsAccentSwatch* swatch : card->swatches())
             QCOMPARE(swatch->isChecked(), swatch == rose);
         // Choosing the chosen accent again keeps it marked.

@@ -10,6 +10,7 @@
 #include "theme/IconButtonStyle.h"
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
+#include "theme/OrderStatusBadge.h"
 #include "theme/Palette.h"
 #include "theme/PillToggleStyle.h"
 #include "theme/PrimaryButtonStyle.h"
@@ -469,6 +470,25 @@ private Q_SLOTS:
         toggle->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toggle, Qt::Key_Return);
         QCOMPARE(taps, 1);
+    }
+
+    // A status badge keeps to the width it is given: a long unknown status is cut with "…".
+    void statusBadgeFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("known") << "Оплачен" << false;
+        QTest::newRow("long unknown") << "ожидает_подтверждения_арбитража" << true;
+    }
+    void statusBadgeFitsItsColumn()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        const qreal width = 92;
+        const QString shown = OrderStatusBadge::fitted(title, OrderStatusBadge::Size::Small, width);
+        QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
+        QCOMPARE(shown == title, !cut);
+        QVERIFY(OrderStatusBadge::sizeFor(shown, OrderStatusBadge::Size::Small).width() <= width);
     }
 
     void primaryButtonFillsWithItsTint()

@@ -226,7 +226,7 @@ private Q_SLOTS:
             names << accent.name;
         }
         QCOMPARE(ids, (QStringList{"funpay", "sky", "lime", "orange", "rose"}));
-        QCOMPARE(names, (QStringList{"FunPay", "Sky", "Lime", "Orange", "Rose"}));
+        QCOMPARE(names, (QStringList{"FunPay", "Голубой", "Салатовый", "Оранжевый", "Розовый"}));
     }
 
     void accentByIdentifier_data()
