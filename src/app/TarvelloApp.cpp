@@ -5,6 +5,7 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/WindowActivation.h"
 #include "app/RussianFileDialog.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
@@ -42,6 +43,16 @@ TarvelloApp::~TarvelloApp()
     m_notifier.reset();
     m_window.reset();
     m_store.reset();
+}
+
+void TarvelloApp::handOver(const SingleInstance::Request& request)
+{
+    if (const auto raw = CommandLine::value(request.arguments, QStringLiteral("--section")))
+        if (const auto section = appSectionFromRaw(*raw))
+            m_store->select(*section);
+    if (const auto theme = CommandLine::value(request.arguments, QStringLiteral("--theme")))
+        m_store->editSettings([&](Settings& settings) { settings.theme = *theme; });
+    WindowActivation::bringToFront(*m_window, request.startupId, request.activationToken);
 }
 
 void TarvelloApp::launch()

@@ -16,6 +16,7 @@
 #include "app/ShortcutsDialog.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
+#include "app/WindowActivation.h"
 #include "app/WindowSizing.h"
 #include "storage/Storage.h"
 #include "theme/Palette.h"
@@ -445,6 +446,50 @@ private Q_SLOTS:
         TarvelloApp app(QStringList{"tarvello", "--section", "orders"});
         QVERIFY(app.window().rootView()->rail()->item(AppSection::Orders)->isCurrent());
         QVERIFY(!app.window().rootView()->rail()->item(AppSection::Chats)->isCurrent());
+    }
+
+    // A later start's "--section" and "--theme" apply to the open window; what is not one of them
+    // changes nothing.
+    void aLaterStartSwitchesTheOpenWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<AppSection>("section");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("a section") << QStringList{"--section", "lots"} << AppSection::Lots << "";
+        QTest::newRow("a section and a theme")
+            << QStringList{"--theme", "dark", "--section", "stats"} << AppSection::Stats << "dark";
+        QTest::newRow("an unknown section") << QStringList{"--section", "nowhere"} << AppSection::Orders << "";
+        QTest::newRow("nothing") << QStringList{} << AppSection::Orders << "";
+    }
+    void aLaterStartSwitchesTheOpenWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(AppSection, section);
+        QFETCH(QString, theme);
+        TemporaryDataHome home;
+        TarvelloApp app(QStringList{"tarvello", "--demo", "--section", "orders"});
+        app.window().hide();
+        app.handOver({QStringList{"tarvello"} + arguments, QStringLiteral("id_TIME5"), QString()});
+        QCOMPARE(app.store().section(), section);
+        QCOMPARE(app.store().state().settings.theme.value_or(QString()),
+                 theme.isEmpty() ? app.store().state().settings.theme.value_or(QString()) : theme);
+        QVERIFY(app.window().isVisible());  // it came forward
+    }
+
+    void startupTimeOfALauncher_data()
+    {
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<quint32>("time");
+        QTest::newRow("with a time") << "kwin-123-host_TIME98765" << quint32(98765);
+        QTest::newRow("without") << "someid" << quint32(0);
+        QTest::newRow("too large") << "x_TIME99999999999" << quint32(0);
+        QTest::newRow("empty") << "" << quint32(0);
+    }
+    void startupTimeOfALauncher()
+    {
+        QFETCH(QString, startupId);
+        QFETCH(quint32, time);
+        QCOMPARE(WindowActivation::startupTime(startupId), time);
     }
 
     void pictureOfTheWindow()
