@@ -1,5 +1,7 @@
 #include "theme/Palette.h"
 
+#include "theme/SystemColorScheme.h"
+
 #include <array>
 
 namespace {
@@ -85,6 +87,8 @@ QColor Palette::lightDark(QStringView darkHex, QStringView lightHex, Appearance 
 
 Appearance Palette::appearanceForTheme(const std::optional<QString>& theme)
 {
+    if (theme && *theme == QLatin1String("system"))
+        return SystemColorScheme::instance().prefersDark() ? Appearance::Dark : Appearance::Light;
     return theme && *theme == QLatin1String("dark") ? Appearance::Dark : Appearance::Light;
 }
 

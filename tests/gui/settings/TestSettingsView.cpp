@@ -435,6 +435,10 @@ private Q_SLOTS:
         QTest::mouseClick(card->themePicker()->segment(QStringLiteral("dark")), Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.theme, std::optional<QString>(QStringLiteral("dark")));
         QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("dark")));
+        // The third choice follows the desktop (TestSystemColorScheme); it is stored like the others.
+        QCOMPARE(card->themePicker()->segment(QStringLiteral("system"))->text(), QStringLiteral("Как в системе"));
+        QTest::mouseClick(card->themePicker()->segment(QStringLiteral("system")), Qt::LeftButton);
+        QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("system")));
 
         SettingsAccentSwatch* rose = nullptr;
         for (SettingsAccentSwatch* swatch : card->swatches())
