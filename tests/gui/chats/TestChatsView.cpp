@@ -38,6 +38,9 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -1003,6 +1006,57 @@ private Q_SLOTS:
         typeText(screen.composer().edit(), QStringLiteral("Здравствуйте"));
         screen.press(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(sentTexts(screen.store, "104"), QStringList{"Здравствуйте"});
+    }
+
+    // A message's menu copies what is selected in it, or all of it, or selects all of it; the
+    // Menu key opens it for the last message in sight.
+    void aMessageHasItsMenu()
+    {
+        AppState state = fiveDialogs();
+        state.messages.insert("101", {message(1, "2026-03-01T10:00:00Z"), message(2, "2026-03-01T10:05:00Z", true)});
+        Screen screen(state);
+        MessageListView* history = screen.pane().messages();
+        QCoreApplication::processEvents();
+        MessageListModel* model = history->messageModel();
+        int last = -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->rowAt(row).kind == MessageListModel::Kind::Bubble)
+                last = row;
+        QVERIFY(last >= 0);
+        const auto items = [&] {
+            QStringList names;
+            for (const QAction* action : history->messageMenu()->actions())
+                names << action->text() + (action->isEnabled() ? "" : " (off)");
+            return names;
+        };
+        const auto trigger = [&](const char* name) {
+            for (QAction* action : history->messageMenu()->actions())
+                if (action->objectName() == QLatin1String(name))
+                    action->trigger();
+            history->messageMenu()->close();
+        };
+
+        history->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(history, Qt::Key_Menu);
+        QVERIFY(history->messageMenu());
+        QCOMPARE(items(), (QStringList{"Копировать (off)", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopyAll");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
+
+        // A right click on a message: select all of it, then copy the selection.
+        QGuiApplication::clipboard()->clear();
+        const QPoint centre = history->visualRect(model->index(last)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, centre, history->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(history->viewport(), &click);
+        QVERIFY(history->messageMenu());
+        trigger("messageSelectAll");
+        auto* selectable = history->findChild<QLabel*>(QStringLiteral("messageSelectableText"));
+        QVERIFY(selectable);
+        QCOMPARE(selectable->selectedText(), QStringLiteral("текст 2"));
+        history->openMessageMenu(last, history->mapToGlobal(centre));
+        QCOMPARE(items(), (QStringList{"Копировать", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
     }
 
     void historyScrollsFromTheKeyboard()
