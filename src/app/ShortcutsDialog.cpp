@@ -33,6 +33,8 @@ QList<ShortcutsDialog::Group> ShortcutsDialog::groups()
     everywhere.entries.append({keys(QKeySequence::Find), QStringLiteral("Поиск на текущем экране")});
     everywhere.entries.append({QStringLiteral("Tab, Shift+Tab"), QStringLiteral("Следующий и предыдущий элемент")});
     everywhere.entries.append({QStringLiteral("Space, Enter"), QStringLiteral("Нажать кнопку в фокусе")});
+    everywhere.entries.append(
+        {QStringLiteral("←, →"), QStringLiteral("Другой вариант в группе выбора: фильтр сделок, тема, период")});
     everywhere.entries.append({keys(QKeySequence(Qt::CTRL | Qt::Key_W)), QStringLiteral("Закрыть окно")});
     everywhere.entries.append({keys(QKeySequence(Qt::CTRL | Qt::Key_Q)), QStringLiteral("Выйти")});
 
