@@ -36,14 +36,4 @@ void paintWell(QPainter& painter, const QRectF& rect, qreal radius, const QColor
         paint(painter, rect, radius);
 }
 
-bool fromKeyboard(Qt::FocusReason reason, bool shownBefore)
-{
-    switch (reason) {
-    case Qt::MouseFocusReason: return false;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason: return shownBefore;
-    default: return true;
-    }
-}
-
 }  // namespace FocusRing

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QRectF>
-#include <Qt>
 
 class QColor;
 class QPainter;
@@ -16,10 +15,6 @@ void paint(QPainter& painter, const QRectF& shape, qreal radius);
 // The well of a text field: its fill and outline, and the ring while the field has the focus.
 void paintWell(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& outline,
                bool focused);
-
-// Whether focus that arrived for `reason` shows the ring: any focus the keyboard or the program
-// moved does, a click does not; a window coming back keeps what the control showed before.
-bool fromKeyboard(Qt::FocusReason reason, bool shownBefore);
 
 constexpr qreal kWidth = 2.0;
 

@@ -1,7 +1,5 @@
 #include "theme/KeyboardButton.h"
 
-#include "theme/FocusRing.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -9,16 +7,14 @@ KeyboardButton::KeyboardButton(QWidget* parent) : QAbstractButton(parent) {}
 
 void KeyboardButton::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = FocusRing::fromKeyboard(event->reason(), m_keyboardFocus);
+    m_focus.focusIn(*event);
     QAbstractButton::focusInEvent(event);
     update();
 }
 
 void KeyboardButton::focusOutEvent(QFocusEvent* event)
 {
-    // A window that loses the focus gets it back to the same control: the ring comes back with it.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_keyboardFocus = false;
+    m_focus.focusOut(*event);
     QAbstractButton::focusOutEvent(event);
     update();
 }

@@ -67,7 +67,7 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     knob.addEllipse(QRectF(track.left() + x, track.center().y() - kKnob / 2.0, kKnob, kKnob));
     Shapes::paintSoftShadow(painter, knob, QColor(0, 0, 0, 56), 1.5, QPointF(0, 0.5));
     painter.fillPath(knob, Qt::white);
-    if (hasFocus() && m_keyboardFocus)
+    if (m_focus.showsRing(*this))
         FocusRing::paint(painter, track, kHeight / 2.0);
 }
 
@@ -107,15 +107,14 @@ void MiniSwitch::trigger()
 
 void MiniSwitch::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = FocusRing::fromKeyboard(event->reason(), m_keyboardFocus);
+    m_focus.focusIn(*event);
     QWidget::focusInEvent(event);
     update();
 }
 
 void MiniSwitch::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        m_keyboardFocus = false;
+    m_focus.focusOut(*event);
     QWidget::focusOutEvent(event);
     update();
 }

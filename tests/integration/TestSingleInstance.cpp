@@ -75,10 +75,13 @@ struct Finished {
 
 // Starts the binary and turns this process's event loop until it ends, so a window living here
 // can answer it.
-Finished runToEnd(const Folders& folders, const QStringList& arguments)
+Finished runToEnd(const Folders& folders, const QStringList& arguments, const QProcessEnvironment& extra = {})
 {
     QProcess process;
-    process.setProcessEnvironment(folders.environment());
+    QProcessEnvironment env = folders.environment();
+    for (const QString& name : extra.keys())
+        env.insert(name, extra.value(name));
+    process.setProcessEnvironment(env);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(TARVELLO_BINARY), arguments);
     Finished result;
@@ -132,15 +135,12 @@ private Q_SLOTS:
         QCOMPARE(here.claim(), SingleInstance::Claim::Primary);
         QSignalSpy activations(&here, &SingleInstance::activationRequested);
 
-        QProcess process;
-        QProcessEnvironment env = folders.environment();
-        env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-1_TIME4242"));
-        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-7"));
-        process.setProcessEnvironment(env);
-        QSignalSpy finished(&process, &QProcess::finished);
-        process.start(QStringLiteral(TARVELLO_BINARY), {QStringLiteral("--section"), QStringLiteral("lots")});
-        QVERIFY(finished.wait(kChildMs));
-        QCOMPARE(process.exitCode(), 0);
+        QProcessEnvironment launcher;
+        launcher.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-1_TIME4242"));
+        launcher.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-7"));
+        const Finished second = runToEnd(folders, {QStringLiteral("--section"), QStringLiteral("lots")}, launcher);
+        QVERIFY(second.done);
+        QCOMPARE(second.exitCode, 0);
         QCOMPARE(activations.size(), 1);
         const auto request = activations.first().first().value<SingleInstance::Request>();
         QCOMPARE(request.arguments.mid(1), (QStringList{"--section", "lots"}));

@@ -40,20 +40,8 @@ export DISPLAY=":$(cat "$scratch/display")"
 
 # A session bus that starts no services of its own: the accessibility bus is the one started here,
 # and no secret service gets started under the display (a locked keyring would open a prompt).
-cat >"$scratch/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$scratch/run</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+. "$(dirname "$0")/private-session-bus.sh"
+write_bus_config "$scratch/bus.conf" "$scratch/run"
 dbus-run-session --config-file="$scratch/bus.conf" -- sh -c '
     "$0" --launch-immediately >/dev/null 2>&1 &
     launcher=$!
