@@ -34,7 +34,7 @@ QList<ShortcutsDialog::Group> ShortcutsDialog::groups()
     everywhere.entries.append({QStringLiteral("Tab, Shift+Tab"), QStringLiteral("Следующий и предыдущий элемент")});
     everywhere.entries.append({QStringLiteral("Space, Enter"), QStringLiteral("Нажать кнопку в фокусе")});
     everywhere.entries.append(
-        {QStringLiteral("←, →"), QStringLiteral("Другой вариант в группе выбора: фильтр сделок, тема, период")});
+        {QStringLiteral("←, →"), QStringLiteral("Другой вариант в группе: фильтр, тема, период")});
     everywhere.entries.append({keys(QKeySequence(Qt::CTRL | Qt::Key_W)), QStringLiteral("Закрыть окно")});
     everywhere.entries.append({keys(QKeySequence(Qt::CTRL | Qt::Key_Q)), QStringLiteral("Выйти")});
 
@@ -49,7 +49,7 @@ QList<ShortcutsDialog::Group> ShortcutsDialog::groups()
     const Group chats{
         QStringLiteral("Чаты"),
         {{QStringLiteral("↑, ↓, Page Up, Page Down, Home, End"),
-          QStringLiteral("Показать другой диалог; он прочитан, если открыт дольше секунды")},
+          QStringLiteral("Показать диалог; он прочитан через секунду")},
          {QStringLiteral("Enter в списке"), QStringLiteral("Открыть диалог и перейти к ответу")},
          {ConfirmKeys::text(), QStringLiteral("Отправить сообщение")},
          {keys(QKeySequence(Qt::ALT | Qt::Key_1)) + QStringLiteral(" … 8"), QStringLiteral("Вставить шаблон")},
@@ -108,6 +108,6 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_list);
     column->addWidget(buttons);
-    resize(640, 560);
+    resize(720, 600);
     m_list->setFocus();
 }
