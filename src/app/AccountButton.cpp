@@ -1,7 +1,7 @@
 #include "app/AccountButton.h"
 
-#include "theme/FocusRing.h"
 #include "theme/Avatar.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #include "app/DemoMark.h"
 
-#include "theme/FocusRing.h"
 #include "theme/Badge.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 

@@ -1,11 +1,11 @@
 #include "screens/chats/ChatListPane.h"
 
+#include "common/Clock.h"
 #include "screens/chats/ChatFilterPillStyle.h"
 #include "screens/chats/ChatListModel.h"
 #include "screens/chats/ChatListView.h"
 #include "screens/chats/ChatRowDelegate.h"
 #include "screens/chats/ChatSearchField.h"
-#include "common/Clock.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/IconButtonStyle.h"

@@ -32,11 +32,10 @@ public:
     StyledButton* pill(ChatFilter filter) const { return m_pills.value(filter); }
     StyledButton* newDialogButton() const { return m_newDialog; }
     QString countsText() const;
-
-    static constexpr std::chrono::milliseconds kPreviewDelay{1000};
     TextLabel* nothingFound() const { return m_nothingFound; }
 
     static constexpr int kWidth = 328;
+    static constexpr std::chrono::milliseconds kPreviewDelay{1000};
 
 Q_SIGNALS:
     // Return on the list: the seller wants to write to the open dialog.

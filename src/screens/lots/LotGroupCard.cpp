@@ -1,8 +1,8 @@
 #include "screens/lots/LotGroupCard.h"
 
-#include "theme/FocusRing.h"
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 
