@@ -67,7 +67,7 @@ void StyledButton::paintEvent(QPaintEvent*)
     state.hovered = m_hovered && isEnabled();
     state.pressed = isDown();
     state.enabled = isEnabled();
-    state.focused = (showsFocusRing());
+    state.focused = showsFocusRing();
     state.on = isChecked();
     state.onProgress = isCheckable() ? m_spring.progress() : 0.0;
     m_look->paint(painter, QRectF(rect()), state, text(), m_symbol);

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QPainter>
+#include <QToolTip>
 
 TextLabel::TextLabel(const QString& text, const QFont& font, ThemeColor tint, QWidget* parent)
     : QLabel(text, parent), m_tint(tint)
