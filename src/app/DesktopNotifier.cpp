@@ -181,4 +181,6 @@ void DesktopNotifier::open(const Target& target)
     }
     m_store.select(AppSection::Chats);
     m_store.setSelectedChat(target.node);
+    // The copy of the history kept from an earlier visit lacks what was just announced.
+    m_store.ensureMessages(target.node, true);
 }

@@ -5,12 +5,13 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/RussianFileDialog.h"
+#include "app/WindowActivation.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
 #include "theme/Fonts.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
@@ -33,13 +34,13 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
         // The store suggests the name, and the name says what is saved: a backup or the orders' table.
         const bool table = suggestedName.endsWith(QStringLiteral(".csv"));
-        return QFileDialog::getSaveFileName(
+        return RussianFileDialog::getSaveFileName(
             window, table ? QStringLiteral("Таблица сделок") : QStringLiteral("Резервная копия"), suggestedName,
             table ? QStringLiteral("CSV (*.csv)") : QStringLiteral("JSON (*.json)"));
     });
     m_store->setOpenPathChooser([window = m_window.get()] {
-        return QFileDialog::getOpenFileName(window, QStringLiteral("Резервная копия"), QString(),
-                                            QStringLiteral("JSON (*.json)"));
+        return RussianFileDialog::getOpenFileName(window, QStringLiteral("Резервная копия"), QString(),
+                                                  QStringLiteral("JSON (*.json)"));
     });
 }
 
@@ -49,6 +50,16 @@ TarvelloApp::~TarvelloApp()
     m_notifier.reset();
     m_window.reset();
     m_store.reset();
+}
+
+void TarvelloApp::handOver(const SingleInstance::Request& request)
+{
+    if (const auto raw = CommandLine::value(request.arguments, QStringLiteral("--section")))
+        if (const auto section = appSectionFromRaw(*raw))
+            m_store->select(*section);
+    if (const auto theme = CommandLine::value(request.arguments, QStringLiteral("--theme")))
+        m_store->editSettings([&](Settings& settings) { settings.theme = *theme; });
+    WindowActivation::bringToFront(*m_window, request.startupId, request.activationToken);
 }
 
 void TarvelloApp::launch()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SingleInstance.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -26,6 +28,9 @@ public:
 
     // Shows the window in front and hands over to the delegate.
     void launch();
+    // A later start's request: its "--section" and "--theme" apply here, and the window comes
+    // forward with the launcher's startup id or activation token.
+    void handOver(const SingleInstance::Request& request);
 
 private:
     QStringList m_arguments;

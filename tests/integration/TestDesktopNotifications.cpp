@@ -10,6 +10,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTest>
+#include <QCoroTask>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -267,6 +268,33 @@ private Q_SLOTS:
         QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.selectedChat() == kMaria; }));
         QCOMPARE(f.live.store.section(), AppSection::Chats);
         QVERIFY(f.window.isVisible());
+    }
+
+    // The dialog a click opens shows the announced message: its history is fetched at once, even
+    // when an older copy of it was read before.
+    void clickFetchesTheAnnouncedMessage()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        QCoro::waitFor(f.live.store.ensureMessages(kMaria, false));
+        const qsizetype before = f.live.store.state().messages.value(kMaria).size();
+        QVERIFY(before > 0);
+        f.live.store.select(AppSection::Lots);
+        f.live.seller.dialogs[1].messages.append({5002, 6120345, QStringLiteral("мария смирнова"),
+                                                  QStringLiteral("Жду ответа"), QStringLiteral("01.03.2026 15:01:00")});
+        f.live.seller.dialogs[1].timeText = QStringLiteral("15:01");
+        for (int pass = 0; pass < 3; ++pass)
+            QVERIFY(f.live.nextPass());
+        QVERIFY(f.waitForShown(service, 1));
+        QCOMPARE(f.live.store.state().messages.value(kMaria).size(), before);  // not yet read
+
+        service.click(service.shown.constFirst().id);
+        QVERIFY(StoreTestLive::spinUntil([&] {
+            const QList<Message> history = f.live.store.state().messages.value(kMaria);
+            return !history.isEmpty() && history.constLast().text == u"Жду ответа";
+        }));
+        QCOMPARE(f.live.store.selectedChat(), std::optional<QString>(kMaria));
     }
 
     // An order event in the open dialog is announced as the order; clicking opens the order.

@@ -4,6 +4,7 @@
 #include "screens/chats/ChatListModel.h"
 #include "store/AppStore.h"
 #include "theme/Avatar.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
@@ -127,14 +128,8 @@ void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       rowHeight(m_store.state().settings.isCompact()));
     paintRow(*painter, rect, chat, selected, hovered);
     // The list has the keyboard: ring the row the arrows go on from.
-    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(Shapes::roundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), kRadius));
-        painter->restore();
-    }
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus())
+        FocusRing::paint(*painter, rect, kRadius);
 }
 
 void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat& chat, bool selected, bool hovered)

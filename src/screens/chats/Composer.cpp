@@ -6,6 +6,7 @@
 #include "screens/chats/ComposerWarning.h"
 #include "store/AppStore.h"
 #include "store/TemplatePlaceholders.h"
+#include "theme/FocusRing.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr qreal kFieldRadius = 10.0;
 
-// The rounded well around the text field.
+// The rounded well around the text field; it carries the focus ring while the field has the focus.
 class ComposerWell : public QWidget {
 public:
     explicit ComposerWell(QWidget* parent) : QWidget(parent)
@@ -31,13 +32,29 @@ public:
         connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
     }
 
+    void setField(QWidget* field)
+    {
+        m_field = field;
+        field->installEventFilter(this);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Shapes::fillAndStroke(painter, QRectF(rect()), kFieldRadius, Palette::fill(), Palette::stroke());
+        FocusRing::paintWell(painter, QRectF(rect()), kFieldRadius, Palette::fill(), Palette::stroke(),
+                             m_field && m_field->hasFocus());
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_field = nullptr;
 };
 
 void applyEditColours(ComposerEdit* edit)
@@ -66,6 +83,7 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     auto* well = new ComposerWell(this);
     m_edit = new ComposerEdit(well);
+    well->setField(m_edit);
     m_edit->setPlaceholderText(QStringLiteral("Написать сообщение…  ") + sendKeysText() + QStringLiteral(" отправить"));
     m_edit->setAccessibleName(QStringLiteral("Сообщение"));
     new ComposerPlaceholderHighlighter(m_edit->document());

@@ -349,6 +349,8 @@ QWidget* MessageDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setCursor(Qt::IBeamCursor);
+    // The history's own message menu serves the text too (MessageListView).
+    label->setContextMenuPolicy(Qt::NoContextMenu);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Palette::text());
     palette.setColor(QPalette::Text, Palette::text());

@@ -3,11 +3,16 @@
 #include "screens/chats/MessageDelegate.h"
 #include "screens/chats/MessageListModel.h"
 #include "store/AppStore.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/ThinScrollBarStyle.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -180,11 +185,9 @@ void MessageListView::paintEvent(QPaintEvent* event)
     measureAroundView();
     QListView::paintEvent(event);
     if (hasFocus()) {
-        // The keyboard is here: a quiet ring round the history says so.
+        // The keyboard is here: the ring round the history says so.
         QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.55), 1.5));
-        painter.drawRect(QRectF(viewport()->rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+        FocusRing::paint(painter, QRectF(viewport()->rect()), 0);
     }
 }
 
@@ -193,6 +196,13 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
     // The rows are not things to pick: the keys move the history itself.
     QScrollBar* bar = verticalScrollBar();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) {
         QListView::keyPressEvent(event);
         return;
@@ -234,6 +244,96 @@ void MessageListView::focusOutEvent(QFocusEvent* event)
 {
     QListView::focusOutEvent(event);
     viewport()->update();
+}
+
+void MessageListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    int row = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        row = indexAt(viewport()->mapFromGlobal(event->globalPos())).row();
+    } else {
+        row = lastMessageInSight();
+        if (row >= 0)
+            at = viewport()->mapToGlobal(visualRect(m_model->index(row)).center());
+    }
+    openMessageMenu(row, at);
+    event->accept();
+}
+
+QMenu* MessageListView::messageMenu() const
+{
+    return m_menu;
+}
+
+int MessageListView::lastMessageInSight() const
+{
+    for (int row = m_model->rowCount() - 1; row >= 0; --row) {
+        const MessageListModel::Kind kind = m_model->rowAt(row).kind;
+        if (kind != MessageListModel::Kind::Bubble && kind != MessageListModel::Kind::Notice)
+            continue;
+        const QRect rect = visualRect(m_model->index(row));
+        if (rect.bottom() <= viewport()->height() && rect.top() >= 0)
+            return row;
+        if (rect.bottom() < 0)
+            break;
+    }
+    return -1;
+}
+
+QLabel* MessageListView::selectableFor(int row)
+{
+    const QModelIndex index = m_model->index(row);
+    if (m_model->rowAt(row).kind != MessageListModel::Kind::Bubble)
+        return nullptr;
+    if (m_selectable != QPersistentModelIndex(index)) {
+        closeSelectable(true);
+        m_selectable = index;
+        m_delegate->setEditingRow(m_selectable);
+        openPersistentEditor(index);
+        viewport()->update(visualRect(index));
+    }
+    return qobject_cast<QLabel*>(indexWidget(index));
+}
+
+void MessageListView::openMessageMenu(int row, const QPoint& globalPosition)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const MessageListModel::Kind kind = m_model->rowAt(row).kind;
+    if (kind != MessageListModel::Kind::Bubble && kind != MessageListModel::Kind::Notice)
+        return;
+    if (m_menu)
+        m_menu->close();
+    const QString text = m_model->index(row).data(MessageListModel::TextRole).toString();
+    // What is selected counts only in this message's own text.
+    QPointer<QLabel> label = m_selectable == QPersistentModelIndex(m_model->index(row))
+                                 ? qobject_cast<QLabel*>(indexWidget(m_selectable))
+                                 : nullptr;
+    const QString selected = label ? label->selectedText() : QString();
+
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("messageMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QStringLiteral("Копировать"), this,
+                                    [selected] { QGuiApplication::clipboard()->setText(selected); });
+    copy->setObjectName(QStringLiteral("messageCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!selected.isEmpty());
+    QAction* copyAll = menu->addAction(QStringLiteral("Копировать всё сообщение"), this,
+                                       [text] { QGuiApplication::clipboard()->setText(text); });
+    copyAll->setObjectName(QStringLiteral("messageCopyAll"));
+    QAction* selectAll = menu->addAction(QStringLiteral("Выделить всё"), this, [this, row] {
+        if (QLabel* selectable = selectableFor(row)) {
+            selectable->setFocus(Qt::OtherFocusReason);
+            selectable->setSelection(0, int(selectable->text().size()));
+        }
+    });
+    selectAll->setObjectName(QStringLiteral("messageSelectAll"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setEnabled(kind == MessageListModel::Kind::Bubble);
+    m_menu = menu;
+    menu->popup(globalPosition);
 }
 
 void MessageListView::mouseMoveEvent(QMouseEvent* event)

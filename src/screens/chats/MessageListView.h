@@ -2,10 +2,13 @@
 
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 class AppStore;
 class MessageDelegate;
 class MessageListModel;
+class QLabel;
+class QMenu;
 class QVariantAnimation;
 
 // The history of the open dialog. It opens at its end; when the number of messages changes it
@@ -26,6 +29,12 @@ public:
     void scrollToEnd(bool animated);
     bool isAtEnd() const;
 
+    // The menu of a message: "Копировать" (what is selected in it), "Копировать всё сообщение",
+    // "Выделить всё". A right click opens it for the message under the pointer; the Menu key or
+    // Shift+F10 for the last message in sight.
+    void openMessageMenu(int row, const QPoint& globalPosition);
+    QMenu* messageMenu() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -34,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Opens the selectable text over the bubble under the pointer, and closes the previous one
@@ -46,10 +56,15 @@ private:
     // Measures the last rows, enough to fill two screens, so the end is where it will stay.
     void measureEnd();
     int rowAtY(int y) const;
+    // The last message row that is in sight, or -1.
+    int lastMessageInSight() const;
+    // Opens the selectable text over the bubble in `row` (closing another one), if it is a bubble.
+    QLabel* selectableFor(int row);
 
     MessageListModel* m_model;
     MessageDelegate* m_delegate;
     QVariantAnimation* m_scroll;
     QPersistentModelIndex m_selectable;
+    QPointer<QMenu> m_menu;
     bool m_measuring = false;
 };

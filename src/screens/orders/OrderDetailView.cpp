@@ -18,6 +18,7 @@
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 #include "widgets/MarketplacePage.h"
+#include "widgets/ConfirmKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -276,8 +277,10 @@ void OrderDetailView::complete()
 OrderDetailReview* OrderDetailView::buildReview(QWidget* parent)
 {
     auto* review = new OrderDetailReview(m_order, m_store.liveData(), parent);
-    if (StyledButton* send = review->sendButton())
+    if (StyledButton* send = review->sendButton()) {
         connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+        ConfirmKeys::attach(review, send);
+    }
     if (StyledButton* open = review->openPageButton())
         connect(open, &QAbstractButton::clicked, this, [this] {
             MarketplacePage::open(m_store, m_store.orderPageUrl(m_order.id),

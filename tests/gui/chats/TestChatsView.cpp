@@ -38,6 +38,9 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -953,33 +956,74 @@ private Q_SLOTS:
 
     // --- keyboard --------------------------------------------------------------------------------
 
-    // The list in the store's order is Вера (pinned), Алиса, Глеб, Борис, Поддержка.
-    void arrowsOpenDialogsAsAClickDoes_data()
+    // The list in the store's order is Вера (pinned), Алиса, Глеб, Борис, Поддержка; Глеб (104) and
+    // Борис (102) have unread messages.
+    void arrowsShowADialogAndReadItOnceItStays_data()
     {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "104";
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "102";
-        QTest::newRow("up") << QList<int>{Qt::Key_Up} << "103";
-        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up, Qt::Key_Up} << "103";
-        QTest::newRow("end") << QList<int>{Qt::Key_End} << "105";
-        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "103";
-        QTest::newRow("page down stops at the last") << QList<int>{Qt::Key_PageDown} << "105";
+        QTest::addColumn<QStringList>("passed");  // dialogs the keys went over, left unread
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "104" << QStringList();
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "102" << QStringList{"104"};
+        QTest::newRow("up") << QList<int>{Qt::Key_Up} << "103" << QStringList();
+        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up, Qt::Key_Up} << "103" << QStringList();
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "105" << QStringList();
+        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "103" << QStringList();
+        QTest::newRow("page down stops at the last") << QList<int>{Qt::Key_PageDown} << "105" << QStringList();
     }
-    void arrowsOpenDialogsAsAClickDoes()
+    void arrowsShowADialogAndReadItOnceItStays()
     {
         QFETCH(QList<int>, keys);
         QFETCH(QString, selected);
+        QFETCH(QStringList, passed);
         Screen screen;
+        const qint64 unreadBefore = unreadOf(screen.store, selected);
         screen.list().list()->setFocus(Qt::TabFocusReason);
         for (const int key : keys)
             screen.press(Qt::Key(key));
         QCOMPARE(screen.store.selectedChat(), std::optional<QString>(selected));
-        QCOMPARE(unreadOf(screen.store, selected), 0);  // opened means read, as with a click
         QCOMPARE(screen.focusName(), QStringLiteral("chatList"));
-        // The view's current row (what a screen reader follows) is the open dialog.
+        // The view's current row (what a screen reader follows) is the dialog on show.
         QCOMPARE(screen.list().list()->currentIndex().row(), screen.list().model()->rowOf(selected));
         QVERIFY(screen.list().list()->selectionModel()->isSelected(screen.list().list()->currentIndex()));
+
+        // Shown, but neither read nor loaded until it has stayed on show for a second.
+        QCOMPARE(unreadOf(screen.store, selected), unreadBefore);
+        QVERIFY(screen.pane().loadingFor() != std::optional<QString>(selected));
+        screen.clock.advance(ChatListPane::kPreviewDelay - std::chrono::milliseconds(1));
+        QCOMPARE(unreadOf(screen.store, selected), unreadBefore);
+        screen.clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(unreadOf(screen.store, selected), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>(selected));
+        for (const QString& node : passed)
+            QVERIFY2(unreadOf(screen.store, node) > 0, qPrintable(node));
+    }
+
+    void returnReadsTheShownDialogAtOnce()
+    {
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Down);
+        QVERIFY(unreadOf(screen.store, "104") > 0);
+        screen.press(Qt::Key_Return);
+        QCOMPARE(unreadOf(screen.store, "104"), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>("104"));
+        // The delay that was running has nothing left to do.
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("104"));
+    }
+
+    void aClickReadsAtOnceAndEndsAPreview()
+    {
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Down);  // Глеб on show
+        screen.clickRow("102");
+        QCOMPARE(unreadOf(screen.store, "102"), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>("102"));
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QVERIFY(unreadOf(screen.store, "104") > 0);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("102"));
     }
 
     void returnOnTheListMovesToTheComposer()
@@ -992,6 +1036,57 @@ private Q_SLOTS:
         typeText(screen.composer().edit(), QStringLiteral("Здравствуйте"));
         screen.press(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(sentTexts(screen.store, "104"), QStringList{"Здравствуйте"});
+    }
+
+    // A message's menu copies what is selected in it, or all of it, or selects all of it; the
+    // Menu key opens it for the last message in sight.
+    void aMessageHasItsMenu()
+    {
+        AppState state = fiveDialogs();
+        state.messages.insert("101", {message(1, "2026-03-01T10:00:00Z"), message(2, "2026-03-01T10:05:00Z", true)});
+        Screen screen(state);
+        MessageListView* history = screen.pane().messages();
+        QCoreApplication::processEvents();
+        MessageListModel* model = history->messageModel();
+        int last = -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->rowAt(row).kind == MessageListModel::Kind::Bubble)
+                last = row;
+        QVERIFY(last >= 0);
+        const auto items = [&] {
+            QStringList names;
+            for (const QAction* action : history->messageMenu()->actions())
+                names << action->text() + (action->isEnabled() ? "" : " (off)");
+            return names;
+        };
+        const auto trigger = [&](const char* name) {
+            for (QAction* action : history->messageMenu()->actions())
+                if (action->objectName() == QLatin1String(name))
+                    action->trigger();
+            history->messageMenu()->close();
+        };
+
+        history->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(history, Qt::Key_Menu);
+        QVERIFY(history->messageMenu());
+        QCOMPARE(items(), (QStringList{"Копировать (off)", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopyAll");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
+
+        // A right click on a message: select all of it, then copy the selection.
+        QGuiApplication::clipboard()->clear();
+        const QPoint centre = history->visualRect(model->index(last)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, centre, history->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(history->viewport(), &click);
+        QVERIFY(history->messageMenu());
+        trigger("messageSelectAll");
+        auto* selectable = history->findChild<QLabel*>(QStringLiteral("messageSelectableText"));
+        QVERIFY(selectable);
+        QCOMPARE(selectable->selectedText(), QStringLiteral("текст 2"));
+        history->openMessageMenu(last, history->mapToGlobal(centre));
+        QCOMPARE(items(), (QStringList{"Копировать", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
     }
 
     void historyScrollsFromTheKeyboard()
@@ -1092,9 +1187,12 @@ private Q_SLOTS:
         screen.clickRow("102");
         QCOMPARE(unreadOf(screen.store, "102"), 0);
         QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
-        // The arrows read the next one too, and neither row leaves under the seller's hands.
+        // The arrows read the next one too once it stays, and neither row leaves under the
+        // seller's hands.
         screen.list().list()->setFocus(Qt::TabFocusReason);
         screen.press(Qt::Key_Up);
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QCOMPARE(unreadOf(screen.store, "104"), 0);
         QCOMPARE(screen.store.selectedChat(), std::optional<QString>("104"));
         QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
 
