@@ -226,7 +226,11 @@ struct LogEntry {
 };
 
 struct AppState {
-    qint64 version = 1;
+    // The version of the file this build writes. A file of a higher one holds what this build
+    // does not know and would drop on its next save.
+    static constexpr qint64 kVersion = 1;
+
+    qint64 version = kVersion;
     QString mode = QStringLiteral("demo");
     Account account;
     Settings settings;

@@ -18,6 +18,9 @@
 #include <optional>
 
 class StateWriter;
+namespace Storage {
+enum class ReadOutcome;
+}
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
@@ -210,7 +213,8 @@ private:
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
-    void keepBrokenStateFile();
+    void keepBrokenStateFile(Storage::ReadOutcome problem);
+    void keepNewerStateFile(qint64 version);
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
     bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }
