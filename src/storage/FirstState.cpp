@@ -1,5 +1,19 @@
 #include "storage/FirstState.h"
 
+namespace {
+
+// A message that was on its way when the last run ended may or may not have reached the
+// marketplace. It shows as not sent, so the seller decides: send it again or delete it.
+void settleUnfinishedSends(AppState& state)
+{
+    for (auto it = state.messages.begin(); it != state.messages.end(); ++it)
+        for (Message& message : *it)
+            if (message.delivery == Message::Delivery::Sending)
+                message.delivery = Message::Delivery::Failed;
+}
+
+}  // namespace
+
 FirstState FirstState::choose(const QStringList& arguments, const QStringList& demoCandidates)
 {
     FirstState first;
@@ -11,6 +25,7 @@ FirstState FirstState::choose(const QStringList& arguments, const QStringList& d
         first.stateFile = file.outcome;
         if (file.state) {
             first.state = std::move(*file.state);
+            settleUnfinishedSends(first.state);
             first.loadedStateFile = true;
             first.newerVersion = file.newerVersion;
             return first;

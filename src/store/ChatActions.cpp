@@ -62,17 +62,21 @@ void AppStore::send()
         return;
     const QString node = *m_selectedChat;
     const QString now = Fmt::nowIso();
+    const bool live = m_liveMode.isLive();
+    qint64 id = 0;
 
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& messages = state.messages[node];
         Message message;
-        message.id = nextMessageId(messages);
+        message.id = id = nextMessageId(messages);
         message.authorId = state.account.id;
         message.author = state.account.username;
         message.text = text;
         message.at = now;
         message.own = true;
         message.kind = QStringLiteral("text");
+        // In the demo nothing is sent, and what is written is as good as delivered.
+        message.delivery = live ? Message::Delivery::Sending : Message::Delivery::Delivered;
         messages.append(message);
         if (Chat* chat = findChat(state, node)) {
             chat->lastMessage = text;
@@ -83,13 +87,65 @@ void AppStore::send()
     setComposer(QString());
     persist();
 
-    if (m_liveMode.isLive())
-        transmitMessage(node, text);  // runs on by itself; it reports its own failure
+    if (live)
+        transmitMessage(node, id);  // runs on by itself; it marks the message and reports a failure
+}
+
+void AppStore::retryMessage(const QString& node, qint64 id)
+{
+    const QList<Message> messages = m_state.messages.value(node);
+    const auto it = std::find_if(messages.cbegin(), messages.cend(), [&](const Message& message) {
+        return message.id == id && message.delivery == Message::Delivery::Failed;
+    });
+    if (it == messages.cend())
+        return;
+    if (!m_liveMode.isLive()) {
+        notify(QStringLiteral("Не отправлено: нет подключения к FunPay"),
+               QStringLiteral("exclamationmark.triangle.fill"), Tint::amber);
+        return;
+    }
+    modifyState(StatePart::Messages, [&](AppState& state) {
+        for (Message& message : state.messages[node])
+            if (message.id == id && message.delivery == Message::Delivery::Failed)
+                message.delivery = Message::Delivery::Sending;
+    });
+    persist();
+    transmitMessage(node, id);
+}
+
+void AppStore::deleteMessage(const QString& node, qint64 id)
+{
+    const QList<Message> messages = m_state.messages.value(node);
+    const auto it = std::find_if(messages.cbegin(), messages.cend(), [&](const Message& message) {
+        return message.id == id && message.delivery == Message::Delivery::Failed;
+    });
+    if (it == messages.cend())
+        return;
+    modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
+        QList<Message>& list = state.messages[node];
+        list.removeAt(it - messages.cbegin());
+        // The dialog's last line was the message that never left: it is the one before it now.
+        if (Chat* chat = findChat(state, node); chat && !list.isEmpty() && chat->lastMessage == it->text) {
+            chat->lastMessage = list.constLast().text;
+            chat->lastAt = list.constLast().at;
+        }
+    });
+    persist();
+}
+
+QString AppStore::fitComposer(const QString& text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    qsizetype length = std::max<qsizetype>(0, room);
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
 }
 
 void AppStore::insertTemplate(const Template& templ)
 {
-    setComposer(m_composer.isEmpty() ? templ.text : m_composer + u' ' + templ.text);
+    setComposer(fitComposer(m_composer.isEmpty() ? templ.text : m_composer + u' ' + templ.text));
 }
 
 void AppStore::insertTemplate(int index)

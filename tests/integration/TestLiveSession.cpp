@@ -492,7 +492,148 @@ private Q_SLOTS:
         const Message last = live.store.state().messages.value(kKirill).constLast();
         QCOMPARE(last.id, 4016);
         QCOMPARE(last.text, QStringLiteral("Привет"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
         QCOMPARE(live.requestCount("/chat/history"), 1);  // only the one of connecting
+    }
+
+    // The message shows how far it has got: on its way at once, and, once the marketplace's copy
+    // is read back, that copy alone.
+    void aSentMessageIsSendingUntilTheMarketplaceTakesIt()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Уже отправляю"));
+
+        live.store.send();
+
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(idsOf(messages), (QList<qint64>{4007, 4010, 4012, 4015, 4016, 4017}));
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+    }
+
+    // The fault of old: a message sent during an outage vanished with the next history reading.
+    // It stays, marked, through every reading that follows (a poll, a reload, the next message
+    // that does go out), and in the state file, until it is sent or deleted.
+    void aRefusedMessageOutlivesEveryLaterReading()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
+            const bool sending = request.formValue("request").contains(u"chat_message");
+            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+        });
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Первое, в обрыв"));
+        live.store.send();
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QCOMPARE(live.store.toast(), std::optional<QString>("Не отправлено: FunPay ответил HTTP 503"));
+
+        // The buyer writes meanwhile: the poll asks from the marketplace's own last message, and
+        // a message that happens to get the refused one's number is not taken for it.
+        live.seller.dialogs[0].messages.append(buyerMessage(4016, QStringLiteral("Вы тут?")));
+        QVERIFY(live.nextPass());
+        const FakeRequest poll = live.server.requestsTo("/runner/").constLast();
+        QVERIFY(poll.formValue("objects").contains(u"\"last_message\":4015"));
+
+        refusing = false;
+        live.store.setComposer(QStringLiteral("Второе, дошло"));
+        live.store.send();
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(live.run(live.store.ensureMessages(kKirill, true)));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QStringList texts;
+        for (const Message& m : messages)
+            texts.append(m.text +
+                         (m.isLocal() ? QStringLiteral(" [") + Message::rawText(m.delivery) + u']' : QString()));
+        QCOMPARE(texts.mid(4),
+                 (QStringList{"Первое, в обрыв [failed]", "Вы тут?", "Второе, дошло", "Спасибо, посмотрю и отвечу!"}));
+        live.advance(200ms);
+        const QList<Message> saved = savedStateFile()->messages.value(kKirill);
+        QCOMPARE(saved, messages);
+    }
+
+    // Sent again from its menu, a refused message goes out once and is then the marketplace's copy.
+    void aRefusedMessageSentAgainIsDeliveredOnce()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
+            const bool sending = request.formValue("request").contains(u"chat_message");
+            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+        });
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Ещё раз"));
+        live.store.send();
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        const qint64 id = live.store.state().messages.value(kKirill).constLast().id;
+
+        refusing = false;
+        live.store.retryMessage(kKirill, id);
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Ещё раз"; }),
+            1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+        const auto& remote = live.seller.dialogs[0].messages;
+        QCOMPARE(std::count_if(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Ещё раз"; }), 1);
+    }
+
+    // Deleted from its menu, a refused message is gone from the dialog and the file; a message
+    // the marketplace holds cannot be deleted that way.
+    void aRefusedMessageCanBeDeleted()
+    {
+        StoreTestLive live;
+        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
+            const bool sending = request.formValue("request").contains(u"chat_message");
+            return sending ? FakeResponse::empty(503) : live.seller.runner(request);
+        });
+        QVERIFY(live.connect());
+        const QList<Message> before = live.store.state().messages.value(kKirill);
+        live.store.setComposer(QStringLiteral("Лишнее"));
+        live.store.send();
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+
+        live.store.deleteMessage(kKirill, 4015);  // the buyer's, from the history: stays
+        live.store.deleteMessage(kKirill, 4016);
+
+        QCOMPARE(live.store.state().messages.value(kKirill), before);
+        QCOMPARE(live.store.state().chats.at(0).lastMessage, before.constLast().text);
+        live.advance(200ms);
+        QCOMPARE(savedStateFile()->messages.value(kKirill), before);
+    }
+
+    // Going back to the demo keeps what the marketplace did not take; the next connection shows
+    // it in its dialog again, still marked.
+    void aRefusedMessageWaitsThroughADisconnect()
+    {
+        StoreTestLive live;
+        const AppState demo = demoData();
+        live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
+        bool refusing = true;
+        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
+            const bool sending = request.formValue("request").contains(u"chat_message");
+            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+        });
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Подожду"));
+        live.store.send();
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+
+        live.store.disconnectLive();
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 1);
+        refusing = false;
+        QVERIFY(live.connect());
+
+        const Message last = live.store.state().messages.value(kKirill).constLast();
+        QCOMPARE(last.text, QStringLiteral("Подожду"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 5);
     }
 
     void sentButHistoryFailingKeepsTheLocalMessageQuietly()
@@ -509,8 +650,16 @@ private Q_SLOTS:
 
         QVERIFY(!live.store.toast());
         QCOMPARE(live.store.state().messages.value(kKirill).constLast().text, QStringLiteral("Привет"));
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sent);
         const auto& remote = live.seller.dialogs[0].messages;
         QVERIFY(std::any_of(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Привет"; }));
+
+        // The next poll brings the marketplace's copy, which takes the local one's place.
+        QVERIFY(live.nextPass());
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Привет"; }), 1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
     }
 
     void sendInDemoModeStaysLocal()

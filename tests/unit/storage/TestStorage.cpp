@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -444,6 +446,38 @@ private Q_SLOTS:
         store.editSettings([](Settings& s) { s.afk.text = "second change"; });
         clock.advance(150ms);
         QCOMPARE(filesIn(Storage::dir()).size(), 2);
+    }
+
+    // How far the seller's messages got is kept in the file, and only for those that have not
+    // reached the marketplace: a delivered message is written as before, so an older build reads
+    // the file. A send the last run did not see the end of shows as not sent after a restart.
+    void deliveryOfTheSellersMessagesSurvivesARestart()
+    {
+        TemporaryDataHome home;
+        AppState state = stateNamed("seller");
+        const auto message = [](qint64 id, Message::Delivery delivery) {
+            Message m{id, 1, "seller", QStringLiteral("текст %1").arg(id), "2026-03-01T14:05:09Z", true, "text"};
+            m.delivery = delivery;
+            return m;
+        };
+        state.messages["42"] = {message(1, Message::Delivery::Delivered), message(2, Message::Delivery::Sent),
+                                message(3, Message::Delivery::Failed), message(4, Message::Delivery::Sending)};
+        const QByteArray bytes = state.encode();
+        const QJsonArray written = QJsonDocument::fromJson(bytes)["messages"]["42"].toArray();
+        QVERIFY(!written.at(0).toObject().contains("delivery"));
+        QCOMPARE(written.at(1)["delivery"].toString(), QStringLiteral("sent"));
+        QCOMPARE(written.at(2)["delivery"].toString(), QStringLiteral("failed"));
+        writeFile(home.stateFile(), bytes);
+
+        const FirstState first = FirstState::choose({"tarvello"}, {});
+        QList<Message::Delivery> read;
+        for (const Message& m : first.state.messages.value("42"))
+            read.append(m.delivery);
+        QCOMPARE(read, (QList<Message::Delivery>{Message::Delivery::Delivered, Message::Delivery::Sent,
+                                                 Message::Delivery::Failed, Message::Delivery::Failed}));
+        // A state that names a delivery this build does not know is no state of this build.
+        writeFile(home.stateFile(), editJson(bytes, "messages.42[1].delivery", "queued"));
+        QCOMPARE(Storage::readStateFile().outcome, Storage::ReadOutcome::Broken);
     }
 
     void demoStartKeepsTheSavedState_data()
