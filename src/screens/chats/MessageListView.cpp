@@ -167,6 +167,16 @@ void MessageListView::measureAroundView()
     }
 }
 
+namespace {
+
+// The window's keyboard is with `link`, or comes back to it once a menu it opened has closed.
+bool holdsKeyboard(const QWidget* link)
+{
+    return link->window()->focusWidget() == link;
+}
+
+}  // namespace
+
 void MessageListView::scheduleLinks()
 {
     if (m_linksPending)
@@ -215,7 +225,7 @@ void MessageListView::syncLinks()
             rows.append(row);
         for (const auto* links : {&m_expandLinks, &m_retryLinks})
             for (MessageLink* link : *links)
-                if (link->hasFocus())
+                if (holdsKeyboard(link))
                     if (const int row = m_model->rowOf(link->messageId()); row >= 0 && (row < first || row > last))
                         rows.append(row);
         for (const int row : std::as_const(rows)) {
@@ -248,7 +258,7 @@ void MessageListView::syncLinks()
                 ++it;
                 continue;
             }
-            if (it.value()->hasFocus())
+            if (holdsKeyboard(it.value()))
                 setFocus(Qt::OtherFocusReason);
             it.value()->deleteLater();
             it = links->erase(it);
