@@ -29,6 +29,16 @@ Chat* findChat(AppState& state, const QString& node)
     return nullptr;
 }
 
+// Where the message `id` that the marketplace did not take is in `messages`, or -1: only such a
+// message is sent again or deleted by the seller.
+qsizetype failedMessageAt(const QList<Message>& messages, qint64 id)
+{
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        if (messages.at(i).id == id && messages.at(i).delivery == Message::Delivery::Failed)
+            return i;
+    return -1;
+}
+
 // A dialog's node as the buyer's number: a plain decimal integer with an optional sign, nothing
 // around it; anything else (letters, blanks, out of range) is not a number.
 std::optional<qint64> decimalNode(const QString& node)
@@ -93,39 +103,30 @@ void AppStore::send()
 
 void AppStore::retryMessage(const QString& node, qint64 id)
 {
-    const QList<Message> messages = m_state.messages.value(node);
-    const auto it = std::find_if(messages.cbegin(), messages.cend(), [&](const Message& message) {
-        return message.id == id && message.delivery == Message::Delivery::Failed;
-    });
-    if (it == messages.cend())
+    const qsizetype at = failedMessageAt(m_state.messages.value(node), id);
+    if (at < 0)
         return;
     if (!m_liveMode.isLive()) {
         notify(QStringLiteral("Не отправлено: нет подключения к FunPay"),
                QStringLiteral("exclamationmark.triangle.fill"), Tint::amber);
         return;
     }
-    modifyState(StatePart::Messages, [&](AppState& state) {
-        for (Message& message : state.messages[node])
-            if (message.id == id && message.delivery == Message::Delivery::Failed)
-                message.delivery = Message::Delivery::Sending;
-    });
+    modifyState(StatePart::Messages,
+                [&](AppState& state) { state.messages[node][at].delivery = Message::Delivery::Sending; });
     persist();
     transmitMessage(node, id);
 }
 
 void AppStore::deleteMessage(const QString& node, qint64 id)
 {
-    const QList<Message> messages = m_state.messages.value(node);
-    const auto it = std::find_if(messages.cbegin(), messages.cend(), [&](const Message& message) {
-        return message.id == id && message.delivery == Message::Delivery::Failed;
-    });
-    if (it == messages.cend())
+    const qsizetype at = failedMessageAt(m_state.messages.value(node), id);
+    if (at < 0)
         return;
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& list = state.messages[node];
-        list.removeAt(it - messages.cbegin());
+        const QString text = list.takeAt(at).text;
         // The dialog's last line was the message that never left: it is the one before it now.
-        if (Chat* chat = findChat(state, node); chat && !list.isEmpty() && chat->lastMessage == it->text) {
+        if (Chat* chat = findChat(state, node); chat && !list.isEmpty() && chat->lastMessage == text) {
             chat->lastMessage = list.constLast().text;
             chat->lastAt = list.constLast().at;
         }

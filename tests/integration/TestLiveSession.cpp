@@ -49,6 +49,24 @@ FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
     return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
 }
 
+// Puts a switch in front of the marketplace's runner: while `*refusing` holds, every message sent
+// is refused (503); everything else, the polls included, goes through.
+void refuseSends(StoreTestLive& live, const bool* refusing)
+{
+    live.server.setRoute("POST", "/runner/", [&live, refusing](const FakeRequest& request) {
+        const bool sending = request.formValue("request").contains(u"chat_message");
+        return sending && *refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+    });
+}
+
+// Sends `text` from the composer and waits for the marketplace's answer to it.
+bool sendAndSettle(StoreTestLive& live, const QString& text)
+{
+    live.store.setComposer(text);
+    live.store.send();
+    return StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; });
+}
+
 AppState demoData()
 {
     AppState demo = AppState::empty();
@@ -520,14 +538,9 @@ private Q_SLOTS:
     {
         StoreTestLive live;
         bool refusing = true;
-        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
-            const bool sending = request.formValue("request").contains(u"chat_message");
-            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
-        });
+        refuseSends(live, &refusing);
         QVERIFY(live.connect());
-        live.store.setComposer(QStringLiteral("Первое, в обрыв"));
-        live.store.send();
-        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(sendAndSettle(live, QStringLiteral("Первое, в обрыв")));
         QCOMPARE(live.store.toast(), std::optional<QString>("Не отправлено: FunPay ответил HTTP 503"));
 
         // The buyer writes meanwhile: the poll asks from the marketplace's own last message, and
@@ -538,9 +551,7 @@ private Q_SLOTS:
         QVERIFY(poll.formValue("objects").contains(u"\"last_message\":4015"));
 
         refusing = false;
-        live.store.setComposer(QStringLiteral("Второе, дошло"));
-        live.store.send();
-        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(sendAndSettle(live, QStringLiteral("Второе, дошло")));
         QVERIFY(live.run(live.store.ensureMessages(kKirill, true)));
 
         const QList<Message> messages = live.store.state().messages.value(kKirill);
@@ -560,14 +571,9 @@ private Q_SLOTS:
     {
         StoreTestLive live;
         bool refusing = true;
-        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
-            const bool sending = request.formValue("request").contains(u"chat_message");
-            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
-        });
+        refuseSends(live, &refusing);
         QVERIFY(live.connect());
-        live.store.setComposer(QStringLiteral("Ещё раз"));
-        live.store.send();
-        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(sendAndSettle(live, QStringLiteral("Ещё раз")));
         const qint64 id = live.store.state().messages.value(kKirill).constLast().id;
 
         refusing = false;
@@ -589,15 +595,11 @@ private Q_SLOTS:
     void aRefusedMessageCanBeDeleted()
     {
         StoreTestLive live;
-        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
-            const bool sending = request.formValue("request").contains(u"chat_message");
-            return sending ? FakeResponse::empty(503) : live.seller.runner(request);
-        });
+        const bool refusing = true;
+        refuseSends(live, &refusing);
         QVERIFY(live.connect());
         const QList<Message> before = live.store.state().messages.value(kKirill);
-        live.store.setComposer(QStringLiteral("Лишнее"));
-        live.store.send();
-        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(sendAndSettle(live, QStringLiteral("Лишнее")));
 
         live.store.deleteMessage(kKirill, 4015);  // the buyer's, from the history: stays
         live.store.deleteMessage(kKirill, 4016);
@@ -616,14 +618,9 @@ private Q_SLOTS:
         const AppState demo = demoData();
         live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
         bool refusing = true;
-        live.server.setRoute("POST", "/runner/", [&](const FakeRequest& request) {
-            const bool sending = request.formValue("request").contains(u"chat_message");
-            return sending && refusing ? FakeResponse::empty(503) : live.seller.runner(request);
-        });
+        refuseSends(live, &refusing);
         QVERIFY(live.connect());
-        live.store.setComposer(QStringLiteral("Подожду"));
-        live.store.send();
-        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        QVERIFY(sendAndSettle(live, QStringLiteral("Подожду")));
 
         live.store.disconnectLive();
         QCOMPARE(live.store.state().messages.value(kKirill).size(), 1);
