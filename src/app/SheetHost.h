@@ -26,7 +26,6 @@ public:
     QWidget* sheet() const { return m_sheet; }
     // The sheet's frame within the host.
     QRect frameRect() const;
-    const SheetScope& scope() const { return *m_scope; }
 
     // Which sheet the store asks for; one at a time, the order detail first.
     static std::optional<SheetKind> wantedKind(const AppStore& store);

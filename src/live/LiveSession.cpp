@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 using namespace std::chrono_literals;
 

@@ -220,12 +220,16 @@ void MessageListModel::refresh()
         if (sameOrder && !changed.isEmpty()) {
             m_chat = newChat;
             m_messages = std::move(messages);
+            // The rows hold the messages in their order, among the day chips and the two ends.
+            QList<int> messageRows;
+            for (int row = 0; row < m_rows.size(); ++row)
+                if (m_rows.at(row).kind == Kind::Bubble || m_rows.at(row).kind == Kind::Notice)
+                    messageRows.append(row);
             for (const int i : std::as_const(changed)) {
-                const Message& message = m_messages.at(i);
-                const int row = rowOf(message.id);
+                const int row = messageRows.value(i, -1);
                 if (row < 0)
                     continue;
-                m_rows[row].message = message;
+                m_rows[row].message = m_messages.at(i);
                 Q_EMIT dataChanged(index(row), index(row));
             }
             return;

@@ -59,9 +59,11 @@ MessageListView::MessageListView(AppStore& store, QWidget* parent)
         QTimer::singleShot(0, this, [this] { scrollToEnd(false); });
     });
     connect(m_model, &MessageListModel::countChanged, this, [this] { scrollToEnd(true); });
-    // A row changed in place (a send that failed, a message opened in full) may change its height.
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
-        scheduleDelayedItemsLayout();
+    // A row changed in place (a send that failed, a message opened in full) may change its height;
+    // a repaint of them all (the dialog's avatar) changes none.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+        if (first.row() == last.row())
+            scheduleDelayedItemsLayout();
         scheduleLinks();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &MessageListView::scheduleLinks);

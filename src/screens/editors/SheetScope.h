@@ -22,13 +22,11 @@ public:
     explicit SheetScope(QWidget* overlay);
     ~SheetScope() override;
 
-    bool isOpen() const { return m_open; }
     // Remembers the opener, closes off what lies behind and gives the keyboard to the first
     // control of `sheet` (the overlay itself when it has none).
     void open(QWidget* sheet);
     // Opens what lies behind again and gives the keyboard back to the opener, if it is still there.
     void close();
-    QWidget* opener() const { return m_opener; }
 
     // Moves the keyboard to the next (or previous) control inside `scope`, going round at its
     // ends. For focusNextPrevChild() of the overlay.
