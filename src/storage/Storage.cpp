@@ -133,9 +133,9 @@ ReadResult readStateFile(const QString& path)
 {
     // Opened without waiting (a pipe would block the start for good) and checked on the open file
     // itself, so what is read is what was checked.
-    Descriptor file;
-    file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (file.fd < 0) {
+    Descriptor descriptor;
+    descriptor.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor.fd < 0) {
         if (errno == ENOENT)
             return {ReadOutcome::Missing, std::nullopt, std::nullopt};
         if (errno == EACCES || errno == EPERM)
@@ -143,34 +143,24 @@ ReadResult readStateFile(const QString& path)
         return {ReadOutcome::NotAFile, std::nullopt, std::nullopt};
     }
     struct stat info = {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(descriptor.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return {ReadOutcome::NotAFile, std::nullopt, std::nullopt};
     if (info.st_size > kMaxStateFileBytes)
         return {ReadOutcome::TooLarge, std::nullopt, std::nullopt};
     takeOthersRights(path, false);
 
-    // The size can change while it is read; the limit holds for what is read, not what was said.
-    QByteArray bytes;
-    bytes.resize(qsizetype(info.st_size) + 1);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > kMaxStateFileBytes)
-                return {ReadOutcome::TooLarge, std::nullopt, std::nullopt};
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxStateFileBytes + 1));
-        }
-        const ssize_t got = ::read(file.fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {errno == EACCES ? ReadOutcome::NoAccess : ReadOutcome::Broken, std::nullopt, std::nullopt};
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    if (filled > kMaxStateFileBytes)
+    // Read through the descriptor that was checked, and never more than the limit, even from a
+    // file that grows meanwhile.
+    QFile file;
+    if (!file.open(descriptor.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {ReadOutcome::Broken, std::nullopt, std::nullopt};
+    QByteArray bytes = file.read(qint64(info.st_size) + 1);
+    if (bytes.size() > info.st_size)  // it grew since it was checked
+        bytes += file.read(kMaxStateFileBytes + 1 - bytes.size());
+    if (bytes.size() > kMaxStateFileBytes)
         return {ReadOutcome::TooLarge, std::nullopt, std::nullopt};
-    bytes.truncate(filled);
+    if (file.error() != QFileDevice::NoError)
+        return {ReadOutcome::Broken, std::nullopt, std::nullopt};
 
     auto state = AppState::decode(bytes);
     if (!state)
