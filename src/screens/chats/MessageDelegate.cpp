@@ -42,8 +42,8 @@ struct ListFonts {
     qreal bubbleLine = QFontMetricsF(bubble).height();
     qreal noticeLine = QFontMetricsF(notice).height();
     qreal timeLine = QFontMetricsF(time).height();
-    // The line under a bubble holds the time or the retry link, whichever is taller.
-    qreal footLine = std::max(timeLine, std::ceil(QFontMetricsF(retry).height()) + 2.0);
+    // The line under a failed message's bubble holds its retry link instead of the time.
+    qreal retryLine = std::max(timeLine, std::ceil(QFontMetricsF(retry).height()) + 2.0);
     qreal expandLine = std::ceil(QFontMetricsF(expand).height()) + 2.0;
     qreal chipRow = std::ceil(QFontMetricsF(chip).height() + 2 * kChipPadY + MessageDelegate::kItemGap);
 
@@ -180,6 +180,11 @@ bool hasFootLine(const MessageListModel::Row& row)
     return isFailed(row) || !MessageTime::clock(row.message.at).isEmpty();
 }
 
+qreal footLineOf(const MessageListModel::Row& row)
+{
+    return isFailed(row) ? fonts().retryLine : fonts().timeLine;
+}
+
 Kind kindOf(const QModelIndex& index)
 {
     return Kind(index.data(MessageListModel::KindRole).toInt());
@@ -298,7 +303,7 @@ MessageLayoutCache::Measured MessageDelegate::measureNow(const QModelIndex& inde
     if (made.longText)
         height += kLinkGap + f.expandLine;
     if (hasFootLine(row))
-        height += kTimeGap + f.footLine;
+        height += kTimeGap + footLineOf(row);
     made.height = int(std::ceil(height + kItemGap));
     return made;
 }
@@ -333,7 +338,7 @@ int MessageDelegate::estimate(const QModelIndex& index) const
         height += kLinkGap + f.expandLine;
     // Reading the time is left to the measurement; nearly every message has one.
     if (!row.message.at.isEmpty() || isFailed(row))
-        height += kTimeGap + f.footLine;
+        height += kTimeGap + footLineOf(row);
     return int(std::ceil(height));
 }
 
@@ -393,8 +398,8 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
                 isFailed(row) ? std::max(g.bubble.width(), QFontMetricsF(f.retry).horizontalAdvance(retryText()) + 4.0)
                               : g.bubble.width();
             const qreal footLeft = own ? g.bubble.right() - footWidth : g.bubble.left();
-            g.time = QRectF(footLeft, g.bubble.bottom() + kTimeGap, footWidth, f.footLine);
-            g.height += kTimeGap + f.footLine;
+            g.time = QRectF(footLeft, g.bubble.bottom() + kTimeGap, footWidth, footLineOf(row));
+            g.height += kTimeGap + footLineOf(row);
         }
         return g;
     }
