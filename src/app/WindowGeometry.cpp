@@ -1,7 +1,11 @@
 #include "app/WindowGeometry.h"
 
+#include "storage/Storage.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -117,6 +121,12 @@ void WindowGeometry::save() const
     // Only a window that was on screen has a geometry worth keeping.
     if (!m_window.testAttribute(Qt::WA_WState_Created))
         return;
+    // Owner-only whatever the umask: the folder before anything goes in, and the file before
+    // QSettings writes, since its new copy takes the rights of the file it replaces.
+    Storage::ensureOwnerOnlyFolder(QFileInfo(m_settingsFile).absolutePath());
+    if (QFile file(m_settingsFile); !file.exists())
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    QFile::setPermissions(m_settingsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     settings.setValue(kGeometryKey, m_window.normalGeometry());
     settings.setValue(kMaximizedKey, m_window.isMaximized());

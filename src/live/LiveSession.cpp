@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -41,15 +40,26 @@ std::optional<QString> firstNode(const QList<Chat>& chats)
 // clocks differ, and the marketplace may write its times to the minute.
 constexpr qint64 kCopyToleranceMs = 10 * 60 * 1000;
 
-// The marketplace's history of a dialog, sorted, with what the seller has just written and the
-// history does not show yet: a second message whose send is still on its way, or one the
-// marketplace refused. Those are the seller's own messages dated no earlier than the history's
-// last one that have no copy in it (same text, own, dated no earlier than the tolerance before).
-// They go after the history with fresh numbers, since a local number means nothing there.
-QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>& local)
+// The newest message of a dialog that the marketplace's history holds: what a poll asks to go on
+// from. The seller's messages that only this program holds have numbers of their own, which mean
+// nothing to the marketplace.
+qint64 lastDeliveredId(const QList<Message>& messages)
 {
-    sortById(history);
-    const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
+    qint64 last = 0;
+    for (const Message& message : messages)
+        if (!message.isLocal())
+            last = std::max(last, message.id);
+    return last;
+}
+
+// The marketplace's messages of a dialog (`marketplace`), with what the seller wrote here that
+// they do not hold yet, taken from `current`: every message still on its way or refused, and
+// every one the marketplace took whose copy is not among them (same text, own, dated no earlier
+// than the tolerance before). A refused message is never dropped here: only sending it again or
+// deleting it takes it away. The local messages keep their numbers, so they stay where they were
+// written; the result is in id order.
+QList<Message> withLocalMessages(QList<Message> marketplace, const QList<Message>& current)
+{
     // The copies' times are read once, and a text is compared only where the time fits: a long
     // history would otherwise cost a text comparison per message of it for every local one.
     struct Copy {
@@ -57,30 +67,44 @@ QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>
         qint64 at;
     };
     QList<Copy> copies;
-    for (const Message& message : history)
+    for (const Message& message : marketplace)
         if (message.own)
             copies.append({&message, Fmt::sortKey(message.at)});
     QList<Message> kept;
-    for (const Message& message : local) {
-        const qint64 at = Fmt::sortKey(message.at);
-        if (!message.own || at < lastAt)
+    for (const Message& message : current) {
+        if (!message.isLocal())
             continue;
-        const QString text = message.text.simplified();
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& candidate) {
-            return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
-        });
-        if (copy != copies.end()) {
-            copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
-            continue;
+        if (message.delivery == Message::Delivery::Sent) {
+            const qint64 at = Fmt::sortKey(message.at);
+            const QString text = message.text.simplified();
+            // The newest fitting copy first: an older message of the same words is more likely
+            // an earlier one of the seller's.
+            const auto copy = std::find_if(copies.rbegin(), copies.rend(), [&](const Copy& candidate) {
+                return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
+            });
+            if (copy != copies.rend()) {
+                copies.erase(std::next(copy).base());  // one copy stands for one message
+                continue;
+            }
         }
         kept.append(message);
     }
-    qint64 nextId = history.isEmpty() ? 0 : history.constLast().id;
-    for (Message& message : kept) {
-        message.id = ++nextId;
-        history.append(message);
-    }
-    return history;
+    // A local number the marketplace has since given to another message came first: the seller's
+    // message was written before that one arrived.
+    kept.append(marketplace);
+    sortById(kept);
+    return kept;
+}
+
+Message* findLocalMessage(AppState& state, const QString& node, qint64 id)
+{
+    const auto it = state.messages.find(node);
+    if (it == state.messages.end())
+        return nullptr;
+    for (Message& message : *it)
+        if (message.id == id && message.isLocal())
+            return &message;
+    return nullptr;
 }
 
 }  // namespace
@@ -220,9 +244,7 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
         co_return;
     const quint64 session = self->m_sessionGeneration;
     const QString node = *self->m_selectedChat;
-    qint64 lastId = 0;
-    for (const Message& message : self->m_state.messages.value(node))
-        lastId = std::max(lastId, message.id);
+    const qint64 lastId = lastDeliveredId(self->m_state.messages.value(node));
 
     QList<Message> fresh;
     try {
@@ -235,19 +257,25 @@ QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
 
     QList<Message> arrived;
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        QList<Message> merged = state.messages.value(node);
+        const QList<Message> current = state.messages.value(node);
+        QList<Message> delivered;
         QSet<qint64> known;
-        for (const Message& message : merged)
-            known.insert(message.id);
+        for (const Message& message : current) {
+            if (!message.isLocal()) {
+                known.insert(message.id);
+                delivered.append(message);
+            }
+        }
         for (const Message& message : fresh) {
             if (!known.contains(message.id)) {
                 known.insert(message.id);
-                merged.append(message);
+                delivered.append(message);
                 if (!message.own)
                     arrived.append(message);
             }
         }
-        sortById(merged);
+        // A copy of a message the seller sent from here takes the place of the local one.
+        const QList<Message> merged = withLocalMessages(delivered, current);
         state.messages.insert(node, merged);
         if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
             chat->lastMessage = merged.constLast().text;
@@ -334,7 +362,7 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
+        list = withLocalMessages(list, state.messages.value(node));
         state.messages.insert(node, list);
         if (Chat* chat = findChat(state, node)) {
             if (!list.isEmpty()) {
@@ -347,26 +375,41 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
     self->persist();
 }
 
-QCoro::Task<> AppStore::transmitMessage(QString node, QString text)
+QCoro::Task<> AppStore::transmitMessage(QString node, qint64 id)
 {
-    return transmitTask(this, std::move(node), std::move(text));
+    return transmitTask(this, std::move(node), id);
 }
 
-QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QString text)
+QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, qint64 id)
 {
     const LiveActionScope scope(self);
     const quint64 session = self->m_sessionGeneration;
+    QString text;
+    if (const Message* message = findLocalMessage(self->m_state, node, id))
+        text = message->text;
+    else
+        co_return;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::send(node, text);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self || !self->sameSession(session))
+    if (!self)
+        co_return;
+    // What became of the message is the seller's to know whatever else happened meanwhile: it is
+    // marked even after a disconnect, which keeps it.
+    const Message::Delivery outcome = failure ? Message::Delivery::Failed : Message::Delivery::Sent;
+    if (Message* message = findLocalMessage(self->m_state, node, id); message && message->delivery != outcome) {
+        self->modifyState(StatePart::Messages,
+                          [&](AppState& state) { findLocalMessage(state, node, id)->delivery = outcome; });
+        self->persist();
+    }
+    if (!self->sameSession(session))
         co_return;
     if (failure) {
         self->notify(QStringLiteral("Не отправлено: ") + failure->description(), kWarningIcon, Tint::red);
-        co_return;  // the local message stays
+        co_return;  // the message stays, marked, to be sent again or deleted
     }
 
     QList<Message> list;
@@ -379,7 +422,7 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QStr
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
+        list = withLocalMessages(list, state.messages.value(node));
         state.messages.insert(node, list);
         if (Chat* chat = findChat(state, node)) {
             if (list.isEmpty()) {
@@ -409,6 +452,18 @@ void AppStore::disconnectLive()
         demo->templates = m_state.templates;
         demo->rules = m_state.rules;
         demo->stock = m_state.stock;
+        // So are the messages the marketplace has not taken (or not shown back yet): they wait
+        // under their dialogs for the next connection, whose history they join.
+        for (auto it = m_state.messages.cbegin(); it != m_state.messages.cend(); ++it) {
+            for (const Message& message : it.value()) {
+                if (!message.isLocal())
+                    continue;
+                Message kept = message;
+                if (kept.delivery == Message::Delivery::Sending)
+                    kept.delivery = Message::Delivery::Failed;  // its answer belongs to the session left
+                demo->messages[it.key()].append(kept);
+            }
+        }
         replaceState(std::move(*demo));
     }
     setSelectedChat(firstNode(m_state.chats));

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FormFields;
@@ -147,7 +148,7 @@ private:
     template <typename Result>
     QCoro::Task<Result> readPageWith(QString path, std::function<Result(const QString&)> reader);
     // The reading part of get(): the page's text, or the failure get() reports.
-    static QString pageText(const QByteArray& body);
+    static QString pageText(QByteArray body);
     // The request part of postForm(): the body of an answer whose status passed.
     QCoro::Task<QByteArray> post(QString path, QString body);
     QString runnerBody(const QString& objects, const QString& request) const;
@@ -189,8 +190,9 @@ QCoro::Task<std::invoke_result_t<Reader&, const QString&>> FunPayLiveAPI::readPa
 template <typename Result>
 QCoro::Task<Result> FunPayLiveAPI::readPageWith(QString path, std::function<Result(const QString&)> reader)
 {
-    const QByteArray body = co_await fetch(std::move(path));
-    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice.
-    const auto read = [body, reader] { return reader(pageText(body)); };
+    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice. Every copy of
+    // it shares the one body, which the reading takes out and lets go of once it is text.
+    const auto body = std::make_shared<QByteArray>(co_await fetch(std::move(path)));
+    const auto read = [body, reader] { return reader(pageText(std::exchange(*body, QByteArray()))); };
     co_return co_await OffThread::read(read);
 }

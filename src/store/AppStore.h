@@ -19,6 +19,9 @@
 #include <optional>
 
 class StateWriter;
+namespace Storage {
+enum class ReadOutcome;
+}
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
@@ -57,6 +60,14 @@ public:
     void setOrderFilter(OrderFilter filter);
     void setSearch(const QString& text);
     void setComposer(const QString& text);
+    // The longest message the composer takes, counted in UTF-16 units as texts are everywhere
+    // here, and the length from which the composer shows what is left. Beyond a few thousand
+    // lines a message only burdens the window and the state file.
+    static constexpr qsizetype kComposerMaxLength = 20000;
+    static constexpr qsizetype kComposerCountFrom = 18000;
+    // `text` cut to what the composer takes (or to `room`, what is left of it), never between the
+    // halves of a character.
+    static QString fitComposer(const QString& text, qsizetype room = kComposerMaxLength);
     void setShowOrder(std::optional<Order> order);
     // Opening an editor sets the record and shows the sheet; closing clears both.
     void openRuleEditor(std::optional<Rule> rule);
@@ -104,6 +115,9 @@ public:
     void insertTemplate(const Template& templ);
     void insertTemplate(int index);
     void simulateIncoming();
+    // A message the marketplace did not take: sent again (live only), or taken out of the dialog.
+    void retryMessage(const QString& node, qint64 id);
+    void deleteMessage(const QString& node, qint64 id);
 
     // Lots.
     void toggleLot(const QString& id);
@@ -136,7 +150,8 @@ public:
     QCoro::Task<> pollActiveChat();
     QCoro::Task<> refreshChatList();
     QCoro::Task<> ensureMessages(QString node, bool force);
-    QCoro::Task<> transmitMessage(QString node, QString text);
+    // Sends the seller's message `id` of the dialog, marking it sent or failed.
+    QCoro::Task<> transmitMessage(QString node, qint64 id);
     void disconnectLive();
 
     // Demo reset and backup.
@@ -288,13 +303,14 @@ private:
     static QCoro::Task<> pollActiveChatTask(QPointer<AppStore> self);
     static QCoro::Task<> refreshChatListTask(QPointer<AppStore> self);
     static QCoro::Task<> ensureMessagesTask(QPointer<AppStore> self, QString node, bool force);
-    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, qint64 id);
     static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
-    void keepBrokenStateFile();
+    void keepBrokenStateFile(Storage::ReadOutcome problem);
+    void keepNewerStateFile(qint64 version);
     // Keeps the state as it stands now beside the state file as "state.json.<label>-<UTC time>",
     // before the whole state is replaced. False, with the seller told, when it cannot.
     bool keepCurrentStateAside(const QString& label);

@@ -90,6 +90,9 @@ public:
     QString tradePage(const QString& state) const;
     static QString messageHtml(const Message& message);
 
+    // The runner endpoint as installed, for a test that puts something in front of it.
+    FakeResponse runner(const FakeRequest& request);
+
     // The raise pairs the account received, newest last: (game id, node ids).
     QList<QPair<QString, QStringList>> raises;
     // Every offer form posted to the save endpoint, whole, newest last.
@@ -100,7 +103,6 @@ private:
     bool signedIn(const FakeRequest& request) const;
     Dialog* dialog(const QString& node);
     void addMessage(Dialog& dialog, qint64 author, const QString& name, const QString& text);
-    FakeResponse runner(const FakeRequest& request);
     FakeResponse offerSave(const FakeRequest& request);
     FakeResponse raise(const FakeRequest& request);
     FakeResponse orderAction(const FakeRequest& request, const QString& status);

@@ -98,6 +98,10 @@ TextMeasures& measures()
     return instance;
 }
 
+// The most of a last line a row ever shows, and more: a message of a megabyte is not measured
+// whole to be cut down to one line.
+constexpr qsizetype kPreviewLength = 400;
+
 // Draws `shown`, already fitted to `rect`.
 void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& rect, const QString& shown,
               Qt::Alignment align = Qt::AlignLeft)
@@ -209,6 +213,6 @@ void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat
     const qreal messageRoom = std::max<qreal>(0.0, right - left - trailing);
     drawLine(painter, f.message, unread ? Palette::textSecondary() : Palette::textMuted(),
              QRectF(left, row2.top(), messageRoom, row2.height()),
-             measured.elided(f.message, chat.lastMessage, messageRoom));
+             measured.elided(f.message, chat.lastMessage.left(kPreviewLength), messageRoom));
     painter.restore();
 }

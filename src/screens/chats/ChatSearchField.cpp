@@ -55,6 +55,8 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
     m_edit->setObjectName(QStringLiteral("chatSearch"));
     m_edit->setProperty("screenSearch", true);  // Ctrl+F finds it
     m_edit->setPlaceholderText(QStringLiteral("Поиск по чатам"));
+    // A name or a few words: a paste of a megabyte is cut here instead of being searched for.
+    m_edit->setMaxLength(kMaxLength);
     m_edit->setFrame(false);
     m_edit->setFont(Fonts::text(12));
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);

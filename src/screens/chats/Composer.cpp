@@ -1,5 +1,6 @@
 #include "screens/chats/Composer.h"
 
+#include "model/Fmt.h"
 #include "screens/chats/ComposerEdit.h"
 #include "screens/chats/ComposerPlaceholderHighlighter.h"
 #include "screens/chats/ComposerSendButtonStyle.h"
@@ -7,10 +8,12 @@
 #include "store/AppStore.h"
 #include "store/TemplatePlaceholders.h"
 #include "theme/FocusRing.h"
+#include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -100,11 +103,16 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     m_warning = new ComposerWarning(this);
     m_warning->hide();
+    m_count = new TextLabel(QString(), Fonts::text(10, QFont::Medium), Palette::Role::textMuted, this);
+    m_count->setObjectName(QStringLiteral("composerCount"));
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(8);
     column->addWidget(m_warning);
+    column->addWidget(m_count);
     auto* row = new QHBoxLayout;
     column->addLayout(row);
     row->setSpacing(8);
@@ -198,6 +206,16 @@ void Composer::syncFromStore()
         m_edit->moveCursor(QTextCursor::End);
     }
     m_send->setEnabled(canSend(text));
+    const bool nearLimit = text.size() >= AppStore::kComposerCountFrom;
+    if (nearLimit) {
+        const bool full = text.size() >= AppStore::kComposerMaxLength;
+        m_count->setText(Fmt::groupDigits(text.size()) + QStringLiteral(" / ") +
+                         Fmt::groupDigits(AppStore::kComposerMaxLength));
+        m_count->setTint(full ? Palette::Role::red : Palette::Role::textMuted);
+        m_count->setAccessibleName(full ? QStringLiteral("Достигнут предел длины сообщения")
+                                        : QStringLiteral("Символов в сообщении: ") + m_count->text());
+    }
+    m_count->setVisible(nearLimit);
     // The note was about a text that is no longer there.
     if (m_warnedText && *m_warnedText != text)
         dropWarning();

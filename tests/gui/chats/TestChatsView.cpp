@@ -19,10 +19,12 @@
 #include "screens/chats/ComposerEdit.h"
 #include "screens/chats/MessageDelegate.h"
 #include "screens/chats/MessageGroup.h"
+#include "screens/chats/MessageLink.h"
 #include "screens/chats/MessageListModel.h"
 #include "screens/chats/MessageListView.h"
 #include "screens/chats/TemplateBar.h"
 #include "theme/Badge.h"
+#include "theme/Fonts.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 #include "theme/ThinScrollBarStyle.h"
@@ -30,6 +32,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -43,6 +46,7 @@
 #include <QContextMenuEvent>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVariantAnimation>
 
 using namespace std::chrono_literals;
@@ -1386,6 +1390,164 @@ private Q_SLOTS:
         live.store.setSelectedChat(live.store.state().chats.constFirst().node);
         live.store.setSelectedChat(maria);
         QCOMPARE(live.requestCount("/chat/history") - before, 1);
+    }
+
+    // --- what the seller can write, and what the screen lays out ---------------------------------
+
+    // A megabyte pasted into the composer or the search is cut before it goes in; near the
+    // composer's limit a count says how much there is, and at the limit typing adds nothing.
+    void whatIsTypedHasItsLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("count");  // empty: no count on show
+        QTest::newRow("composer, a megabyte") << "composer" << 1'000'000 << 20'000 << "20 000 / 20 000";
+        QTest::newRow("composer, at the count") << "composer" << 18'000 << 18'000 << "18 000 / 20 000";
+        QTest::newRow("composer, just below it") << "composer" << 17'999 << 17'999 << "";
+        QTest::newRow("search, a megabyte") << "search" << 1'000'000 << 200 << "";
+    }
+    void whatIsTypedHasItsLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, pasted);
+        QFETCH(int, held);
+        QFETCH(QString, count);
+        Screen screen;
+        QWidget* target = field == u"composer" ? static_cast<QWidget*>(screen.composer().edit())
+                                               : screen.list().searchField()->edit();
+        QApplication::clipboard()->setText(QString(pasted, u'ж'));
+        target->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_V, Qt::ControlModifier);
+
+        const QString& stored = field == u"composer" ? screen.store.composer() : screen.store.search();
+        QCOMPARE(stored.size(), held);
+        TextLabel* shown = screen.composer().lengthCount();
+        QCOMPARE(!shown->isHidden(), !count.isEmpty());
+        if (!count.isEmpty())
+            QCOMPARE(shown->text(), count);
+        if (held == AppStore::kComposerMaxLength) {
+            typeText(target, QStringLiteral("ещё"));
+            screen.press(Qt::Key_Return);
+            QCOMPARE(screen.store.composer().size(), held);
+            screen.press(Qt::Key_Backspace);
+            QCOMPARE(screen.store.composer().size(), held - 1);
+        }
+    }
+
+    // A message of hundreds of lines, or one line of a megabyte, shows its first lines and
+    // "Показать полностью"; only that much is laid out. Opened, it shows whole and can be closed.
+    void longMessagesShowCollapsedUntilOpened_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the buyer's 300 lines") << QStringLiteral("строка лога\n").repeated(300) << false;
+        QTest::newRow("the seller's 50 lines") << QStringLiteral("пункт\n").repeated(50) << true;
+        QTest::newRow("a megabyte on one line") << QStringLiteral("слово ").repeated(170'000) << false;
+    }
+    void longMessagesShowCollapsedUntilOpened()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, own);
+        AppState state = fiveDialogs();
+        Message longOne = message(3, "2026-03-01T10:10:00Z", own);
+        longOne.text = text;
+        state.messages["101"].append(longOne);
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        MessageDelegate* delegate = list->messageDelegate();
+        QTRY_VERIFY(list->isAtEnd());
+        list->syncLinks();
+        const QModelIndex index = list->messageModel()->index(list->messageModel()->rowOf(3));
+        QVERIFY(delegate->isCollapsed(index));
+        QVERIFY(delegate->shownText(index).size() <
+                std::min<qsizetype>(text.size(), MessageDelegate::kPrefixLength + 1));
+        const int lineHeight = QFontMetrics(Fonts::text(12.5)).height();
+        const int collapsedHeight = list->visualRect(index).height();
+        QVERIFY2(collapsedHeight < (MessageDelegate::kCollapsedLines + 4) * lineHeight,
+                 qPrintable(QString::number(collapsedHeight)));
+
+        // The link is the keyboard's next stop after the history.
+        list->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Tab);
+        auto* link = qobject_cast<MessageLink*>(QApplication::focusWidget());
+        QVERIFY(link != nullptr);
+        QCOMPARE(link->kind(), MessageLink::Kind::Expand);
+        QCOMPARE(link->text(), QStringLiteral("Показать полностью"));
+        QVERIFY(link->accessibleName().startsWith(QStringLiteral("Показать полностью: ")));
+        QVERIFY(
+            delegate->expandRect(list->visualRect(index), index).toAlignedRect().contains(link->geometry().center()));
+
+        screen.press(Qt::Key_Space);
+        QVERIFY(!delegate->isCollapsed(index));
+        QCOMPARE(delegate->shownText(index), text);
+        QVERIFY(list->visualRect(index).height() > collapsedHeight);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QCOMPARE(link->text(), QStringLiteral("Свернуть"));
+        screen.press(Qt::Key_Space);
+        QVERIFY(delegate->isCollapsed(index));
+        QCOMPARE(list->visualRect(index).height(), collapsedHeight);
+    }
+
+    // The seller's own messages show how far they got; one the marketplace did not take is
+    // marked, is sent again from its link and deleted from its menu, by the keyboard too.
+    void unsentMessagesOfferToBeSentAgainOrDeleted()
+    {
+        AppState state = fiveDialogs();
+        Message failed = message(3, "2026-03-01T10:10:00Z", true);
+        failed.text = QStringLiteral("не дошло");
+        failed.delivery = Message::Delivery::Failed;
+        Message sending = message(4, "2026-03-01T10:11:00Z", true);
+        sending.text = QStringLiteral("в пути");
+        sending.delivery = Message::Delivery::Sending;
+        state.messages["101"] << failed << sending;
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        QTRY_VERIFY(list->isAtEnd());
+        list->syncLinks();
+        MessageListModel* model = list->messageModel();
+        QCOMPARE(MessageListModel::accessibleText(model->rowAt(model->rowOf(3))),
+                 QStringLiteral("Вы: не дошло, 11:10, не отправлено"));
+        QCOMPARE(MessageListModel::accessibleText(model->rowAt(model->rowOf(4))),
+                 QStringLiteral("Вы: в пути, 11:11, отправляется"));
+        QCOMPARE(list->links().size(), 1);
+
+        list->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Tab);
+        auto* retry = qobject_cast<MessageLink*>(QApplication::focusWidget());
+        QVERIFY(retry != nullptr);
+        QCOMPARE(retry->kind(), MessageLink::Kind::Retry);
+        QCOMPARE(retry->text(), QStringLiteral("Не отправлено — повторить"));
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Не отправлено — повторить: не дошло"));
+
+        // Offline there is nothing to send it with: it stays, and the seller hears why.
+        screen.press(Qt::Key_Space);
+        QCOMPARE(screen.store.toast(), std::optional<QString>("Не отправлено: нет подключения к FunPay"));
+        QCOMPARE(screen.store.state().messages.value("101").at(2).delivery, Message::Delivery::Failed);
+
+        // Its menu, from the keyboard's menu key: the message's own menu ends with what can be
+        // done about it, and "Удалить" takes it out of the dialog.
+        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(2, 2), retry->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(retry, &fromKeyboard);
+        QMenu* menu = list->messageMenu();
+        QVERIFY(menu != nullptr);
+        QStringList offered;
+        QAction* remove = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            offered << action->text();
+            if (action->text() == u"Удалить")
+                remove = action;
+        }
+        QCOMPARE(offered.mid(offered.size() - 2), (QStringList{"Повторить отправку", "Удалить"}));
+        QVERIFY(remove != nullptr);
+        remove->trigger();
+        menu->close();
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{"в пути"});
+        QTRY_VERIFY(list->links().isEmpty());
+        // The keyboard stays with the history (the window's, once the menu has given it back).
+        QCOMPARE(list->window()->focusWidget(), list);
     }
 };
 
