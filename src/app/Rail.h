@@ -12,6 +12,7 @@ class AppStore;
 class DemoMark;
 class LogoMark;
 class RailItem;
+class RailLiveStatus;
 class StyledButton;
 
 // The navigation rail: logo, one item per section, then the bell and the account avatar at the
@@ -28,6 +29,7 @@ public:
     StyledButton* bellButton() const { return m_bell; }
     AccountButton* accountButton() const { return m_account; }
     DemoMark* demoMark() const { return m_demo; }
+    RailLiveStatus* liveStatus() const { return m_liveStatus; }
 
     QSize sizeHint() const override;
 
@@ -53,4 +55,5 @@ private:
     StyledButton* m_bell = nullptr;
     AccountButton* m_account = nullptr;
     DemoMark* m_demo = nullptr;
+    RailLiveStatus* m_liveStatus = nullptr;
 };

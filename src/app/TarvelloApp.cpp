@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QFileDialog>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
@@ -63,8 +64,13 @@ bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::WindowStateChange:
-        if (watched == m_window.get())
-            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized());
+    case QEvent::Expose:
+        // Minimised, hidden, or unmapped by the window manager (its native window no longer exposed).
+        if (watched == m_window.get() || (m_window->windowHandle() && watched == m_window->windowHandle())) {
+            const QWindow* native = m_window->windowHandle();
+            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized() &&
+                                   (!native || native->isExposed()));
+        }
         break;
     default:
         break;

@@ -36,6 +36,14 @@ qint64 msSince(const QDateTime& from)
     return from.isValid() ? from.msecsTo(Clock::current().now()) : std::numeric_limits<qint64>::max();
 }
 
+// Whether `every` has passed since `last`, give or take a tenth of the passes' wait: the system's
+// timers may wake a little early, and "every minute" must not slip to every third quiet pass.
+bool due(const QDateTime& last, std::chrono::milliseconds every, bool attended)
+{
+    const std::chrono::milliseconds wait = attended ? LiveSession::kPassInUse : LiveSession::kPassUnattended;
+    return msSince(last) >= every.count() - wait.count() / 10;
+}
+
 }  // namespace
 
 LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_store(&store)
@@ -46,7 +54,14 @@ LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_
     // A disconnect, a demo reset or a new connection under way ends the loop at once; a new
     // connection that succeeds starts it again.
     connect(&store, &AppStore::liveModeChanged, this, [this] {
-        if (m_running && m_store && !m_store->liveMode().isLive())
+        if (!m_store)
+            return;
+        const LiveMode::Kind kind = m_store->liveMode().kind;
+        if (m_ended && (kind == LiveMode::Kind::Demo || kind == LiveMode::Kind::Connecting)) {
+            m_ended = false;
+            publishHealth();
+        }
+        if (m_running && kind != LiveMode::Kind::Live)
             stop();
     });
 }
@@ -104,13 +119,14 @@ void LiveSession::start()
     m_passes = 0;
     m_failures = 0;
     m_retryAt.reset();
-    m_lastGoodPass.reset();
+    m_lastGoodPass = now;  // the connection has just read everything
     m_sessionStart = now;
     // The connection has just read the list, the orders and the open dialog.
     m_lastListAt = now;
     m_lastOrdersAt = now;
     m_ordersDue = false;
     m_probeList = false;
+    m_ended = false;
     m_seen.clear();
     ++m_generation;
     run(this, m_generation);
@@ -130,6 +146,8 @@ void LiveSession::onSessionEnded()
 {
     // The store says so only for a live session; its mode change may have stopped the loop already.
     stop();
+    m_ended = true;
+    publishHealth();
     if (m_store)
         Q_EMIT m_events.sessionEnded(m_store->liveMode().text);
 }
@@ -219,7 +237,7 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
     const bool probe = self->m_probeList;
     self->m_probeList = false;
     bool listDue = probe || (attended && self->m_passes % kListEveryInUse == 0) ||
-                   msSince(self->m_lastListAt) >= kListAtLeast.count();
+                   due(self->m_lastListAt, kListAtLeast, attended);
     QList<Chat> changed;
 
     // After a refusal (403) the list goes first: the site's guard refuses that way, and so may a
@@ -269,8 +287,7 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
         self->announce(chat.node, self->news(chat.node, history.history, seen));
     }
 
-    const qint64 ordersEvery = (attended ? kOrdersInUse : kOrdersUnattended).count();
-    if (self->m_ordersDue || msSince(self->m_lastOrdersAt) >= ordersEvery) {
+    if (self->m_ordersDue || due(self->m_lastOrdersAt, attended ? kOrdersInUse : kOrdersUnattended, attended)) {
         const LiveRead orders = co_await inBackground(store, &AppStore::refreshOrders);
         if (gone())
             co_return PassEnd::Stopped;
@@ -313,6 +330,7 @@ void LiveSession::publishHealth()
     if (!m_store)
         return;
     LiveHealth health;
+    health.sessionEnded = m_ended;
     if (m_running) {
         health.lastGoodPass = m_lastGoodPass;
         health.retryAt = m_failures > 0 ? m_retryAt : std::nullopt;

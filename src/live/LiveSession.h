@@ -103,6 +103,7 @@ private:
     bool m_quietWait = false;  // the wait under way is the unattended one
     QDateTime m_wakeAt;
     bool m_probeList = false;  // the next pass begins with the dialog list
+    bool m_ended = false;      // the marketplace ended the session; told until the next connection
     int m_passes = 0;
     int m_failures = 0;
     std::chrono::milliseconds m_backoff{0};
