@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -66,4 +67,7 @@ private:
     QList<Notice> m_waiting;
     QHash<uint, Target> m_shown;
     QHash<QString, uint> m_idByKey;
+    // Keys whose notification the service is showing now, and the newer notice each waits with.
+    QSet<QString> m_sending;
+    QHash<QString, Notice> m_afterShown;
 };

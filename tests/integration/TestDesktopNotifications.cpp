@@ -293,6 +293,49 @@ private Q_SLOTS:
         QCOMPARE(f.live.store.section(), AppSection::Orders);
     }
 
+    // What the live session tells besides messages: a new paid order (which takes the place of
+    // the marketplace's message about it), and the end of the session. A click opens the order, or
+    // the settings where the seller connects again.
+    void sessionNewsShowsAndOpens_data()
+    {
+        QTest::addColumn<bool>("sessionEnd");  // else a paid order
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<AppSection>("opens");
+        QTest::newRow("a paid order") << false << "Новый заказ #NEWORD01 — 987 ₽"
+                                      << "Благословение полой луны — моментально, 3 шт. · Kirill_PRO"
+                                      << AppSection::Orders;
+        QTest::newRow("the session's end") << true << "Tarvello отключён от FunPay"
+                                           << "Сессия FunPay завершилась — вставьте новый golden_key"
+                                           << AppSection::Settings;
+    }
+    void sessionNewsShowsAndOpens()
+    {
+        QFETCH(bool, sessionEnd);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QFETCH(AppSection, opens);
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        f.live.store.select(AppSection::Chats);
+        if (sessionEnd)
+            f.live.seller.endSession();
+        else
+            f.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3);
+
+        QVERIFY(f.live.nextPass());
+        QVERIFY(StoreTestLive::spinUntil([&] { return !service.shown.isEmpty() && service.shown.constLast().summary == summary; }));
+        QCOMPARE(service.shown.constLast().body, body);
+        for (const FakeNotifications::Shown& shown : service.shown)
+            QCOMPARE(shown.id, service.shown.constFirst().id);  // one notification, replaced
+
+        service.click(service.shown.constLast().id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.section() == opens; }));
+        if (!sessionEnd)
+            QCOMPARE(f.live.store.showOrder()->id, QStringLiteral("NEWORD01"));
+    }
+
     // Without a notification service the poll goes on as before; once one appears, the next
     // message is shown.
     void withoutAServiceNothingFails()
