@@ -27,9 +27,9 @@ public:
     std::optional<AppSection> hovered() const { return m_hovered; }
     RailItem* item(AppSection section) const;
     StyledButton* bellButton() const { return m_bell; }
+    RailLiveStatus* liveStatus() const { return m_liveStatus; }
     AccountButton* accountButton() const { return m_account; }
     DemoMark* demoMark() const { return m_demo; }
-    RailLiveStatus* liveStatus() const { return m_liveStatus; }
 
     QSize sizeHint() const override;
 
@@ -53,7 +53,7 @@ private:
     QList<RailItem*> m_items;
     LogoMark* m_logo = nullptr;
     StyledButton* m_bell = nullptr;
+    RailLiveStatus* m_liveStatus = nullptr;
     AccountButton* m_account = nullptr;
     DemoMark* m_demo = nullptr;
-    RailLiveStatus* m_liveStatus = nullptr;
 };

@@ -227,12 +227,12 @@ private:
     static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, QString text);
     static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
+    // The marketplace no longer takes the key: live mode ends in an error that says so.
+    void endLiveSession();
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
     void keepBrokenStateFile();
-    // The marketplace no longer takes the key: live mode ends in an error that says so.
-    void endLiveSession();
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
     bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }

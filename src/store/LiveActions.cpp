@@ -148,8 +148,12 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     // A new session: results of live calls from an earlier one no longer apply.
     ++self->m_sessionGeneration;
     self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
-                          StatePart::Stats,
+                          StatePart::Stats | StatePart::Stock,
                       [&](AppState& state) {
+                          // The keys the seller queued stay; how many the demo says it issued does not.
+                          if (state.mode == u"demo")
+                              for (Stock& stock : state.stock)
+                                  stock.delivered = 0;
                           state.mode = QStringLiteral("live");
                           state.account = account;
                           state.chats = chats;

@@ -30,24 +30,40 @@ QHash<QString, const Record*> byId(const QList<Record>& records)
 QList<Lot> lots(const QList<Lot>& fresh, const QList<Lot>& known)
 {
     const QHash<QString, const Lot*> index = byId(known);
-    QList<Lot> merged = fresh;
-    for (Lot& lot : merged) {
-        const Lot* before = index.value(lot.id);
-        if (!before)
+    QList<Lot> merged;
+    merged.reserve(fresh.size());
+    for (const Lot& read : fresh) {
+        const Lot* before = index.value(read.id);
+        if (!before) {
+            merged.append(read);
             continue;
-        // The page says none of these: its reader fills them with stand-ins.
-        lot.autoDelivery = before->autoDelivery;
-        lot.views = before->views;
-        lot.raisedAt = before->raisedAt;
-        lot.createdAt = before->createdAt;
-        lot.sold = before->sold;
+        }
+        // The known lot with what the page says of it; everything else (the key-issuing mark, the
+        // figures the page does not give) is the client's and stays.
+        Lot lot = *before;
+        lot.node = read.node;
+        lot.game = read.game;
+        lot.title = read.title;
+        lot.price = read.price;
+        lot.amount = read.amount;
+        lot.active = read.active;
+        merged.append(lot);
     }
     return merged;
 }
 
 Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
 {
-    Order merged = fresh;
+    // The known order with what the page says of it: the rest (a review, its answer, the time
+    // first read when the page gives none) is the client's and stays.
+    Order merged = known ? *known : fresh;
+    merged.title = fresh.title;
+    merged.price = fresh.price;
+    merged.fee = fresh.fee;
+    merged.buyer = fresh.buyer;
+    merged.status = fresh.status;
+    if (fresh.review)
+        merged.review = fresh.review;
     if (const std::optional<Lot> lot = LotMatch::lotFor(fresh.title, lots)) {
         merged.lotId = lot->id;
         merged.game = lot->game;
@@ -59,12 +75,6 @@ Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
     } else {
         merged.lotId.clear();
         merged.game.clear();
-    }
-    if (known) {
-        if (!merged.review)
-            merged.review = known->review;
-        // A page without a readable date stands in the reading's time; the first one stays.
-        merged.createdAt = known->createdAt;
     }
     return merged;
 }

@@ -6,8 +6,9 @@
 #include <QPair>
 
 // How what the marketplace says meets what only the client knows. A reading replaces the
-// marketplace's fields of a lot or an order and keeps the seller's own: a lot's key-issuing mark,
-// its views, sales and raise time; an order's review with its answer, and the lot it was matched to.
+// marketplace's fields of a known lot or order and keeps all the rest: a lot's key-issuing mark,
+// its views, sales and raise time; an order's review with its answer, and the lot it was matched
+// to. A field added to the records later is the client's unless it is named here.
 namespace LiveMerge {
 
 // The lots as read, each carrying the client's fields of the known lot with its id.

@@ -102,14 +102,14 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
     m_notStored->hide();
     column->addWidget(m_notStored);
 
+    connect(&store, &AppStore::liveHealthChanged, this, &SettingsConnectionCard::refresh);
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &SettingsConnectionCard::refresh);
     connect(&store, &AppStore::liveModeChanged, this, [this] {
         refresh();
         checkKeyKept();
     });
     connect(&store, &AppStore::loginStateChanged, this, &SettingsConnectionCard::refresh);
-    connect(&store, &AppStore::liveHealthChanged, this, &SettingsConnectionCard::refresh);
-    m_tick.setInterval(1000);
-    connect(&m_tick, &QTimer::timeout, this, &SettingsConnectionCard::refresh);
     setRevealKey(false);
     refresh();
     checkKeyKept();
