@@ -1,10 +1,10 @@
 // What the seller's account sees of a live session left running: the store and its live session
 // against the fake marketplace over loopback, in virtual time, for one simulated hour each way.
 //
-// BM_InUse: the seller at the window all hour (a key press every minute); buyers write in a
+// BM_Soak/InUse: the seller at the window all hour (a key press every minute); buyers write in a
 // dialog that is not open every 4 minutes, and an order is paid every 10 minutes.
-// BM_Unattended: the same hour of buyers and orders with the window minimised.
-// BM_Outage: at the window, with the marketplace down (503) for 10 minutes from minute 20.
+// BM_Soak/Unattended: the same hour of buyers and orders with the window minimised.
+// BM_Soak/Outage: at the window, with the marketplace down (503) for 10 minutes from minute 20.
 //
 // Figures (counters): requests_per_min over the hour, busiest_minute (the most requests in any
 // 60 s), and for the outage outage_requests (all requests made while it lasted). Goals: at most
@@ -87,41 +87,21 @@ Figures soak(Hour hour)
     return figures;
 }
 
-void report(benchmark::State& state, const Figures& figures)
+void BM_Soak(benchmark::State& state, Hour hour)
 {
+    Figures figures;
+    for (auto _ : state)
+        figures = soak(hour);
     if (!figures.ok)
         state.SkipWithError("the session did not see the hour through");
     state.counters["requests_per_min"] = figures.perMinute;
     state.counters["busiest_minute"] = figures.busiestMinute;
+    if (hour == Hour::Outage)
+        state.counters["outage_requests"] = figures.outage;
 }
-
-void BM_InUse(benchmark::State& state)
-{
-    Figures figures;
-    for (auto _ : state)
-        figures = soak(Hour::InUse);
-    report(state, figures);
-}
-BENCHMARK(BM_InUse)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_Unattended(benchmark::State& state)
-{
-    Figures figures;
-    for (auto _ : state)
-        figures = soak(Hour::Unattended);
-    report(state, figures);
-}
-BENCHMARK(BM_Unattended)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_Outage(benchmark::State& state)
-{
-    Figures figures;
-    for (auto _ : state)
-        figures = soak(Hour::Outage);
-    report(state, figures);
-    state.counters["outage_requests"] = figures.outage;
-}
-BENCHMARK(BM_Outage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Soak, InUse, Hour::InUse)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Soak, Unattended, Hour::Unattended)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Soak, Outage, Hour::Outage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
