@@ -87,6 +87,19 @@ QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>
     return history;
 }
 
+// A dialog's history as read, with the seller's messages still on their way, stored for the
+// dialog, whose line in the list it brings up to date. The history stored is handed back.
+QList<Message> keepHistory(AppState& state, const QString& node, const QList<Message>& list)
+{
+    QList<Message> kept = historyWithLocalTail(list, state.messages.value(node));
+    state.messages.insert(node, kept);
+    if (Chat* chat = findChat(state, node); chat && !kept.isEmpty()) {
+        chat->lastMessage = kept.constLast().text;
+        chat->lastAt = kept.constLast().at;
+    }
+    return kept;
+}
+
 }  // namespace
 
 // --- connecting ---------------------------------------------------------------------------------
@@ -148,12 +161,8 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     // A new session: results of live calls from an earlier one no longer apply.
     ++self->m_sessionGeneration;
     self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
-                          StatePart::Stats | StatePart::Stock,
+                          StatePart::Stats,
                       [&](AppState& state) {
-                          // The keys the seller queued stay; how many the demo says it issued does not.
-                          if (state.mode == u"demo")
-                              for (Stock& stock : state.stock)
-                                  stock.delivered = 0;
                           state.mode = QStringLiteral("live");
                           state.account = account;
                           state.chats = chats;
@@ -269,7 +278,7 @@ QCoro::Task<LiveRead> AppStore::refreshChatListTask(QPointer<AppStore> self)
         // then the key no longer opens the seller's pages.
         if (fresh.isEmpty() && co_await LiveCalls::signedOut(page)) {
             LiveCalls::endSession();
-            throw RequestBudget::sessionEnded();
+            co_return LiveRead::failedWith(RequestBudget::sessionEnded());
         }
     } catch (const FunPayError& error) {
         co_return LiveRead::failedWith(error);
@@ -323,15 +332,9 @@ QCoro::Task<LiveRead> AppStore::readDialogTask(QPointer<AppStore> self, QString 
     sortById(list);
     LiveRead read;
     read.history = list;
-    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        const QList<Message> merged = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, merged);
-        // The line of the list stays as the list said; the open dialog alone counts as read.
-        if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
-            chat->lastMessage = merged.constLast().text;
-            chat->lastAt = merged.constLast().at;
-        }
-    });
+    // Its unread count stays as the list said: only the open dialog counts as read.
+    self->modifyState(StatePart::Messages | StatePart::Chats,
+                      [&](AppState& state) { keepHistory(state, node, list); });
     self->persist();
     co_return read;
 }
@@ -404,15 +407,9 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, list);
-        if (Chat* chat = findChat(state, node)) {
-            if (!list.isEmpty()) {
-                chat->lastMessage = list.constLast().text;
-                chat->lastAt = list.constLast().at;
-            }
+        keepHistory(state, node, list);
+        if (Chat* chat = findChat(state, node))
             chat->unread = 0;
-        }
     });
     self->persist();
 }
