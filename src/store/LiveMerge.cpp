@@ -52,7 +52,7 @@ QList<Lot> lots(const QList<Lot>& fresh, const QList<Lot>& known)
     return merged;
 }
 
-Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
+Order order(const Order& fresh, const Order* known, const LotMatch& lots)
 {
     // The known order with what the page says of it: the rest (a review, its answer, the time
     // first read when the page gives none) is the client's and stays.
@@ -64,7 +64,7 @@ Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
     merged.status = fresh.status;
     if (fresh.review)
         merged.review = fresh.review;
-    if (const std::optional<Lot> lot = LotMatch::lotFor(fresh.title, lots)) {
+    if (const std::optional<Lot> lot = lots.lotFor(fresh.title)) {
         merged.lotId = lot->id;
         merged.game = lot->game;
     } else if (known && isMatchedLot(known->lotId)) {
@@ -82,10 +82,11 @@ Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
 QList<Order> connectedOrders(const QList<Order>& fresh, const QList<Order>& known, const QList<Lot>& lots)
 {
     const QHash<QString, const Order*> index = byId(known);
+    const LotMatch match(lots);
     QList<Order> merged;
     merged.reserve(fresh.size());
     for (const Order& o : fresh)
-        merged.append(order(o, index.value(o.id), lots));
+        merged.append(order(o, index.value(o.id), match));
     return merged;
 }
 
@@ -93,6 +94,7 @@ OrderChanges orders(const QList<Order>& known, const QList<Order>& fresh, const 
 {
     OrderChanges changes;
     changes.merged = known;
+    const LotMatch match(lots);
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < known.size(); ++i)
         if (!at.contains(known.at(i).id))
@@ -104,12 +106,12 @@ OrderChanges orders(const QList<Order>& known, const QList<Order>& fresh, const 
         seen.insert(o.id);
         const auto place = at.constFind(o.id);
         if (place == at.cend()) {
-            changes.added.append(order(o, nullptr, lots));
+            changes.added.append(order(o, nullptr, match));
             continue;
         }
         Order& stored = changes.merged[*place];
         const Order before = stored;
-        stored = order(o, &before, lots);
+        stored = order(o, &before, match);
         if (stored.status != before.status)
             changes.statusChanged.append({before, stored});
     }

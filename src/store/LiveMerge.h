@@ -2,6 +2,8 @@
 
 #include "model/AppState.h"
 
+class LotMatch;
+
 #include <QList>
 #include <QPair>
 
@@ -15,8 +17,8 @@ namespace LiveMerge {
 QList<Lot> lots(const QList<Lot>& fresh, const QList<Lot>& known);
 
 // One order as read, with the client's fields of `known` (the same order as stored, if any)
-// and the lot its title names among `lots`.
-Order order(const Order& fresh, const Order* known, const QList<Lot>& lots);
+// and the lot its title names.
+Order order(const Order& fresh, const Order* known, const LotMatch& lots);
 
 // The orders of a connection: the page's list, each with what the client knew of it.
 QList<Order> connectedOrders(const QList<Order>& fresh, const QList<Order>& known, const QList<Lot>& lots);
