@@ -66,10 +66,8 @@ LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_
     });
 }
 
-LiveSession::~LiveSession()
-{
-    ++m_generation;
-}
+// Loops still asleep hold the session weakly and end when they find it gone.
+LiveSession::~LiveSession() = default;
 
 // --- who is at the window -----------------------------------------------------------------------
 
@@ -128,6 +126,7 @@ void LiveSession::start()
     m_probeList = false;
     m_ended = false;
     m_seen.clear();
+    m_storeSession = m_store ? m_store->liveSessionId() : 0;
     ++m_generation;
     run(this, m_generation);
 }
@@ -155,6 +154,11 @@ void LiveSession::onSessionEnded()
 bool LiveSession::current(quint64 generation) const
 {
     return m_generation == generation && m_store;
+}
+
+bool LiveSession::dataReplaced() const
+{
+    return m_store && m_store->liveSessionId() != m_storeSession;
 }
 
 std::chrono::milliseconds LiveSession::backoffBase(int failures)
@@ -190,7 +194,7 @@ QCoro::Task<> LiveSession::run(QPointer<LiveSession> self, quint64 generation)
         if (!self || !self->current(generation))
             co_return;
         self->m_asleep = false;
-        if (!self->m_store->liveMode().isLive()) {
+        if (!self->m_store->liveMode().isLive() || self->dataReplaced()) {
             self->stop();
             co_return;
         }
@@ -198,6 +202,10 @@ QCoro::Task<> LiveSession::run(QPointer<LiveSession> self, quint64 generation)
         const PassEnd end = co_await pass(self, generation, &reason);
         if (!self || !self->current(generation))
             co_return;
+        if (self->dataReplaced()) {
+            self->stop();
+            co_return;
+        }
         self->finishPass(end, reason);
         if (end == PassEnd::Stopped)
             co_return;
@@ -230,7 +238,9 @@ std::optional<LiveSession::PassEnd> LiveSession::verdict(const LiveRead& read, Q
 
 QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, quint64 generation, QString* reason)
 {
-    const auto gone = [&] { return !self || !self->current(generation) || !self->m_store->liveMode().isLive(); };
+    const auto gone = [&] {
+        return !self || !self->current(generation) || !self->m_store->liveMode().isLive() || self->dataReplaced();
+    };
     AppStore* store = self->m_store;
     ++self->m_passes;
     const bool attended = self->attended();

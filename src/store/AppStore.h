@@ -145,6 +145,8 @@ public:
     // orders page merged by id: new orders in front, the page's status, the seller's own fields kept.
     QCoro::Task<LiveRead> readDialog(QString node);
     QCoro::Task<LiveRead> refreshOrders();
+    // Which data live results belong to: moved on by a connection, a disconnect and a demo reset.
+    quint64 liveSessionId() const { return m_sessionGeneration; }
     // The live session's account of the connection, for the rail and the settings screen.
     const LiveHealth& liveHealth() const { return m_liveHealth; }
     void setLiveHealth(LiveHealth health);

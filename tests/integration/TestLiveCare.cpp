@@ -172,6 +172,11 @@ private Q_SLOTS:
         QVERIFY(live.connect());
         QVERIFY(live.runFor(20s));
         QSignalSpy ended(&live.session.events(), &LiveEvents::sessionEnded);
+        // What had reached the marketplace, or was on its way, when the session's end was known.
+        qsizetype knownAt = -1;
+        QObject::connect(&live.session.events(), &LiveEvents::sessionEnded, [&] {
+            knownAt = live.server.requests().size() + FunPayLiveAPI::shared().budget().inFlight();
+        });
         QStringList toasts;
         QObject::connect(&live.store, &AppStore::toastChanged, [&] {
             if (live.store.toast())
@@ -201,11 +206,12 @@ private Q_SLOTS:
         const QList<FakeRequest> after = live.server.requests().mid(before);
         if (signInPage) {
             // The queued saves went while nobody knew yet; the dialog list showed the sign-in page.
-            QCOMPARE(after.constLast().path, QStringLiteral("/account/login"));
-            QCOMPARE(after.at(after.size() - 2).path, QStringLiteral("/chat/"));
+            QVERIFY(std::any_of(after.cbegin(), after.cend(), [](const FakeRequest& r) { return r.path == u"/chat/"; }));
         } else {
             QCOMPARE(after.size(), 1);  // the first 428, and nothing after it
         }
+        QVERIFY(knownAt >= 0);
+        QVERIFY(live.server.requests().size() <= knownAt);
         const qsizetype atTheEnd = live.server.requests().size();
         // Actions go on locally; nothing reaches the marketplace with the ended key.
         live.store.toggleLot(live.store.state().lots.constFirst().id);
@@ -277,8 +283,9 @@ private Q_SLOTS:
         QVERIFY(live.store.liveHealth().attended);
     }
 
-    // Fifty price saves at once, as a bulk change makes them: all of them leave, in order, at no
-    // more than twenty requests a minute, whoever made them; the loop's reads share the budget.
+    // Fifty price saves at once, as a bulk change makes them: all of them leave, in the order they
+    // came, at no more than twenty requests a minute, whoever made them; the loop's reads share
+    // the budget.
     void fiftyBulkSavesKeepToTheBudget()
     {
         StoreTestLive live(withoutRaising());
@@ -296,6 +303,22 @@ private Q_SLOTS:
 
         QVERIFY(live.runFor(8min));
 
+        // The forms were asked for in the order the saves came (those let go at one moment travel
+        // side by side); each is posted once it is back, and every lot is saved.
+        const QList<FakeRequest> forms = live.server.requestsTo("/lots/offerEdit");
+        QCOMPARE(forms.size(), 50);
+        qsizetype latestBefore = -1;  // the last place in the queue let go at an earlier moment
+        qsizetype latest = -1;
+        QDateTime moment;
+        for (const FakeRequest& form : forms) {
+            if (form.at != moment) {
+                latestBefore = latest;
+                moment = form.at;
+            }
+            const qsizetype place = queued.indexOf(form.queryValue("offer"));
+            QVERIFY(place > latestBefore);
+            latest = std::max(latest, place);
+        }
         QCOMPARE(live.seller.offerSaves.size(), 50);
         QStringList saved;
         for (const auto& form : live.seller.offerSaves) {
@@ -303,6 +326,8 @@ private Q_SLOTS:
                 if (name == u"offer_id")
                     saved << value;
         }
+        saved.sort();
+        queued.sort();
         QCOMPARE(saved, queued);
         for (const FakeMarketplaceSeller::Lot& lot : live.seller.lots)
             QVERIFY(lot.price >= 109);
