@@ -119,7 +119,10 @@ void DesktopNotifier::onSessionEnded(const QString& text)
 {
     if (!wanted())
         return;
-    post({QStringLiteral("session"), QStringLiteral("Tarvello отключён от FunPay"), text, QStringLiteral("network.error"),
+    post({QStringLiteral("session"),
+          QStringLiteral("Tarvello отключён от FunPay"),
+          text,
+          QStringLiteral("network.error"),
           {QString(), QString(), true}});
 }
 
@@ -132,7 +135,8 @@ void DesktopNotifier::post(Notice notice)
     }
     // A later notice about the same dialog or order takes the place of one still waiting, as it
     // would replace it once shown.
-    const auto same = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Notice& w) { return w.key == notice.key; });
+    const auto same =
+        std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Notice& w) { return w.key == notice.key; });
     if (same != m_waiting.end())
         *same = std::move(notice);
     else

@@ -18,8 +18,7 @@ namespace {
 // go ahead of it when requests have to wait. Not a coroutine: the scope must end with the
 // reading's synchronous start.
 template <typename... Args>
-QCoro::Task<LiveRead> inBackground(AppStore* store, QCoro::Task<LiveRead> (AppStore::*reading)(Args...),
-                                   Args... args)
+QCoro::Task<LiveRead> inBackground(AppStore* store, QCoro::Task<LiveRead> (AppStore::*reading)(Args...), Args... args)
 {
     const RequestBudget::BackgroundScope scope;
     return (store->*reading)(std::move(args)...);
@@ -230,8 +229,7 @@ std::optional<LiveSession::PassEnd> LiveSession::verdict(const LiveRead& read, Q
         *reason = read.failure;
         m_probeList = read.status == 403;
         return PassEnd::Unreachable;
-    case LiveRead::Outcome::SessionEnded:
-        return PassEnd::Stopped;
+    case LiveRead::Outcome::SessionEnded: return PassEnd::Stopped;
     }
     return std::nullopt;
 }
@@ -246,8 +244,8 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
     const bool attended = self->attended();
     const bool probe = self->m_probeList;
     self->m_probeList = false;
-    bool listDue = probe || (attended && self->m_passes % kListEveryInUse == 0) ||
-                   due(self->m_lastListAt, kListAtLeast, attended);
+    bool listDue =
+        probe || (attended && self->m_passes % kListEveryInUse == 0) || due(self->m_lastListAt, kListAtLeast, attended);
     QList<Chat> changed;
 
     // After a refusal (403) the list goes first: the site's guard refuses that way, and so may a
@@ -330,8 +328,7 @@ void LiveSession::finishPass(PassEnd end, const QString& reason)
         publishHealth();
         Q_EMIT m_events.unreachable(m_failures, m_backoff.count(), reason);
         break;
-    case PassEnd::Stopped:
-        break;
+    case PassEnd::Stopped: break;
     }
 }
 
@@ -399,8 +396,8 @@ void LiveSession::announceOrders(const LiveRead& read)
 {
     for (const Order& order : read.added) {
         if (order.status == u"paid" && m_store) {
-            const QString text = QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") +
-                                 Fmt::money(order.price);
+            const QString text =
+                QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") + Fmt::money(order.price);
             m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title);
             m_store->notify(text, QStringLiteral("cart.fill"), Tint::green);
         }

@@ -15,8 +15,7 @@ bool isMatchedLot(const QString& lotId)
     return !lotId.isEmpty() && !lotId.startsWith(QStringLiteral("/orders/"));
 }
 
-template <typename Record>
-QHash<QString, const Record*> byId(const QList<Record>& records)
+template <typename Record> QHash<QString, const Record*> byId(const QList<Record>& records)
 {
     QHash<QString, const Record*> index;
     for (const Record& record : records)

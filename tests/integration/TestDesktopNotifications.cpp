@@ -325,7 +325,8 @@ private Q_SLOTS:
             f.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3);
 
         QVERIFY(f.live.nextPass());
-        QVERIFY(StoreTestLive::spinUntil([&] { return !service.shown.isEmpty() && service.shown.constLast().summary == summary; }));
+        QVERIFY(StoreTestLive::spinUntil(
+            [&] { return !service.shown.isEmpty() && service.shown.constLast().summary == summary; }));
         QCOMPARE(service.shown.constLast().body, body);
         for (const FakeNotifications::Shown& shown : service.shown)
             QCOMPARE(shown.id, service.shown.constFirst().id);  // one notification, replaced

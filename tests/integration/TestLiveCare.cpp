@@ -63,25 +63,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");  // "200": the marketplace as it is
         QTest::addColumn<QList<qint64>>("draws");  // what the random source answers, before clamping
         QTest::addColumn<QList<qint64>>("waits");  // ms
-        QTest::newRow("503, 503, 503, 200") << QStringList{"503", "503", "503", "200", "200"}
-                                            << QList<qint64>{5000, 10000, 20000}
-                                            << QList<qint64>{5000, 10000, 20000, 5000, 5000};
+        QTest::newRow("503, 503, 503, 200")
+            << QStringList{"503", "503", "503", "200", "200"} << QList<qint64>{5000, 10000, 20000}
+            << QList<qint64>{5000, 10000, 20000, 5000, 5000};
         QTest::newRow("at most 120 s") << QStringList{"502", "502", "502", "502", "502", "502", "502"}
                                        << QList<qint64>{5000, 10000, 20000, 40000, 80000, 120000, 120000}
                                        << QList<qint64>{5000, 10000, 20000, 40000, 80000, 120000, 120000};
-        QTest::newRow("jitter within a fifth") << QStringList{"503", "503", "200"} << QList<qint64>{1, 999999}
-                                               << QList<qint64>{4000, 12000, 5000};
-        QTest::newRow("a Cloudflare page") << QStringList{"cloudflare", "200"} << QList<qint64>{5000}
-                                           << QList<qint64>{5000, 5000};
+        QTest::newRow("jitter within a fifth")
+            << QStringList{"503", "503", "200"} << QList<qint64>{1, 999999} << QList<qint64>{4000, 12000, 5000};
+        QTest::newRow("a Cloudflare page")
+            << QStringList{"cloudflare", "200"} << QList<qint64>{5000} << QList<qint64>{5000, 5000};
         QTest::newRow("rate refused") << QStringList{"429", "429", "200"} << QList<qint64>{5000, 10000}
                                       << QList<qint64>{5000, 10000, 5000};
         QTest::newRow("a broken answer") << QStringList{"broken", "200"} << QList<qint64>{5000}
                                          << QList<qint64>{5000, 5000};
-        QTest::newRow("a success resets the wait") << QStringList{"503", "503", "200", "503", "200"}
-                                                   << QList<qint64>{5000, 10000, 5000}
-                                                   << QList<qint64>{5000, 10000, 5000, 5000, 5000};
-        QTest::newRow("a refusal that is not an outage") << QStringList{"404", "200"} << QList<qint64>{}
-                                                         << QList<qint64>{5000, 5000};
+        QTest::newRow("a success resets the wait")
+            << QStringList{"503", "503", "200", "503", "200"} << QList<qint64>{5000, 10000, 5000}
+            << QList<qint64>{5000, 10000, 5000, 5000, 5000};
+        QTest::newRow("a refusal that is not an outage")
+            << QStringList{"404", "200"} << QList<qint64>{} << QList<qint64>{5000, 5000};
     }
     void backoff()
     {
@@ -124,7 +124,8 @@ private Q_SLOTS:
             const bool outage = answers.at(i) != u"200" && answers.at(i) != u"404";
             if (outage) {
                 ++failures;
-                QCOMPARE(notices.at(i), QStringLiteral("Нет связи с FunPay — повтор через %1 с").arg(waits.at(i) / 1000));
+                QCOMPARE(notices.at(i),
+                         QStringLiteral("Нет связи с FunPay — повтор через %1 с").arg(waits.at(i) / 1000));
             } else {
                 QCOMPARE(notices.at(i), QString());
                 if (i > 0 && answers.at(i - 1) != u"200" && answers.at(i - 1) != u"404")
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(unreachable.size(), failures);
         QCOMPARE(reachable.size(), recoveries);
         // A pass that failed made one request and went no further.
-        QCOMPARE(live.session.failures(), answers.constLast() == u"200" || answers.constLast() == u"404" ? 0 : failures);
+        QCOMPARE(live.session.failures(),
+                 answers.constLast() == u"200" || answers.constLast() == u"404" ? 0 : failures);
     }
 
     // While backing off, what the seller does by hand still goes out at once.
@@ -206,7 +208,8 @@ private Q_SLOTS:
         const QList<FakeRequest> after = live.server.requests().mid(before);
         if (signInPage) {
             // The queued saves went while nobody knew yet; the dialog list showed the sign-in page.
-            QVERIFY(std::any_of(after.cbegin(), after.cend(), [](const FakeRequest& r) { return r.path == u"/chat/"; }));
+            QVERIFY(
+                std::any_of(after.cbegin(), after.cend(), [](const FakeRequest& r) { return r.path == u"/chat/"; }));
         } else {
             QCOMPARE(after.size(), 1);  // the first 428, and nothing after it
         }
@@ -219,7 +222,8 @@ private Q_SLOTS:
         live.store.send();
         QVERIFY(live.runFor(5min));
         QCOMPARE(live.server.requests().size(), atTheEnd);
-        QCOMPARE(live.store.state().messages.value(*live.store.selectedChat()).constLast().text, QStringLiteral("Алло?"));
+        QCOMPARE(live.store.state().messages.value(*live.store.selectedChat()).constLast().text,
+                 QStringLiteral("Алло?"));
 
         // A new key: connected again, the loop polls again.
         live.seller.key = QStringLiteral("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");

@@ -179,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(messages.at(messages.size() - 2).id < messages.constLast().id);
         QCOMPARE(live.store.state().chats.at(0).lastMessage, QStringLiteral("Второе"));
         if (secondRefused)
-            QCOMPARE(toasts.constLast(), QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
+            QCOMPARE(toasts.constLast(),
+                     QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
     }
 
     void resultsAfterLeavingLiveModeAreDropped_data()

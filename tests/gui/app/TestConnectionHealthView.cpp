@@ -61,10 +61,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("panel");
         QTest::addColumn<QString>("backoff");
         const QString ended = QStringLiteral("Сессия FunPay завершилась — вставьте новый golden_key");
-        QTest::newRow("demo") << Connection::Demo << "" << "" << "textMuted" << false << "";
-        QTest::newRow("connected") << Connection::Connected << "" << "LIVE · TarvelloSeller" << "green" << true
-                                   << "нет";
-        QTest::newRow("no answer") << Connection::NoAnswer << "Нет связи" << "Нет связи с FunPay — повтор через 5 с"
+        QTest::newRow("demo") << Connection::Demo << ""
+                              << ""
+                              << "textMuted" << false << "";
+        QTest::newRow("connected") << Connection::Connected << ""
+                                   << "LIVE · TarvelloSeller"
+                                   << "green" << true << "нет";
+        QTest::newRow("no answer") << Connection::NoAnswer << "Нет связи"
+                                   << "Нет связи с FunPay — повтор через 5 с"
                                    << "amber" << true << "повтор через 5 с · сбоев подряд: 1";
         QTest::newRow("session ended") << Connection::SessionEnded << "Сессия" << ended << "red" << true << "нет";
     }

@@ -63,8 +63,8 @@ private Q_SLOTS:
                                 << ""
                                 << "";
         QTest::newRow("more words than the title are another lot") << "Ключ Steam «Премиум» + бонус"
-                                                                    << ""
-                                                                    << "";
+                                                                   << ""
+                                                                   << "";
     }
     void titleMatch()
     {
