@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QFileDialog>
+#include <QWindow>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
@@ -51,6 +51,19 @@ TarvelloApp::~TarvelloApp()
     m_store.reset();
 }
 
+void TarvelloApp::launch()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    // A bot token left in an older state file moves to the secret service at once, so it does not
+    // sit in the file until the automation screen is opened. The command-line modes stay offline.
+    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None &&
+        !m_store->state().settings.notifications_channel.telegram.isEmpty())
+        m_store->takeOverBotToken();
+    m_delegate->applicationDidFinishLaunching(m_arguments);
+}
+
 bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -76,17 +89,4 @@ bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void TarvelloApp::launch()
-{
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
-    // A bot token left in an older state file moves to the secret service at once, so it does not
-    // sit in the file until the automation screen is opened. The command-line modes stay offline.
-    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None &&
-        !m_store->state().settings.notifications_channel.telegram.isEmpty())
-        m_store->takeOverBotToken();
-    m_delegate->applicationDidFinishLaunching(m_arguments);
 }
