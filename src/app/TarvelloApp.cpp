@@ -7,22 +7,27 @@
 #include "app/QuitSignals.h"
 #include "app/RussianFileDialog.h"
 #include "app/WindowActivation.h"
+#include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
 #include "theme/Fonts.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWindow>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
       m_arguments(arguments),
       m_store(std::make_unique<AppStore>(arguments)),
+      m_live(std::make_unique<LiveSession>(*m_store)),
       m_window(std::make_unique<MainWindow>(*m_store)),
       m_delegate(new AppDelegate(this)),
-      m_notifier(std::make_unique<DesktopNotifier>(*m_store, *m_window)),
+      m_notifier(std::make_unique<DesktopNotifier>(*m_store, m_live->events(), *m_window)),
       m_quitSignals(new QuitSignals(this))
 {
     new FontWarmUp(*m_window, Fonts::interfaceScale());
+    qApp->installEventFilter(this);
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a
     // command-line mode that is done), an open editor is committed and the latest state written.
@@ -44,11 +49,13 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
 }
 
-// The window goes before the store it reads.
+// The window goes before the store it reads, the live session before the store it drives.
 TarvelloApp::~TarvelloApp()
 {
+    qApp->removeEventFilter(this);
     m_notifier.reset();
     m_window.reset();
+    m_live.reset();
     m_store.reset();
 }
 
@@ -73,4 +80,31 @@ void TarvelloApp::launch()
         !m_store->state().settings.notifications_channel.telegram.isEmpty())
         m_store->takeOverBotToken();
     m_delegate->applicationDidFinishLaunching(m_arguments);
+}
+
+bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        m_live->noteActivity();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+        // Minimised, hidden, or unmapped by the window manager (its native window no longer exposed).
+        if (watched == m_window.get() || (m_window->windowHandle() && watched == m_window->windowHandle())) {
+            const QWindow* native = m_window->windowHandle();
+            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized() &&
+                                   (!native || native->isExposed()));
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

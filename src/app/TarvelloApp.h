@@ -10,11 +10,13 @@
 class AppDelegate;
 class AppStore;
 class DesktopNotifier;
+class LiveSession;
 class MainWindow;
 class QuitSignals;
 
-// The application object: the one store, the one window bound to it, and the delegate that runs
-// the command-line modes once launching has finished.
+// The application object: the one store, the live session that watches the shop while it is
+// connected, the one window bound to the store, and the delegate that runs the command-line modes
+// once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ public:
     AppStore& store() const { return *m_store; }
     MainWindow& window() const { return *m_window; }
     AppDelegate& delegate() const { return *m_delegate; }
+    LiveSession& liveSession() const { return *m_live; }
 
     // Shows the window in front and hands over to the delegate.
     void launch();
@@ -32,9 +35,15 @@ public:
     // forward with the launcher's startup id or activation token.
     void handOver(const SingleInstance::Request& request);
 
+protected:
+    // Key and mouse events, and the window being shown, hidden or minimised, tell the live session
+    // whether someone is at the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStringList m_arguments;
     std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<LiveSession> m_live;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;

@@ -247,6 +247,8 @@ QString transportFailure(QNetworkReply::NetworkError error)
 
 QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request, QByteArray method, QByteArray body)
 {
+    // Every request, whoever makes it, waits its turn in the account's request budget.
+    const RequestBudget::Ticket ticket = co_await m_budget.admit();
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

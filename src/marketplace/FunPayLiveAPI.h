@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayError.h"
 #include "marketplace/OffThread.h"
+#include "marketplace/RequestBudget.h"
 #include "model/AppState.h"
 
 #include <QCoroTask>
@@ -126,6 +127,8 @@ public:
     QString balanceText() const { return m_balanceText; }
     const QList<RaiseGroup>& raiseGroups() const { return m_raiseGroups; }
     const QStringList& categoryNodes() const { return m_categoryNodes; }
+    // The gate every request of this connection waits at (see RequestBudget).
+    RequestBudget& budget() { return m_budget; }
 
 private:
     // A bare instance that only reads: a worker's own, so a reader never touches the shared one.
@@ -177,6 +180,7 @@ private:
     QString m_balanceText;
     QList<RaiseGroup> m_raiseGroups;
     QStringList m_categoryNodes;
+    RequestBudget m_budget;
 };
 
 template <typename Reader>

@@ -261,7 +261,6 @@ void AppStore::leaveLiveSessionFor(AppState state)
     // Results of live calls still on their way belong to the data that is replaced now.
     ++m_sessionGeneration;
     if (m_liveMode.kind != LiveMode::Kind::Demo) {
-        ++m_liveGeneration;
         for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
             ++it.value();
         setLiveMode(LiveMode::demo());

@@ -98,6 +98,16 @@ public:
     // Every offer form posted to the save endpoint, whole, newest last.
     QList<QList<QPair<QString, QString>>> offerSaves;
 
+    // While the client runs. A buyer pays for `pieces` of the lot at `lotIndex`: the order goes to
+    // the front of the orders, and the marketplace says so in the buyer's dialog (a new one when
+    // the buyer has none), as the site does. Returns the order.
+    Order payOrder(const QString& code, const QString& buyer, qsizetype lotIndex = 0, int pieces = 1);
+    // A buyer writes in the dialog `node`.
+    void buyerWrites(const QString& node, const QString& text);
+    // The marketplace ends the session of the current key: every request that carries it is
+    // answered 428 from now on. Another key (set `key`) signs in afresh.
+    void endSession();
+
 private:
     void install(FakeMarketplace& server);
     bool signedIn(const FakeRequest& request) const;
@@ -114,5 +124,6 @@ private:
     OfferForm offerForm(const Lot& lot) const;
 
     QSet<QString> m_modalShown;
+    QSet<QString> m_endedKeys;
     QHash<QString, QDateTime> m_raisedAt;
 };

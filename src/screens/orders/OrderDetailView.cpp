@@ -139,8 +139,11 @@ QWidget* OrderDetailView::buildContent()
     auto* badges = new QHBoxLayout;
     badges->setContentsMargins(0, 0, 0, 0);
     badges->setSpacing(6);
-    badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
-    badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
+    // An order whose title named no lot of the shop (or two) has neither.
+    if (!m_order.game.isEmpty())
+        badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
+    if (!m_order.lotId.isEmpty())
+        badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
     badges->addWidget(new Badge(QStringLiteral("комиссия 10%"), Palette::Role::textMuted, false, content));
     badges->addStretch(1);
     titleBlock->addLayout(badges);

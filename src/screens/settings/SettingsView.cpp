@@ -4,6 +4,7 @@
 #include "screens/settings/SettingsAccountCard.h"
 #include "screens/settings/SettingsAppearanceCard.h"
 #include "screens/settings/SettingsConnectionCard.h"
+#include "screens/settings/SettingsConnectionPanel.h"
 #include "screens/settings/SettingsDataCard.h"
 #include "screens/settings/SettingsNotificationsCard.h"
 #include "store/AppStore.h"
@@ -48,6 +49,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
 
     m_account = new SettingsAccountCard(store);
     m_connection = new SettingsConnectionCard(store);
+    m_connectionPanel = new SettingsConnectionPanel(store);
     m_appearance = new SettingsAppearanceCard(store);
     m_notifications = new SettingsNotificationsCard(store);
     m_data = new SettingsDataCard(store);
@@ -59,6 +61,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     left->setSpacing(14);
     left->addWidget(m_account);
     left->addWidget(m_connection);
+    left->addWidget(m_connectionPanel);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(14);
