@@ -121,7 +121,7 @@ QCoro::Task<QStringList> raiseAll()
 
 QCoro::Task<QStringList> raiseGame(QStringList nodes)
 {
-    co_return co_await api().raiseGame(std::move(nodes));
+    co_return co_await watched(api().raiseGame(std::move(nodes)));
 }
 
 QCoro::Task<> orderAction(QString orderId, QString action)
