@@ -56,14 +56,12 @@ public:
     void deliverIncoming(const QString& text)
     {
         const QString node = *selectedChat();
-        QList<Message> arrived;
         modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& s) {
             QList<Message> merged = s.messages.value(node);
             const qint64 id = merged.isEmpty() ? 1 : merged.constLast().id + 1;
             const Message message{
                 id, 100000, QStringLiteral("buyer"), text, Fmt::nowIso(), false, QStringLiteral("text")};
             merged.append(message);
-            arrived.append(message);
             s.messages.insert(node, merged);
             for (Chat& chat : s.chats)
                 if (chat.node == node) {
@@ -73,7 +71,6 @@ public:
                 }
         });
         persist();
-        Q_EMIT incomingMessages(node, arrived);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/Keychain.h"
 #include "marketplace/OffThread.h"
+#include "marketplace/RequestBudget.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -255,15 +256,21 @@ struct Session {
     }
 };
 
-void runToEnd(QCoro::Task<> task)
+void runToEnd(QCoro::Task<> task, ManualClock& clock)
 {
     bool done = false;
     auto watch = [](QCoro::Task<> inner, bool* flag) -> QCoro::Task<> {
         co_await std::move(inner);
         *flag = true;
     }(std::move(task), &done);
-    while (!done)
+    const RequestBudget& budget = FunPayLiveAPI::shared().budget();
+    while (!done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        // The request budget spaces the readings out; its waits pass in virtual time, so what
+        // is measured is the reading, not the budget.
+        if (const auto release = budget.nextRelease(); release && budget.inFlight() == 0 && *release > clock.now())
+            clock.advance(std::chrono::milliseconds(clock.now().msecsTo(*release)));
+    }
 }
 
 Session& session()
@@ -272,9 +279,15 @@ Session& session()
     if (!instance) {
         instance = new Session;
         // Connected once before anything is measured, so each benchmark also runs on its own.
-        runToEnd(instance->store.connectLive(instance->market.seller().key));
+        runToEnd(instance->store.connectLive(instance->market.seller().key), instance->clock);
     }
     return *instance;
+}
+
+// A reading run as a plain task: what it came to is checked from the state.
+QCoro::Task<> ended(QCoro::Task<LiveRead> reading)
+{
+    co_await std::move(reading);
 }
 
 // Runs a store task to its end while the meter watches; the worst stall in milliseconds.
@@ -282,7 +295,7 @@ std::pair<double, double> measured(QCoro::Task<> (*begin)(AppStore&), AppStore& 
 {
     StallMeter meter;
     meter.start();
-    runToEnd(begin(store));
+    runToEnd(begin(store), session().clock);
     return meter.stop();
 }
 
@@ -338,7 +351,7 @@ void BM_SyncDialogList(benchmark::State& state)
     Session& s = session();
     Stall worst;
     for (auto _ : state)
-        worst.add(measured([](AppStore& store) { return store.refreshChatList(); }, s.store));
+        worst.add(measured([](AppStore& store) { return ended(store.refreshChatList()); }, s.store));
     report(state, worst, s.store.state().chats.size() == kDialogs + 3);
 }
 BENCHMARK(BM_SyncDialogList)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -368,7 +381,7 @@ void BM_Poll(benchmark::State& state)
         s.store.replaceState(local);
         s.store.setSelectedChat(s.node);
         state.ResumeTiming();
-        worst.add(measured([](AppStore& store) { return store.pollActiveChat(); }, s.store));
+        worst.add(measured([](AppStore& store) { return ended(store.pollActiveChat()); }, s.store));
     }
     report(state, worst, s.store.state().messages.value(s.node).size() >= kHistoryMessages);
 }

@@ -61,6 +61,11 @@ void BackgroundRunner::showWindow()
     WindowActivation::bringToFront(m_window);
 }
 
+void BackgroundRunner::showWindowFor(const QString& startupId, const QString& activationToken)
+{
+    WindowActivation::bringToFront(m_window, startupId, activationToken);
+}
+
 void BackgroundRunner::quit()
 {
     m_quitting = true;

@@ -26,6 +26,9 @@ public:
     // in the secret service.
     void start(bool inBackground, bool connectAtStart);
     void showWindow();
+    // The same for a later start: the launcher's startup id or activation token lets the window
+    // take the focus and ends the launcher's busy cursor.
+    void showWindowFor(const QString& startupId, const QString& activationToken);
     // Leaves the program, whatever the setting: editors committed, the state written.
     void quit();
 

@@ -1,6 +1,7 @@
 #include "app/DemoMark.h"
 
 #include "theme/Badge.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
@@ -15,7 +16,7 @@ constexpr qreal kFocusRoom = 2.0;
 
 }
 
-DemoMark::DemoMark(QWidget* parent) : QAbstractButton(parent)
+DemoMark::DemoMark(QWidget* parent) : KeyboardButton(parent)
 {
     setObjectName(QStringLiteral("demoMark"));
     setText(label());
@@ -54,24 +55,7 @@ void DemoMark::paintEvent(QPaintEvent*)
     painter.fillPath(Shapes::capsule(QRectF(corner, badge)), Palette::amberFill());
     painter.restore();
     Badge::paint(painter, corner, text(), Palette::amberFill(), true);
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Shapes::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
+    if (showsFocusRing())
+        FocusRing::paint(painter, QRectF(rect()), height() / 2.0);
 }
 
-void DemoMark::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void DemoMark::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

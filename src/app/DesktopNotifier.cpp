@@ -2,6 +2,8 @@
 
 #include "app/NotificationService.h"
 #include "app/WindowActivation.h"
+#include "live/LiveEvents.h"
+#include "model/Fmt.h"
 #include "store/AppStore.h"
 
 #include <QDBusConnection>
@@ -37,10 +39,12 @@ QString orderCodeIn(const QString& text)
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(AppStore& store, QWidget& window, QObject* parent)
+DesktopNotifier::DesktopNotifier(AppStore& store, LiveEvents& events, QWidget& window, QObject* parent)
     : QObject(parent), m_store(store), m_window(window)
 {
-    connect(&m_store, &AppStore::incomingMessages, this, &DesktopNotifier::onIncoming);
+    connect(&events, &LiveEvents::incomingMessages, this, &DesktopNotifier::onIncoming);
+    connect(&events, &LiveEvents::newOrder, this, &DesktopNotifier::onNewOrder);
+    connect(&events, &LiveEvents::sessionEnded, this, &DesktopNotifier::onSessionEnded);
 }
 
 NotificationService* DesktopNotifier::service()
@@ -55,9 +59,15 @@ NotificationService* DesktopNotifier::service()
     return m_service;
 }
 
+bool DesktopNotifier::wanted() const
+{
+    // In front, the window itself shows it.
+    return m_store.state().settings.notifications && !m_window.isActiveWindow();
+}
+
 void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& messages)
 {
-    if (!m_store.state().settings.notifications || m_window.isActiveWindow())
+    if (!wanted())
         return;
     QString buyer;
     QStringList texts;
@@ -93,6 +103,29 @@ void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& mess
           {node, QString()}});
 }
 
+void DesktopNotifier::onNewOrder(const Order& order)
+{
+    if (order.status != u"paid" || !wanted())
+        return;
+    // The same notification as the marketplace's message about the order, whichever came first.
+    post({QStringLiteral("order:") + order.id,
+          QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") + Fmt::money(order.price),
+          order.buyer.isEmpty() ? order.title : order.title + QStringLiteral(" · ") + order.buyer,
+          QString(),
+          {QString(), order.id}});
+}
+
+void DesktopNotifier::onSessionEnded(const QString& text)
+{
+    if (!wanted())
+        return;
+    post({QStringLiteral("session"),
+          QStringLiteral("Tarvello отключён от FunPay"),
+          text,
+          QStringLiteral("network.error"),
+          {QString(), QString(), true}});
+}
+
 void DesktopNotifier::post(Notice notice)
 {
     notice.body = cutToGraphemes(notice.body, kBodyGraphemes);
@@ -100,7 +133,14 @@ void DesktopNotifier::post(Notice notice)
         send(notice);
         return;
     }
-    m_waiting.append(std::move(notice));
+    // A later notice about the same dialog or order takes the place of one still waiting, as it
+    // would replace it once shown.
+    const auto same =
+        std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Notice& w) { return w.key == notice.key; });
+    if (same != m_waiting.end())
+        *same = std::move(notice);
+    else
+        m_waiting.append(std::move(notice));
     if (m_askingCapabilities)
         return;
     m_askingCapabilities = true;
@@ -123,6 +163,13 @@ void DesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call)
 
 void DesktopNotifier::send(const Notice& notice)
 {
+    // The service has not yet said which id the last one about this got: the newer one waits for
+    // that id, so it replaces the notification instead of showing a second one.
+    if (m_sending.contains(notice.key)) {
+        m_afterShown.insert(notice.key, notice);
+        return;
+    }
+    m_sending.insert(notice.key);
     // Buyers write what they like; with a markup-reading service their text must stay text.
     const QString body = *m_markup ? notice.body.toHtmlEscaped() : notice.body;
     QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(kAppId)}};
@@ -139,12 +186,18 @@ void DesktopNotifier::send(const Notice& notice)
 void DesktopNotifier::onShown(QDBusPendingCallWatcher* call, const Notice& notice)
 {
     call->deleteLater();
+    m_sending.remove(notice.key);
     const QDBusPendingReply<uint> reply = *call;
-    if (reply.isError())
-        return;
-    const uint id = reply.value();
-    m_shown.insert(id, notice.target);
-    m_idByKey.insert(notice.key, id);
+    if (!reply.isError()) {
+        const uint id = reply.value();
+        m_shown.insert(id, notice.target);
+        m_idByKey.insert(notice.key, id);
+    }
+    if (const auto next = m_afterShown.constFind(notice.key); next != m_afterShown.cend()) {
+        const Notice later = *next;
+        m_afterShown.erase(next);
+        send(later);
+    }
 }
 
 void DesktopNotifier::onAction(uint id, const QString& actionKey)
@@ -170,6 +223,10 @@ void DesktopNotifier::onClosed(uint id)
 void DesktopNotifier::open(const Target& target)
 {
     WindowActivation::bringToFront(m_window);
+    if (target.settings) {
+        m_store.select(AppSection::Settings);
+        return;
+    }
     if (!target.orderCode.isEmpty()) {
         for (const Order& order : m_store.state().orders) {
             if (order.id == target.orderCode) {
@@ -179,6 +236,12 @@ void DesktopNotifier::open(const Target& target)
             }
         }
     }
+    if (target.node.isEmpty()) {
+        m_store.select(AppSection::Orders);  // an order no longer listed: its list, at least
+        return;
+    }
     m_store.select(AppSection::Chats);
     m_store.setSelectedChat(target.node);
+    // The copy of the history kept from an earlier visit lacks what was just announced.
+    m_store.ensureMessages(target.node, true);
 }

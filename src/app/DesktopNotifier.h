@@ -5,24 +5,26 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
 
 class AppStore;
+class LiveEvents;
 class NotificationService;
 class QDBusPendingCallWatcher;
 class QWidget;
 
-// Tells the seller about a new buyer message or order that the live poll found while the window
-// was in the background, through the desktop's notification service. Clicking a notification
-// brings the window forward on that dialog or order. Without a notification service (or a session
-// bus) nothing is shown and nothing fails.
+// Tells the seller about what the live session finds while the window is in the background (a
+// buyer's message, a new paid order, the end of the session) through the desktop's notification
+// service. Clicking a notification brings the window forward on that dialog, order or the
+// settings. Without a notification service (or a session bus) nothing is shown and nothing fails.
 class DesktopNotifier : public QObject {
     Q_OBJECT
 
 public:
-    DesktopNotifier(AppStore& store, QWidget& window, QObject* parent = nullptr);
+    DesktopNotifier(AppStore& store, LiveEvents& events, QWidget& window, QObject* parent = nullptr);
 
     static constexpr auto kAppId = "tools.tarvello.Tarvello";
     // Longer texts are cut: a notification is a glimpse, the dialog has the rest.
@@ -31,7 +33,8 @@ public:
 private:
     struct Target {
         QString node;
-        QString orderCode;  // empty for a message
+        QString orderCode;      // empty for a message
+        bool settings = false;  // the connection needs the seller
     };
     struct Notice {
         QString key;  // one notification per dialog or order: the next replaces it
@@ -41,7 +44,10 @@ private:
         Target target;
     };
 
+    bool wanted() const;
     void onIncoming(const QString& node, const QList<Message>& messages);
+    void onNewOrder(const Order& order);
+    void onSessionEnded(const QString& text);
     void post(Notice notice);
     void send(const Notice& notice);
     void onShown(QDBusPendingCallWatcher* call, const Notice& notice);
@@ -61,4 +67,7 @@ private:
     QList<Notice> m_waiting;
     QHash<uint, Target> m_shown;
     QHash<QString, uint> m_idByKey;
+    // Keys whose notification the service is showing now, and the newer notice each waits with.
+    QSet<QString> m_sending;
+    QHash<QString, Notice> m_afterShown;
 };

@@ -6,6 +6,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "common/Clock.h"
+#include "live/LiveSession.h"
 #include "marketplace/FunPayError.h"
 #include "model/Fmt.h"
 #include "storage/Storage.h"
@@ -16,16 +17,6 @@
 
 #include <cstdio>
 
-// ---- The live session ---------------------------------------------------------------------------
-// Where the live loop is a class of its own (live/LiveSession.h) with its event stream, the service
-// makes one as the window's application object does, and prints its events. Where the loop is
-// still the store's, the store's own signals are all there is to print (watchStore()). This block
-// is the one place that tells the two apart: once the live session has landed, its #else branch
-// and the store-signal fallbacks marked below go.
-#if __has_include("live/LiveSession.h")
-#include "live/LiveSession.h"
-#define TARVELLO_HEADLESS_LIVE_SESSION 1
-#endif
 
 namespace {
 
@@ -153,19 +144,11 @@ void HeadlessRunner::watchStore()
             return;
         m_connected = true;
         const AppState& state = m_store->state();
-        // The orders found at connecting are the shop as it is, not news.
-        for (const Order& order : state.orders)
-            m_orderStatus.insert(order.id, order.status);
         print(HeadlessLines::connected(state.account, state.chats.size(), state.lots.size(), state.orders.size()));
     });
     connect(m_store.get(), &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts & StatePart::Log)
             printNewLogEntries();
-#ifndef TARVELLO_HEADLESS_LIVE_SESSION
-        // Fallback: the live session's own events tell new and changed orders.
-        if ((parts & StatePart::Orders) && m_connected)
-            printOrderChanges();
-#endif
     });
     connect(m_store.get(), &AppStore::toastChanged, this, [this] {
         // How the connection at the start ends is told once, by its own line or its failure.
@@ -175,25 +158,15 @@ void HeadlessRunner::watchStore()
         if (toast && !m_recentLogTexts.contains(*toast))
             print(HeadlessLines::notice(*toast));
     });
-#ifndef TARVELLO_HEADLESS_LIVE_SESSION
-    // Fallback: the live session's own events tell the buyers' messages.
-    connect(m_store.get(), &AppStore::incomingMessages, this, [this](const QString& node, const QList<Message>& list) {
-        for (const Message& message : list)
-            if (!message.own)
-                print(HeadlessLines::message(node, message));
-    });
-#endif
 }
 
-#ifdef TARVELLO_HEADLESS_LIVE_SESSION
 void HeadlessRunner::watchLive()
 {
     if (m_live)
         return;
     // Nobody is at a window here: the session keeps the rhythm of an unattended one.
-    auto* live = new LiveSession(*m_store, this);
-    m_live = live;
-    LiveEvents& events = live->events();
+    m_live = new LiveSession(*m_store, this);
+    LiveEvents& events = m_live->events();
     connect(&events, &LiveEvents::newOrder, this, [this](const Order& order) { print(HeadlessLines::newOrder(order)); });
     connect(&events, &LiveEvents::orderChanged, this,
             [this](const Order& before, const Order& after) { print(HeadlessLines::orderChanged(before, after)); });
@@ -212,27 +185,6 @@ void HeadlessRunner::watchLive()
         stop(kFailed);
     });
 }
-#else
-void HeadlessRunner::watchLive()
-{
-    // The store polls by itself; watchStore() already prints what its signals tell.
-}
-
-void HeadlessRunner::printOrderChanges()
-{
-    for (const Order& order : m_store->state().orders) {
-        const auto known = m_orderStatus.constFind(order.id);
-        if (known == m_orderStatus.constEnd()) {
-            print(HeadlessLines::newOrder(order));
-        } else if (*known != order.status) {
-            Order before = order;
-            before.status = *known;
-            print(HeadlessLines::orderChanged(before, order));
-        }
-        m_orderStatus.insert(order.id, order.status);
-    }
-}
-#endif
 
 void HeadlessRunner::printNewLogEntries()
 {

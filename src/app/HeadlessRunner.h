@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -11,6 +10,7 @@
 #include <memory>
 
 class AppStore;
+class LiveSession;
 class SingleInstance;
 
 // Tarvello as a service on an always-on machine: the store, the live session and the automation
@@ -47,11 +47,9 @@ public:
 private:
     static QCoro::Task<> run(QPointer<HeadlessRunner> self);
     void watchStore();
-    // The events of the live session, where there is one apart from the store; see the .cpp.
+    // Makes the live session and prints its events.
     void watchLive();
     void printNewLogEntries();
-    // While the loop is the store's own: new and changed orders found by comparing with the last.
-    void printOrderChanges();
     void print(const QString& line);
     // Ends the run: the state written, and the event loop left with `status`.
     void stop(int status);
@@ -62,14 +60,13 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<AppStore> m_store;
     // The live session, once there is one: a child made in watchLive(), gone before the store.
-    QObject* m_live = nullptr;
+    LiveSession* m_live = nullptr;
     bool m_stopping = false;
     bool m_connected = false;
     // Under systemd the journal stamps every line itself.
     bool m_stampLines = true;
-    // What has been told already: the log entries by identity, each order's status, and the
-    // texts of the last log lines (a toast that repeats one is not told twice).
+    // What has been told already: the log entries by identity, and the texts of the last log
+    // lines (a toast that repeats one is not told twice).
     QSet<QString> m_toldEntries;
-    QHash<QString, QString> m_orderStatus;
     QStringList m_recentLogTexts;
 };

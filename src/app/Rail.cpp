@@ -4,6 +4,7 @@
 #include "app/DemoMark.h"
 #include "app/LogoMark.h"
 #include "app/RailItem.h"
+#include "app/RailLiveStatus.h"
 #include "store/AppStore.h"
 #include "theme/IconButtonStyle.h"
 #include "theme/Palette.h"
@@ -43,6 +44,12 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
                 setHovered(std::nullopt);
         });
     }
+
+    // Under the sections, where the eye finds it: the connection, when it needs the seller.
+    m_liveStatus = new RailLiveStatus(m_store, this);
+    connect(m_liveStatus, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
+    column->addSpacing(kSpacing * 2);
+    column->addWidget(m_liveStatus, 0, Qt::AlignHCenter);
 
     column->addStretch(1);
 

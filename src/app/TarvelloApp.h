@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SingleInstance.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -9,12 +11,14 @@ class AppDelegate;
 class AppStore;
 class BackgroundRunner;
 class DesktopNotifier;
+class LiveSession;
 class MainWindow;
 class QuitSignals;
 class SingleInstance;
 
-// The application object: the one store, the one window bound to it, and the delegate that runs
-// the command-line modes once launching has finished.
+// The application object: the one store, the live session that watches the shop while it is
+// connected, the one window bound to the store, and the delegate that runs the command-line modes
+// once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -26,16 +30,26 @@ public:
     MainWindow& window() const { return *m_window; }
     AppDelegate& delegate() const { return *m_delegate; }
     BackgroundRunner& background() const { return *m_background; }
+    LiveSession& liveSession() const { return *m_live; }
 
     // Shows the window in front (for "--background" only the tray icon) and hands over to the
     // delegate.
     void launch();
-    // A later start of the program brings the window back, also from the background.
+    // A later start of the program applies its request (handOver), also from the background.
     void answerLaterStarts(SingleInstance& instance);
+    // A later start's request: its "--section" and "--theme" apply here, and the window comes
+    // forward (out of the background too) with the launcher's startup id or activation token.
+    void handOver(const SingleInstance::Request& request);
+
+protected:
+    // Key and mouse events, and the window being shown, hidden or minimised, tell the live session
+    // whether someone is at the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList m_arguments;
     std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<LiveSession> m_live;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;

@@ -1,3 +1,4 @@
+#include "app/AccessibleFactories.h"
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -66,6 +68,15 @@ void drawOffscreenWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// An option the program does not know ends it before any window, with the usage and status 2.
+int printUnknown(const QString& argument)
+{
+    const QByteArray bytes = (CommandLine::unknownText(argument) + u'\n' + CommandLine::usage()).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +88,9 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
+    // An unknown option ends every mode alike, before anything starts.
+    if (const std::optional<QString> unknown = CommandLine::unknownArgument(arguments))
+        return printUnknown(*unknown);
     const CommandLine::Mode mode = CommandLine::request(arguments).mode;
     if (mode == CommandLine::Mode::SelfTest || mode == CommandLine::Mode::CheckKey)
         return runCheck(argc, argv);
@@ -84,9 +98,14 @@ int main(int argc, char** argv)
         return runHeadless(argc, argv);
     if (mode == CommandLine::Mode::Shot)
         drawOffscreenWithoutDisplay();
+    // The launcher's startup id and activation token belong to the window that comes forward; the
+    // toolkit takes them from the environment as it starts, so they are read first.
+    const SingleInstance::Request handOver = SingleInstance::Request::fromEnvironment(arguments);
 
     // Before the font thread starts: the environment is changed while no other thread reads it.
     NoSessionBusGuard noSessionBus;
+    // Before any widget, and before the application object, which may start the accessibility bridge.
+    AccessibleFactories::install();
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     nameApplication();
@@ -103,11 +122,14 @@ int main(int argc, char** argv)
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultRuntimeFolder(), Storage::stateFilePath());
-        const SingleInstance::Claim claim = instance->claim();
+        const SingleInstance::Claim claim = instance->claim(handOver);
         if (claim == SingleInstance::Claim::Forwarded)
             return 0;  // the running window has come forward
         if (claim == SingleInstance::Claim::Unanswered) {
-            std::fputs("Tarvello уже запущен, но не отвечает.\n", stderr);
+            // Started from a menu there is no terminal to read: a small window says it too.
+            std::fputs(qPrintable(CommandLine::unansweredText() + u'\n'), stderr);
+            if (QGuiApplication::platformName() != u"offscreen" && QGuiApplication::platformName() != u"minimal")
+                QMessageBox::warning(nullptr, QStringLiteral("Tarvello"), CommandLine::unansweredText());
             return 1;
         }
         if (claim == SingleInstance::Claim::AlreadyRunning) {

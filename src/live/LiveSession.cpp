@@ -1,418 +1,408 @@
-// The store's side of live mode: connecting with a key, the five-second polling while connected,
-// loading and refreshing dialogs and messages, sending, and going back to the demo.
+#include "live/LiveSession.h"
 
 #include "store/AppStore.h"
-#include "store/LiveCalls.h"
+#include "store/LiveRead.h"
 
 #include "common/Clock.h"
-#include "marketplace/Keychain.h"
+#include "common/Random.h"
+#include "marketplace/RequestBudget.h"
 #include "model/Fmt.h"
 
-#include <QSet>
-
 #include <algorithm>
-#include <limits>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString kWarningIcon = QStringLiteral("exclamationmark.triangle.fill");
-
-Chat* findChat(AppState& state, const QString& node)
+// Starts a store reading as a background read of the request budget: the seller's own actions
+// go ahead of it when requests have to wait. Not a coroutine: the scope must end with the
+// reading's synchronous start.
+template <typename... Args>
+QCoro::Task<LiveRead> inBackground(AppStore* store, QCoro::Task<LiveRead> (AppStore::*reading)(Args...), Args... args)
 {
-    for (Chat& chat : state.chats)
-        if (chat.node == node)
-            return &chat;
-    return nullptr;
+    const RequestBudget::BackgroundScope scope;
+    return (store->*reading)(std::move(args)...);
 }
 
-void sortById(QList<Message>& messages)
+QCoro::Task<> raiseInBackground(AppStore* store)
 {
-    std::stable_sort(messages.begin(), messages.end(), [](const Message& a, const Message& b) { return a.id < b.id; });
+    const RequestBudget::BackgroundScope scope;
+    return store->autobumpTick();
 }
 
-std::optional<QString> firstNode(const QList<Chat>& chats)
+qint64 msSince(const QDateTime& from)
 {
-    return chats.isEmpty() ? std::nullopt : std::optional<QString>(chats.constFirst().node);
+    return from.isValid() ? from.msecsTo(Clock::current().now()) : std::numeric_limits<qint64>::max();
 }
 
-// How far before one of the seller's messages the marketplace's copy of it may be dated: the two
-// clocks differ, and the marketplace may write its times to the minute.
-constexpr qint64 kCopyToleranceMs = 10 * 60 * 1000;
-
-// The marketplace's history of a dialog, sorted, with what the seller has just written and the
-// history does not show yet: a second message whose send is still on its way, or one the
-// marketplace refused. Those are the seller's own messages dated no earlier than the history's
-// last one that have no copy in it (same text, own, dated no earlier than the tolerance before).
-// They go after the history with fresh numbers, since a local number means nothing there.
-QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>& local)
+// Whether `every` has passed since `last`, give or take a tenth of the passes' wait: the system's
+// timers may wake a little early, and "every minute" must not slip to every third quiet pass.
+bool due(const QDateTime& last, std::chrono::milliseconds every, bool attended)
 {
-    sortById(history);
-    const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
-    // The copies' times are read once, and a text is compared only where the time fits: a long
-    // history would otherwise cost a text comparison per message of it for every local one.
-    struct Copy {
-        const Message* message;
-        qint64 at;
-    };
-    QList<Copy> copies;
-    for (const Message& message : history)
-        if (message.own)
-            copies.append({&message, Fmt::sortKey(message.at)});
-    QList<Message> kept;
-    for (const Message& message : local) {
-        const qint64 at = Fmt::sortKey(message.at);
-        if (!message.own || at < lastAt)
-            continue;
-        const QString text = message.text.simplified();
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& candidate) {
-            return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
-        });
-        if (copy != copies.end()) {
-            copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
-            continue;
-        }
-        kept.append(message);
-    }
-    qint64 nextId = history.isEmpty() ? 0 : history.constLast().id;
-    for (Message& message : kept) {
-        message.id = ++nextId;
-        history.append(message);
-    }
-    return history;
+    const std::chrono::milliseconds wait = attended ? LiveSession::kPassInUse : LiveSession::kPassUnattended;
+    return msSince(last) >= every.count() - wait.count() / 10;
 }
 
 }  // namespace
 
-// --- connecting ---------------------------------------------------------------------------------
-
-QCoro::Task<> AppStore::connectLive(QString key)
+LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_store(&store)
 {
-    return connectTask(this, std::move(key));
+    m_lastActivity = Clock::current().now();
+    connect(&store, &AppStore::livePollingStarted, this, &LiveSession::start);
+    connect(&store, &AppStore::liveSessionEnded, this, &LiveSession::onSessionEnded);
+    // A disconnect, a demo reset or a new connection under way ends the loop at once; a new
+    // connection that succeeds starts it again.
+    connect(&store, &AppStore::liveModeChanged, this, [this] {
+        if (!m_store)
+            return;
+        const LiveMode::Kind kind = m_store->liveMode().kind;
+        if (m_ended && (kind == LiveMode::Kind::Demo || kind == LiveMode::Kind::Connecting)) {
+            m_ended = false;
+            publishHealth();
+        }
+        if (m_running && kind != LiveMode::Kind::Live)
+            stop();
+    });
 }
 
-QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
+// Loops still asleep hold the session weakly and end when they find it gone.
+LiveSession::~LiveSession() = default;
+
+// --- who is at the window -----------------------------------------------------------------------
+
+void LiveSession::setWindowShown(bool shown)
 {
-    self->setLiveMode(LiveMode::connecting());
-
-    Account account;
-    QList<Chat> chats;
-    std::optional<FunPayError> failure;
-    try {
-        account = co_await LiveCalls::signIn(key);
-        const QString page = co_await LiveCalls::get(QStringLiteral("/chat/"));
-        chats = co_await LiveCalls::parseChats(page);
-    } catch (const FunPayError& error) {
-        failure = error;
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        const QString description = failure->description();
-        self->setLiveMode(LiveMode::error(description));
-        self->setLoginState(LoginState::failed(description));
-        self->notify(description, kWarningIcon, Tint::red);
-        co_return;
-    }
-
-    // The seller's lots and orders are welcome but not required: the connection goes on without them.
-    QList<Lot> lots;
-    try {
-        const QString profile =
-            co_await LiveCalls::get(QStringLiteral("/users/") + QString::number(LiveCalls::userId()) + u'/');
-        lots = co_await LiveCalls::parseLots(profile);
-    } catch (const FunPayError&) {
-    }
-    QList<Order> orders;
-    try {
-        orders = co_await LiveCalls::fetchOrders();
-    } catch (const FunPayError&) {
-    }
-    if (!self)
-        co_return;
-
-    const QList<StatPoint> series = AppStore::series(orders);
-    // A new session: results of live calls from an earlier one no longer apply.
-    ++self->m_sessionGeneration;
-    self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
-                          StatePart::Stats | StatePart::Stock,
-                      [&](AppState& state) {
-                          // The keys the seller queued stay; how many the demo says it issued does not.
-                          if (state.mode == u"demo")
-                              for (Stock& stock : state.stock)
-                                  stock.delivered = 0;
-                          state.mode = QStringLiteral("live");
-                          state.account = account;
-                          state.chats = chats;
-                          state.lots = lots;
-                          state.orders = orders;
-                          state.stats.series = series;
-                      });
-    const bool keepSelection = self->m_selectedChat && std::any_of(chats.cbegin(), chats.cend(), [&](const Chat& chat) {
-                                   return chat.node == *self->m_selectedChat;
-                               });
-    if (!keepSelection)
-        self->setSelectedChat(firstNode(chats));
-
-    const bool keyStored = co_await LiveCalls::keychainSave(LiveCalls::cleanKey(key), Keychain::goldenKeyAccount);
-    if (!self)
-        co_return;
-
-    self->setLiveMode(LiveMode::live(account.username));
-    self->setLoginState(LoginState::ok(account.username + QStringLiteral(" · ID ") + QString::number(account.id) +
-                                       QStringLiteral(" · ") + Fmt::money(account.balance)));
-    self->persist();
-    self->startLivePolling();
-
-    if (const std::optional<QString> selected = self->m_selectedChat) {
-        co_await self->ensureMessages(*selected, true);
-        if (!self)
-            co_return;
-    }
-    if (keyStored)
-        self->notify(QStringLiteral("Подключено: ") + account.username, QStringLiteral("bolt.fill"), Tint::green);
-    else
-        self->notify(QStringLiteral("Подключено, но ключ не сохранился в системном хранилище паролей"),
-            QStringLiteral("key.fill"), Tint::amber);
+    const bool was = attended();
+    // Someone brought the window back: that is someone at it.
+    if (shown && !m_windowShown)
+        m_lastActivity = Clock::current().now();
+    m_windowShown = shown;
+    attentionChanged(was);
 }
 
-// --- polling ------------------------------------------------------------------------------------
-
-void AppStore::startLivePolling()
+void LiveSession::noteActivity()
 {
-    // A newer generation ends the loop that is running, at its next wake-up.
-    const quint64 generation = ++m_liveGeneration;
-    m_lastAutoRaiseAt = Clock::current().now();
-    pollLoop(this, generation);
+    const bool was = attended();
+    m_lastActivity = Clock::current().now();
+    attentionChanged(was);
 }
 
-QCoro::Task<> AppStore::pollLoop(QPointer<AppStore> self, quint64 generation)
+bool LiveSession::attended() const
 {
-    const auto current = [&] { return self && self->m_liveGeneration == generation; };
-    qint64 pass = 0;
+    return m_windowShown && msSince(m_lastActivity) < kIdleAfter.count();
+}
+
+void LiveSession::attentionChanged(bool wasAttended)
+{
+    const bool now = attended();
+    if (now == wasAttended)
+        return;
+    // Someone is back during a long quiet wait: the quick rhythm starts from here rather than at
+    // the end of that wait. A wait after a failure is not cut short.
+    if (now && m_running && m_asleep && m_quietWait) {
+        ++m_generation;
+        run(this, m_generation);
+        return;
+    }
+    publishHealth();
+}
+
+// --- the loop -----------------------------------------------------------------------------------
+
+void LiveSession::start()
+{
+    const QDateTime now = Clock::current().now();
+    m_running = true;
+    m_passes = 0;
+    m_failures = 0;
+    m_retryAt.reset();
+    m_lastGoodPass = now;  // the connection has just read everything
+    m_sessionStart = now;
+    // The connection has just read the list, the orders and the open dialog.
+    m_lastListAt = now;
+    m_lastOrdersAt = now;
+    m_ordersDue = false;
+    m_probeList = false;
+    m_ended = false;
+    m_seen.clear();
+    m_storeSession = m_store ? m_store->liveSessionId() : 0;
+    ++m_generation;
+    run(this, m_generation);
+}
+
+void LiveSession::stop()
+{
+    ++m_generation;
+    m_running = false;
+    m_asleep = false;
+    m_failures = 0;
+    m_retryAt.reset();
+    publishHealth();
+}
+
+void LiveSession::onSessionEnded()
+{
+    // The store says so only for a live session; its mode change may have stopped the loop already.
+    stop();
+    m_ended = true;
+    publishHealth();
+    if (m_store)
+        Q_EMIT m_events.sessionEnded(m_store->liveMode().text);
+}
+
+bool LiveSession::current(quint64 generation) const
+{
+    return m_generation == generation && m_store;
+}
+
+bool LiveSession::dataReplaced() const
+{
+    return m_store && m_store->liveSessionId() != m_storeSession;
+}
+
+std::chrono::milliseconds LiveSession::backoffBase(int failures)
+{
+    if (failures <= 0)
+        return 0ms;
+    const int doublings = std::min(failures - 1, 10);
+    return std::min<std::chrono::milliseconds>(kFirstBackoff * (qint64(1) << doublings), kLongestBackoff);
+}
+
+std::chrono::milliseconds LiveSession::backoff(int failures)
+{
+    const qint64 base = backoffBase(failures).count();
+    return std::chrono::milliseconds(Random::current().between(base * 8 / 10, base * 12 / 10));
+}
+
+std::chrono::milliseconds LiveSession::beginWait()
+{
+    const bool quiet = m_failures == 0 && !attended();
+    const std::chrono::milliseconds wait = m_failures > 0 ? m_backoff : quiet ? kPassUnattended : kPassInUse;
+    m_asleep = true;
+    m_quietWait = quiet;
+    m_wakeAt = Clock::current().now().addMSecs(wait.count());
+    publishHealth();
+    Q_EMIT asleep();
+    return wait;
+}
+
+QCoro::Task<> LiveSession::run(QPointer<LiveSession> self, quint64 generation)
+{
     for (;;) {
-        if (!current())
+        co_await Clock::current().sleep(self->beginWait());
+        if (!self || !self->current(generation))
             co_return;
-        co_await Clock::current().sleep(5s);
-        if (!current() || !self->m_liveMode.isLive())
+        self->m_asleep = false;
+        if (!self->m_store->liveMode().isLive() || self->dataReplaced()) {
+            self->stop();
             co_return;
-        co_await self->pollActiveChat();
-        if (!current())
+        }
+        QString reason;
+        const PassEnd end = co_await pass(self, generation, &reason);
+        if (!self || !self->current(generation))
             co_return;
-        if (++pass % 3 == 0) {
-            co_await self->refreshChatList();
-            if (!current())
+        if (self->dataReplaced()) {
+            self->stop();
+            co_return;
+        }
+        self->finishPass(end, reason);
+        if (end == PassEnd::Stopped)
+            co_return;
+        if (end == PassEnd::Reached) {
+            // Raising belongs to a pass that got through; while the marketplace is out of reach
+            // it would only add to the failures.
+            co_await raiseInBackground(self->m_store);
+            if (!self || !self->current(generation))
                 co_return;
         }
-        co_await self->autobumpTick();
     }
 }
 
-QCoro::Task<> AppStore::pollActiveChat()
+std::optional<LiveSession::PassEnd> LiveSession::verdict(const LiveRead& read, QString* reason)
 {
-    return pollActiveChatTask(this);
+    switch (read.outcome) {
+    case LiveRead::Outcome::Done:
+    case LiveRead::Outcome::Skipped:
+    case LiveRead::Outcome::Failed:  // the marketplace is there; the next pass tries again
+        return std::nullopt;
+    case LiveRead::Outcome::Unreachable:
+        *reason = read.failure;
+        m_probeList = read.status == 403;
+        return PassEnd::Unreachable;
+    case LiveRead::Outcome::SessionEnded: return PassEnd::Stopped;
+    }
+    return std::nullopt;
 }
 
-QCoro::Task<> AppStore::pollActiveChatTask(QPointer<AppStore> self)
+QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, quint64 generation, QString* reason)
 {
-    if (!self || !self->m_liveMode.isLive() || !self->m_selectedChat)
-        co_return;
-    const quint64 session = self->m_sessionGeneration;
-    const QString node = *self->m_selectedChat;
-    qint64 lastId = 0;
-    for (const Message& message : self->m_state.messages.value(node))
-        lastId = std::max(lastId, message.id);
+    const auto gone = [&] {
+        return !self || !self->current(generation) || !self->m_store->liveMode().isLive() || self->dataReplaced();
+    };
+    AppStore* store = self->m_store;
+    ++self->m_passes;
+    const bool attended = self->attended();
+    const bool probe = self->m_probeList;
+    self->m_probeList = false;
+    bool listDue =
+        probe || (attended && self->m_passes % kListEveryInUse == 0) || due(self->m_lastListAt, kListAtLeast, attended);
+    QList<Chat> changed;
 
+    // After a refusal (403) the list goes first: the site's guard refuses that way, and so may a
+    // site that no longer takes the key; a sign-in page instead of the list tells which.
+    const auto readList = [&]() -> QCoro::Task<std::optional<PassEnd>> {
+        const LiveRead list = co_await inBackground(store, &AppStore::refreshChatList);
+        if (gone())
+            co_return PassEnd::Stopped;
+        if (const auto end = self->verdict(list, reason))
+            co_return end;
+        self->m_lastListAt = Clock::current().now();
+        changed = list.changed;
+        listDue = false;
+        co_return std::nullopt;
+    };
+    if (probe) {
+        QCoro::Task<std::optional<PassEnd>> first = readList();
+        if (const auto end = co_await std::move(first))
+            co_return *end;
+    }
+
+    // The open dialog.
+    if (const std::optional<QString> open = store->selectedChat()) {
+        const qint64 seen = self->seenIn(*open);
+        const LiveRead poll = co_await inBackground(store, &AppStore::pollActiveChat);
+        if (gone())
+            co_return PassEnd::Stopped;
+        if (const auto end = self->verdict(poll, reason))
+            co_return *end;
+        self->announce(*open, self->news(*open, poll.arrived, seen));
+    }
+
+    if (listDue) {
+        QCoro::Task<std::optional<PassEnd>> again = readList();
+        if (const auto end = co_await std::move(again))
+            co_return *end;
+    }
+
+    // Each dialog whose line changed away from the window: one reading of its history.
+    for (const Chat& chat : std::as_const(changed)) {
+        const qint64 seen = self->seenIn(chat.node);
+        const LiveRead history = co_await inBackground(store, &AppStore::readDialog, chat.node);
+        if (gone())
+            co_return PassEnd::Stopped;
+        if (const auto end = self->verdict(history, reason))
+            co_return *end;
+        self->announce(chat.node, self->news(chat.node, history.history, seen));
+    }
+
+    if (self->m_ordersDue || due(self->m_lastOrdersAt, attended ? kOrdersInUse : kOrdersUnattended, attended)) {
+        const LiveRead orders = co_await inBackground(store, &AppStore::refreshOrders);
+        if (gone())
+            co_return PassEnd::Stopped;
+        if (const auto end = self->verdict(orders, reason))
+            co_return *end;
+        self->m_ordersDue = false;
+        self->m_lastOrdersAt = Clock::current().now();
+        self->announceOrders(orders);
+    }
+    co_return PassEnd::Reached;
+}
+
+void LiveSession::finishPass(PassEnd end, const QString& reason)
+{
+    const QDateTime now = Clock::current().now();
+    switch (end) {
+    case PassEnd::Reached:
+        m_lastGoodPass = now;
+        m_retryAt.reset();
+        if (m_failures > 0) {
+            m_failures = 0;
+            publishHealth();
+            Q_EMIT m_events.reachable();
+        }
+        break;
+    case PassEnd::Unreachable:
+        ++m_failures;
+        m_backoff = backoff(m_failures);
+        m_retryAt = now.addMSecs(m_backoff.count());
+        publishHealth();
+        Q_EMIT m_events.unreachable(m_failures, m_backoff.count(), reason);
+        break;
+    case PassEnd::Stopped: break;
+    }
+}
+
+void LiveSession::publishHealth()
+{
+    if (!m_store)
+        return;
+    LiveHealth health;
+    health.sessionEnded = m_ended;
+    if (m_running) {
+        health.lastGoodPass = m_lastGoodPass;
+        health.retryAt = m_failures > 0 ? m_retryAt : std::nullopt;
+        health.failures = m_failures;
+        health.attended = attended();
+        health.rhythm = health.attended
+                            ? QStringLiteral("чат раз в 5 с, список диалогов раз в 15 с, сделки раз в 2 мин")
+                            : QStringLiteral("никого нет у окна: чат раз в 30 с, список и сделки раз в минуту");
+    }
+    m_store->setLiveHealth(health);
+}
+
+// --- what is new --------------------------------------------------------------------------------
+
+qint64 LiveSession::seenIn(const QString& node) const
+{
+    qint64 seen = m_seen.value(node, 0);
+    // What the state already holds from the marketplace is not news. The seller's own messages
+    // are left out: one still on its way carries a stand-in number.
+    if (m_store) {
+        for (const Message& message : m_store->state().messages.value(node))
+            if (!message.own)
+                seen = std::max(seen, message.id);
+    }
+    return seen;
+}
+
+QList<Message> LiveSession::news(const QString& node, const QList<Message>& messages, qint64 seenBefore)
+{
+    const qint64 since = m_sessionStart.toMSecsSinceEpoch() - kClockSlack.count();
     QList<Message> fresh;
-    try {
-        fresh = co_await LiveCalls::poll(node, lastId);
-    } catch (const FunPayError&) {
-        co_return;  // the next pass tries again
+    qint64 newest = seenBefore;
+    for (const Message& message : messages) {
+        newest = std::max(newest, message.id);
+        // Written before the session began: it was waiting there, it did not just arrive.
+        if (message.own || message.id <= seenBefore || Fmt::sortKey(message.at) < since)
+            continue;
+        fresh.append(message);
     }
-    if (!self || !self->sameSession(session) || fresh.isEmpty())
-        co_return;
+    m_seen.insert(node, newest);
+    return fresh;
+}
 
-    QList<Message> arrived;
-    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        QList<Message> merged = state.messages.value(node);
-        QSet<qint64> known;
-        for (const Message& message : merged)
-            known.insert(message.id);
-        for (const Message& message : fresh) {
-            if (!known.contains(message.id)) {
-                known.insert(message.id);
-                merged.append(message);
-                if (!message.own)
-                    arrived.append(message);
-            }
+void LiveSession::announce(const QString& node, const QList<Message>& messages)
+{
+    if (messages.isEmpty())
+        return;
+    // The marketplace writes into the dialog when an order is paid or changes: the orders
+    // follow in this pass.
+    if (std::any_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.kind == u"order"; }))
+        m_ordersDue = true;
+    Q_EMIT m_events.incomingMessages(node, messages);
+}
+
+void LiveSession::announceOrders(const LiveRead& read)
+{
+    for (const Order& order : read.added) {
+        if (order.status == u"paid" && m_store) {
+            const QString text =
+                QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") + Fmt::money(order.price);
+            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title);
+            m_store->notify(text, QStringLiteral("cart.fill"), Tint::green);
         }
-        sortById(merged);
-        state.messages.insert(node, merged);
-        if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
-            chat->lastMessage = merged.constLast().text;
-            chat->lastAt = merged.constLast().at;
-            chat->unread = 0;
-        }
-    });
-    self->persist();
-    if (!arrived.isEmpty())
-        Q_EMIT self->incomingMessages(node, arrived);
-}
-
-QCoro::Task<> AppStore::refreshChatList()
-{
-    return refreshChatListTask(this);
-}
-
-QCoro::Task<> AppStore::refreshChatListTask(QPointer<AppStore> self)
-{
-    if (!self || !self->m_liveMode.isLive())
-        co_return;
-    const quint64 session = self->m_sessionGeneration;
-    QList<Chat> fresh;
-    try {
-        fresh = co_await LiveCalls::parseChats(co_await LiveCalls::get(QStringLiteral("/chat/")));
-    } catch (const FunPayError&) {
-        co_return;
+        Q_EMIT m_events.newOrder(order);
     }
-    if (!self || !self->sameSession(session))
-        co_return;
-
-    const std::optional<QString> selected = self->m_selectedChat;
-    QList<Chat> unseen;  // dialogs other than the open one with a new unread line
-    self->modifyState(StatePart::Chats, [&](AppState& state) {
-        for (const Chat& incoming : fresh) {
-            Chat* known = findChat(state, incoming.node);
-            if (incoming.unread > 0 && selected != incoming.node &&
-                (!known || known->lastAt != incoming.lastAt || known->lastMessage != incoming.lastMessage))
-                unseen.append(incoming);
-            if (known) {
-                known->lastMessage = incoming.lastMessage;
-                known->lastAt = incoming.lastAt;
-                known->unread = selected == incoming.node ? 0 : incoming.unread;
-                known->name = incoming.name;
-            } else {
-                state.chats.append(incoming);
-            }
-        }
-    });
-    self->persist();
-    for (const Chat& chat : unseen)
-        Q_EMIT self->incomingMessages(chat.node, {Message{0, 0, chat.name, chat.lastMessage, chat.lastAt, false}});
-}
-
-// --- messages -----------------------------------------------------------------------------------
-
-QCoro::Task<> AppStore::ensureMessages(QString node, bool force)
-{
-    return ensureMessagesTask(this, std::move(node), force);
-}
-
-QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node, bool force)
-{
-    if (!self || !self->m_liveMode.isLive())
-        co_return;
-    if (!force && !self->m_state.messages.value(node).isEmpty())
-        co_return;
-    const quint64 session = self->m_sessionGeneration;
-
-    QList<Message> list;
-    std::optional<FunPayError> failure;
-    try {
-        list = co_await LiveCalls::history(node);
-    } catch (const FunPayError& error) {
-        failure = error;
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        self->notify(QStringLiteral("История: ") + failure->description(), kWarningIcon, Tint::amber);
-        co_return;
-    }
-    if (!self->sameSession(session))
-        co_return;
-
-    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, list);
-        if (Chat* chat = findChat(state, node)) {
-            if (!list.isEmpty()) {
-                chat->lastMessage = list.constLast().text;
-                chat->lastAt = list.constLast().at;
-            }
-            chat->unread = 0;
-        }
-    });
-    self->persist();
-}
-
-QCoro::Task<> AppStore::transmitMessage(QString node, QString text)
-{
-    return transmitTask(this, std::move(node), std::move(text));
-}
-
-QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QString text)
-{
-    const LiveActionScope scope(self);
-    const quint64 session = self->m_sessionGeneration;
-    std::optional<FunPayError> failure;
-    try {
-        co_await LiveCalls::send(node, text);
-    } catch (const FunPayError& error) {
-        failure = error;
-    }
-    if (!self || !self->sameSession(session))
-        co_return;
-    if (failure) {
-        self->notify(QStringLiteral("Не отправлено: ") + failure->description(), kWarningIcon, Tint::red);
-        co_return;  // the local message stays
-    }
-
-    QList<Message> list;
-    try {
-        list = co_await LiveCalls::history(node);
-    } catch (const FunPayError&) {
-        co_return;  // sent; the local copy stands in until the next reading
-    }
-    if (!self || !self->sameSession(session))
-        co_return;
-
-    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, list);
-        if (Chat* chat = findChat(state, node)) {
-            if (list.isEmpty()) {
-                chat->lastMessage = text;
-            } else {
-                chat->lastMessage = list.constLast().text;
-                chat->lastAt = list.constLast().at;
-            }
-        }
-    });
-    self->persist();
-}
-
-// --- back to the demo ---------------------------------------------------------------------------
-
-void AppStore::disconnectLive()
-{
-    ++m_liveGeneration;
-    ++m_sessionGeneration;
-    // Price saves still waiting are for the marketplace that is left now.
-    for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
-        ++it.value();
-    setLiveMode(LiveMode::demo());
-    if (std::optional<AppState> demo = loadDemoState()) {
-        // The seller's own work survives the switch; the marketplace's data does not.
-        demo->settings = m_state.settings;
-        demo->templates = m_state.templates;
-        demo->rules = m_state.rules;
-        demo->stock = m_state.stock;
-        replaceState(std::move(*demo));
-    }
-    setSelectedChat(firstNode(m_state.chats));
-    setLoginState(LoginState::idle());
-    notify(QStringLiteral("Демо-режим"), QStringLiteral("wand.and.stars"), Tint::blue);
-    persist();
+    for (const auto& [before, after] : read.statusChanged)
+        Q_EMIT m_events.orderChanged(before, after);
 }

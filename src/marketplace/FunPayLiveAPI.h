@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayError.h"
 #include "marketplace/OffThread.h"
+#include "marketplace/RequestBudget.h"
 #include "model/AppState.h"
 
 #include <QCoroTask>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FormFields;
@@ -125,6 +127,8 @@ public:
     QString balanceText() const { return m_balanceText; }
     const QList<RaiseGroup>& raiseGroups() const { return m_raiseGroups; }
     const QStringList& categoryNodes() const { return m_categoryNodes; }
+    // The gate every request of this connection waits at (see RequestBudget).
+    RequestBudget& budget() { return m_budget; }
 
 private:
     // A bare instance that only reads: a worker's own, so a reader never touches the shared one.
@@ -147,7 +151,7 @@ private:
     template <typename Result>
     QCoro::Task<Result> readPageWith(QString path, std::function<Result(const QString&)> reader);
     // The reading part of get(): the page's text, or the failure get() reports.
-    static QString pageText(const QByteArray& body);
+    static QString pageText(QByteArray body);
     // The request part of postForm(): the body of an answer whose status passed.
     QCoro::Task<QByteArray> post(QString path, QString body);
     QString runnerBody(const QString& objects, const QString& request) const;
@@ -176,6 +180,7 @@ private:
     QString m_balanceText;
     QList<RaiseGroup> m_raiseGroups;
     QStringList m_categoryNodes;
+    RequestBudget m_budget;
 };
 
 template <typename Reader>
@@ -189,8 +194,9 @@ QCoro::Task<std::invoke_result_t<Reader&, const QString&>> FunPayLiveAPI::readPa
 template <typename Result>
 QCoro::Task<Result> FunPayLiveAPI::readPageWith(QString path, std::function<Result(const QString&)> reader)
 {
-    const QByteArray body = co_await fetch(std::move(path));
-    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice.
-    const auto read = [body, reader] { return reader(pageText(body)); };
+    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice. Every copy of
+    // it shares the one body, which the reading takes out and lets go of once it is text.
+    const auto body = std::make_shared<QByteArray>(co_await fetch(std::move(path)));
+    const auto read = [body, reader] { return reader(pageText(std::exchange(*body, QByteArray()))); };
     co_return co_await OffThread::read(read);
 }

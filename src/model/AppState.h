@@ -134,6 +134,22 @@ struct Message {
     QString at;
     bool own = false;
     QString kind = QStringLiteral("text");  // "text", "order", "system"
+    // How far a message the seller wrote here has got. Every message the marketplace's history
+    // holds, and every message of the demo, is Delivered; the others are the seller's own, kept
+    // in the dialog until the history holds them.
+    enum class Delivery {
+        Delivered,  // in the history (or never to be sent: the demo)
+        Sending,    // on its way to the marketplace
+        Sent,       // taken by the marketplace; its copy not yet read back
+        Failed,     // not taken: kept until it is sent again or deleted
+    };
+    Delivery delivery = Delivery::Delivered;
+
+    // The seller's own message that only this program holds so far.
+    bool isLocal() const { return delivery != Delivery::Delivered; }
+    // "sending", "sent", "failed"; empty for Delivered, which the file leaves out.
+    static QString rawText(Delivery delivery);
+    static std::optional<Delivery> deliveryFromRaw(const QString& raw);
 
     bool operator==(const Message&) const = default;
 };
@@ -242,7 +258,11 @@ struct LogEntry {
 };
 
 struct AppState {
-    qint64 version = 1;
+    // The version of the file this build writes. A file of a higher one holds what this build
+    // does not know and would drop on its next save.
+    static constexpr qint64 kVersion = 1;
+
+    qint64 version = kVersion;
     QString mode = QStringLiteral("demo");
     Account account;
     Settings settings;

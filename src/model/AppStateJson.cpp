@@ -62,6 +62,8 @@ void writeMessage(JsonWriter& w, const Message& m)
     w.beginObject();
     w.field("id"_L1, m.id).field("authorId"_L1, m.authorId).field("author"_L1, m.author).field("text"_L1, m.text);
     w.field("at"_L1, m.at).field("own"_L1, m.own).field("kind"_L1, m.kind);
+    if (m.isLocal())
+        w.field("delivery"_L1, Message::rawText(m.delivery));
     w.endObject();
 }
 

@@ -174,21 +174,42 @@ QString time(const QString& text)
     return russian().toString(local, QStringLiteral("d MMM, HH:mm"));
 }
 
-QString relative(const QString& text)
+namespace {
+
+struct Age {
+    QString text;
+    bool counted = false;  // a number of minutes, hours or days, which " назад" may follow
+};
+
+Age age(const QString& text)
 {
     const auto instant = parse(text);
     if (!instant)
         return {};
     const qint64 seconds = instant->secsTo(Clock::current().now());
     if (seconds < 60)
-        return QStringLiteral("только что");
+        return {QStringLiteral("только что")};
     if (seconds < 3600)
-        return QString::number(seconds / 60) + QStringLiteral(" мин");
+        return {QString::number(seconds / 60) + QStringLiteral(" мин"), true};
     if (seconds < 86400)
-        return QString::number(seconds / 3600) + QStringLiteral(" ч");
+        return {QString::number(seconds / 3600) + QStringLiteral(" ч"), true};
     if (seconds < 172800)
-        return QStringLiteral("вчера");
-    return QString::number(seconds / 86400) + QStringLiteral(" дн");
+        return {QStringLiteral("вчера")};
+    return {QString::number(seconds / 86400) + QStringLiteral(" дн"), true};
+}
+
+}  // namespace
+
+QString relative(const QString& text)
+{
+    return age(text).text;
+}
+
+QString ago(const QString& text)
+{
+    // "5 мин назад", but "только что" and "вчера" as they are, and nothing for no date.
+    const Age a = age(text);
+    return a.counted ? a.text + QStringLiteral(" назад") : a.text;
 }
 
 QString dayShort(const QString& text)

@@ -36,5 +36,8 @@ QString groupDigits(qint64 n);
 QString plural(qint64 n, const QString& one, const QString& few, const QString& many);
 // The number and its noun, as the texts write counts: "1 лот", "4 лота", "12 лотов".
 QString count(qint64 n, const QString& one, const QString& few, const QString& many);
+// An age as a phrase of its own: relative() with " назад" after a number of minutes, hours or
+// days ("5 мин назад"); "только что" and "вчера" stand alone, an unreadable date gives nothing.
+QString ago(const QString& text);
 
 }  // namespace Fmt

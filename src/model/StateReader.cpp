@@ -286,9 +286,25 @@ bool chat(JsonReader& r, Shared& shared, Chat& c)
                    });
 }
 
+// A message's delivery, written only for the seller's messages not yet in the marketplace's
+// history. A state this build does not know is the tree's to refuse.
+bool delivery(JsonReader& r, Message& m)
+{
+    std::optional<QString> raw;
+    if (!optionalText(r, raw))
+        return false;
+    if (!raw)
+        return true;
+    const std::optional<Message::Delivery> known = Message::deliveryFromRaw(*raw);
+    if (!known)
+        return false;
+    m.delivery = *known;
+    return true;
+}
+
 bool message(JsonReader& r, Shared& shared, Message& m)
 {
-    return members(r, {"id", "authorId", "author", "text", "at", "own", "kind"}, 0, [&](size_t i) {
+    return members(r, {"id", "authorId", "author", "text", "at", "own", "kind", "delivery"}, 1u << 7, [&](size_t i) {
         switch (i) {
         case 0: return integer(r, m.id);
         case 1: return integer(r, m.authorId);
@@ -296,7 +312,8 @@ bool message(JsonReader& r, Shared& shared, Message& m)
         case 3: return text(r, m.text);
         case 4: return shared.at.read(r, m.at);
         case 5: return boolean(r, m.own);
-        default: return shared.kind.read(r, m.kind);
+        case 6: return shared.kind.read(r, m.kind);
+        default: return delivery(r, m);
         }
     });
 }

@@ -212,8 +212,17 @@ Chat decodeChat(const Decoder& d, const QJsonObject& o)
 
 Message decodeMessage(const Decoder& d, const QJsonObject& o)
 {
-    return Message{d.integer(o, "id"), d.integer(o, "authorId"), d.text(o, "author"), d.text(o, "text"),
-                   d.text(o, "at"),    d.boolean(o, "own"),      d.text(o, "kind")};
+    Message message{d.integer(o, "id"), d.integer(o, "authorId"), d.text(o, "author"), d.text(o, "text"),
+                    d.text(o, "at"),    d.boolean(o, "own"),      d.text(o, "kind")};
+    // Only the seller's messages not yet in the marketplace's history carry it; without it (every
+    // other message, and every file of an older build) a message is delivered.
+    if (const std::optional<QString> delivery = d.optionalText(o, "delivery")) {
+        const std::optional<Message::Delivery> known = Message::deliveryFromRaw(*delivery);
+        if (!known)
+            throw DecodeError{QStringLiteral("message %1.delivery (not a delivery state)").arg(message.id)};
+        message.delivery = *known;
+    }
+    return message;
 }
 
 Order decodeOrder(const Decoder& d, const QJsonObject& o)

@@ -3,6 +3,8 @@
 #include "marketplace/FunPayError.h"
 #include "model/AppState.h"
 #include "store/ComposerDrafts.h"
+#include "store/LiveHealth.h"
+#include "store/LiveRead.h"
 #include "store/StoreTypes.h"
 #include "store/TemplatePlaceholders.h"
 
@@ -19,6 +21,9 @@
 #include <optional>
 
 class StateWriter;
+namespace Storage {
+enum class ReadOutcome;
+}
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
@@ -57,6 +62,14 @@ public:
     void setOrderFilter(OrderFilter filter);
     void setSearch(const QString& text);
     void setComposer(const QString& text);
+    // The longest message the composer takes, counted in UTF-16 units as texts are everywhere
+    // here, and the length from which the composer shows what is left. Beyond a few thousand
+    // lines a message only burdens the window and the state file.
+    static constexpr qsizetype kComposerMaxLength = 20000;
+    static constexpr qsizetype kComposerCountFrom = 18000;
+    // `text` cut to what the composer takes (or to `room`, what is left of it), never between the
+    // halves of a character.
+    static QString fitComposer(const QString& text, qsizetype room = kComposerMaxLength);
     void setShowOrder(std::optional<Order> order);
     // Opening an editor sets the record and shows the sheet; closing clears both.
     void openRuleEditor(std::optional<Rule> rule);
@@ -104,6 +117,9 @@ public:
     void insertTemplate(const Template& templ);
     void insertTemplate(int index);
     void simulateIncoming();
+    // A message the marketplace did not take: sent again (live only), or taken out of the dialog.
+    void retryMessage(const QString& node, qint64 id);
+    void deleteMessage(const QString& node, qint64 id);
 
     // Lots.
     void toggleLot(const QString& id);
@@ -130,14 +146,30 @@ public:
     // break, trimmed of spaces and tabs, blank lines dropped. The stock editor counts with it.
     static QStringList stockKeys(const QString& text);
 
-    // Live mode.
+    // Live mode. The polling loop is the live session's (live/LiveSession): the store connects,
+    // reads and merges when it is asked, and says what each reading came to.
     QCoro::Task<> connectLive(QString key);
+    // Announces livePollingStarted(); the automatic raise interval runs from now.
     void startLivePolling();
-    QCoro::Task<> pollActiveChat();
-    QCoro::Task<> refreshChatList();
+    QCoro::Task<LiveRead> pollActiveChat();
+    QCoro::Task<LiveRead> refreshChatList();
     QCoro::Task<> ensureMessages(QString node, bool force);
-    QCoro::Task<> transmitMessage(QString node, QString text);
+    // Sends the seller's message `id` of the dialog, marking it sent or failed.
+    QCoro::Task<> transmitMessage(QString node, qint64 id);
     void disconnectLive();
+    // One dialog's history read again (a dialog whose line changed while it was not open), and the
+    // orders page merged by id: new orders in front, the page's status, the seller's own fields kept.
+    QCoro::Task<LiveRead> readDialog(QString node);
+    QCoro::Task<LiveRead> refreshOrders();
+    // Which data live results belong to: moved on by a connection, a disconnect and a demo reset.
+    quint64 liveSessionId() const { return m_sessionGeneration; }
+    // The live session's account of the connection, for the rail and the settings screen.
+    const LiveHealth& liveHealth() const { return m_liveHealth; }
+    void setLiveHealth(LiveHealth health);
+    // Requests that left for the marketplace in the last minute, all of the program's together.
+    int requestsInLastMinute() const;
+    // An entry at the front of the automation log, dated now, and a save.
+    void log(const QString& kind, const QString& text);
 
     // Demo reset and backup.
     void resetDemo();
@@ -254,10 +286,12 @@ Q_SIGNALS:
     void sheetsChanged();
     void loginStateChanged();
     void liveModeChanged();
-    // The live poll found messages the seller has not seen (never the seller's own): new ones of
-    // the open dialog, or the newest line of a listed dialog that has new unread messages.
-    void incomingMessages(const QString& node, const QList<Message>& messages);
     void bulkProgressChanged();
+    // A connection succeeded: the live session starts its loop.
+    void livePollingStarted();
+    // The marketplace ended the live session; liveMode says so, and nothing more is sent.
+    void liveSessionEnded();
+    void liveHealthChanged();
 
 protected:
     // Applies `edit` to the state and announces the parts it touched. Every action goes through it.
@@ -284,17 +318,21 @@ private:
     static QCoro::Task<> sendOrderAction(QPointer<AppStore> self, QString id, QString action);
     static QCoro::Task<> autobumpTask(QPointer<AppStore> self);
     static QCoro::Task<> connectTask(QPointer<AppStore> self, QString key);
-    static QCoro::Task<> pollLoop(QPointer<AppStore> self, quint64 generation);
-    static QCoro::Task<> pollActiveChatTask(QPointer<AppStore> self);
-    static QCoro::Task<> refreshChatListTask(QPointer<AppStore> self);
+    static QCoro::Task<LiveRead> pollActiveChatTask(QPointer<AppStore> self);
+    static QCoro::Task<LiveRead> refreshChatListTask(QPointer<AppStore> self);
+    static QCoro::Task<LiveRead> readDialogTask(QPointer<AppStore> self, QString node);
+    static QCoro::Task<LiveRead> refreshOrdersTask(QPointer<AppStore> self);
     static QCoro::Task<> ensureMessagesTask(QPointer<AppStore> self, QString node, bool force);
-    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, qint64 id);
     static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
+    // The marketplace no longer takes the key: live mode ends in an error that says so.
+    void endLiveSession();
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
-    void keepBrokenStateFile();
+    void keepBrokenStateFile(Storage::ReadOutcome problem);
+    void keepNewerStateFile(qint64 version);
     // Keeps the state as it stands now beside the state file as "state.json.<label>-<UTC time>",
     // before the whole state is replaced. False, with the seller told, when it cannot.
     bool keepCurrentStateAside(const QString& label);
@@ -346,12 +384,13 @@ private:
     // generation outdated does nothing.
     quint64 m_saveGeneration = 0;
     quint64 m_toastGeneration = 0;
-    quint64 m_liveGeneration = 0;
     QHash<QString, quint64> m_priceGeneration;
     std::optional<QDateTime> m_lastAutoRaiseAt;
     // Which data live results belong to: moved on by a new connection, a disconnect and a demo reset.
     quint64 m_sessionGeneration = 0;
     int m_liveActionsInFlight = 0;
+    LiveHealth m_liveHealth;
+    bool m_watchingSessionEnd = false;
 
     // Every change moves the revision on; the file holds m_writtenRevision.
     quint64 m_revision = 0;

@@ -1,7 +1,10 @@
 #include "store/LiveCalls.h"
 
+#include "marketplace/FunPayClient.h"
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/Keychain.h"
+#include "marketplace/OffThread.h"
+#include "marketplace/RequestBudget.h"
 
 namespace LiveCalls {
 
@@ -10,6 +13,35 @@ FunPayLiveAPI& api()
 {
     return FunPayLiveAPI::shared();
 }
+
+void noteFailure(const FunPayError& error)
+{
+    if (RequestBudget::endsSession(error))
+        endSession();
+}
+
+// The call's result, or its failure after a session end has closed the budget.
+template <typename T>
+QCoro::Task<T> watched(QCoro::Task<T> call)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const FunPayError& error) {
+        noteFailure(error);
+        throw;
+    }
+}
+
+QCoro::Task<> watchedVoid(QCoro::Task<> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (const FunPayError& error) {
+        noteFailure(error);
+        throw;
+    }
+}
+
 }  // namespace
 
 QString cleanKey(const QString& key)
@@ -19,7 +51,9 @@ QString cleanKey(const QString& key)
 
 QCoro::Task<Account> signIn(QString key)
 {
-    co_return co_await api().signIn(std::move(key));
+    // A new sign-in is the seller connecting again: requests may leave once more.
+    api().budget().open();
+    co_return co_await watched(api().signIn(std::move(key)));
 }
 
 qint64 userId()
@@ -29,7 +63,7 @@ qint64 userId()
 
 QCoro::Task<QString> get(QString path)
 {
-    co_return co_await api().get(std::move(path));
+    co_return co_await watched(api().get(std::move(path)));
 }
 
 QCoro::Task<QList<Chat>> parseChats(QString html)
@@ -52,47 +86,93 @@ QCoro::Task<QList<Lot>> parseLots(QString html)
 
 QCoro::Task<QList<Order>> fetchOrders()
 {
-    co_return co_await api().fetchOrders();
+    co_return co_await watched(api().fetchOrders());
 }
 
 QCoro::Task<QList<Message>> history(QString node)
 {
-    co_return co_await api().history(std::move(node), std::nullopt);
+    co_return co_await watched(api().history(std::move(node), std::nullopt));
 }
 
 QCoro::Task<QList<Message>> poll(QString node, qint64 lastId)
 {
-    co_return co_await api().poll(std::move(node), lastId);
+    co_return co_await watched(api().poll(std::move(node), lastId));
 }
 
 QCoro::Task<> send(QString node, QString text)
 {
-    co_await api().send(std::move(node), std::move(text));
+    co_await watchedVoid(api().send(std::move(node), std::move(text)));
 }
 
 QCoro::Task<> setActive(QString offerId, bool active)
 {
-    co_await api().setActive(std::move(offerId), active);
+    co_await watchedVoid(api().setActive(std::move(offerId), active));
 }
 
 QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount)
 {
-    co_await api().updateOffer(std::move(offerId), price, amount);
+    co_await watchedVoid(api().updateOffer(std::move(offerId), price, amount));
 }
 
 QCoro::Task<QStringList> raiseAll()
 {
-    co_return co_await api().raiseAll();
+    co_return co_await watched(api().raiseAll());
 }
 
 QCoro::Task<QStringList> raiseGame(QStringList nodes)
 {
-    co_return co_await api().raiseGame(std::move(nodes));
+    co_return co_await watched(api().raiseGame(std::move(nodes)));
 }
 
 QCoro::Task<> orderAction(QString orderId, QString action)
 {
-    co_await api().orderAction(std::move(orderId), std::move(action));
+    co_await watchedVoid(api().orderAction(std::move(orderId), std::move(action)));
+}
+
+RequestBudget& budget()
+{
+    return api().budget();
+}
+
+QCoro::Task<bool> signedOut(QString html)
+{
+    // Every page of the marketplace carries its app data; a visitor's says user 0.
+    const auto read = [html] {
+        const std::optional<QJsonObject> app = FunPayClient::appData(html);
+        if (!app)
+            return false;
+        const std::optional<qint64> id = FunPayLiveAPI::intValue(app->value(QStringLiteral("userId")));
+        return id && *id <= 0;
+    };
+    co_return co_await OffThread::read(read);
+}
+
+void endSession()
+{
+    api().budget().close();
+}
+
+LiveRead::Outcome outcomeOf(const FunPayError& error)
+{
+    if (RequestBudget::endsSession(error))
+        return LiveRead::Outcome::SessionEnded;
+    switch (error.kind()) {
+    case FunPayError::Kind::Network:
+        return LiveRead::Outcome::Unreachable;
+    case FunPayError::Kind::BadStatus:
+        // A server in trouble, a request rate refused, or the site's guard in front (it answers
+        // 403 with its check page): asking again soon only makes it worse.
+        return error.status() >= 500 || error.status() == 429 || error.status() == 403
+                   ? LiveRead::Outcome::Unreachable
+                   : LiveRead::Outcome::Failed;
+    case FunPayError::Kind::Parse:
+        // The transport's words for a browser check page served with 200.
+        return error.text() == u"Cloudflare challenge" ? LiveRead::Outcome::Unreachable : LiveRead::Outcome::Failed;
+    case FunPayError::Kind::Blocked:
+    case FunPayError::Kind::InvalidKey:
+        break;
+    }
+    return LiveRead::Outcome::Failed;
 }
 
 QCoro::Task<bool> keychainSave(QString value, QString account)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppState.h"
+#include "store/LiveRead.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -9,8 +10,13 @@
 
 #include <optional>
 
+class FunPayError;
+class RequestBudget;
+
 // The store's one doorway to the marketplace connection and the credential store. Every call
 // may throw FunPayError (the credential store calls never do); the store catches at its actions.
+// A failure that says the session is over closes the request budget on its way through, so
+// nothing more leaves with that key, whichever action met it.
 namespace LiveCalls {
 
 QString cleanKey(const QString& key);
@@ -32,6 +38,16 @@ QCoro::Task<QStringList> raiseAll();
 // Raises the one game whose categories include any of `nodes`.
 QCoro::Task<QStringList> raiseGame(QStringList nodes);
 QCoro::Task<> orderAction(QString orderId, QString action);
+
+// The gate every marketplace request waits at; signIn() opens it again after a session end.
+RequestBudget& budget();
+// The marketplace's sign-in page where a page of the signed-in seller was expected. Read off the
+// interface thread.
+QCoro::Task<bool> signedOut(QString html);
+// The session is over: no further request leaves until the next sign-in.
+void endSession();
+// What a failed read means for the live session.
+LiveRead::Outcome outcomeOf(const FunPayError& error);
 
 // True when the credential store kept the value.
 QCoro::Task<bool> keychainSave(QString value, QString account);

@@ -186,7 +186,8 @@ void AppStore::bulkPrice(double percent)
         }
     });
     // Adding zero turns the -0 of a small negative percentage into a plain 0.
-    const QString shown = QString::number(std::trunc(percent) + 0.0, 'f', 0);
+    // The minus sign is the one the buttons show (U+2212), not a hyphen.
+    const QString shown = QString::number(std::trunc(percent) + 0.0, 'f', 0).replace(u'-', QChar(0x2212));
     notify(QStringLiteral("Цены активных лотов изменены на ") + shown + u'%', QStringLiteral("percent"), Tint::amber);
     persist();
 

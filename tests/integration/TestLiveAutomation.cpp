@@ -160,11 +160,12 @@ private Q_SLOTS:
         StoreTestLive live(withAutobump(30, 0));
         QVERIFY(live.connect());
         QVERIFY(live.passAt(after(1000)));
-        QVERIFY(live.connect());  // at after(1000)
+        QVERIFY(live.connect());  // at after(1000), and a few seconds on while the budget spaces it out
+        const QDateTime reconnected = live.manual.now();
 
-        QVERIFY(live.passAt(after(1800)));
+        QVERIFY(live.passAt(reconnected.addSecs(800)));
         QCOMPARE(live.requestCount("/lots/raise"), 0);
-        QVERIFY(live.passAt(after(2800)));
+        QVERIFY(live.passAt(reconnected.addSecs(1800)));
         QVERIFY(live.requestCount("/lots/raise") > 0);
     }
 };

@@ -59,11 +59,18 @@ void perform(AppStore& store, const QString& action)
         QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
 }
 
+// What an action sent, in a sorted list. The live session's own poll of the open dialog (a runner
+// call that asks nothing, `request=false`) goes on beside the action whenever the request budget
+// holds the action long enough to reach a pass, so it is not the action's.
 QStringList requestsSince(const FakeMarketplace& server, qsizetype from)
 {
     QStringList made;
-    for (qsizetype i = from; i < server.requests().size(); ++i)
-        made << QString::fromLatin1(server.requests().at(i).method) + u' ' + server.requests().at(i).path;
+    for (qsizetype i = from; i < server.requests().size(); ++i) {
+        const FakeRequest& request = server.requests().at(i);
+        if (request.path == u"/runner/" && request.formValue("request") == u"false")
+            continue;
+        made << QString::fromLatin1(request.method) + u' ' + request.path;
+    }
     made.sort();
     return made;
 }
@@ -176,6 +183,13 @@ private Q_SLOTS:
             return FakeResponse::json(QByteArray(R"({"response":{"error":null}})"));
         });
 
+        // Toasts shown on the way: the request budget spaces the histories out, so the refusal's
+        // may be gone again by the time both sends have settled.
+        QStringList toasts;
+        QObject::connect(&live.store, &AppStore::toastChanged, [&] {
+            if (live.store.toast())
+                toasts << *live.store.toast();
+        });
         live.store.setComposer(QStringLiteral("Первое"));
         live.store.send();
         live.store.setComposer(QStringLiteral("Второе"));
@@ -192,8 +206,8 @@ private Q_SLOTS:
         QVERIFY(messages.at(messages.size() - 2).id < messages.constLast().id);
         QCOMPARE(live.store.state().chats.at(0).lastMessage, QStringLiteral("Второе"));
         if (secondRefused)
-            QCOMPARE(live.store.toast(),
-                     std::optional<QString>("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
+            QCOMPARE(toasts.constLast(),
+                     QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
     }
 
     void resultsAfterLeavingLiveModeAreDropped_data()
@@ -264,13 +278,17 @@ private Q_SLOTS:
             return FakeResponse::json(QByteArray(R"({"error":true,"msg":"Лот занят"})"));
         });
 
+        QStringList toasts;
+        QObject::connect(&live.store, &AppStore::toastChanged, [&] {
+            if (live.store.toast())
+                toasts << *live.store.toast();
+        });
         live.store.toggleLot(kAccount);  // off, refused
         live.store.toggleLot(kAccount);  // on again, taken
         QVERIFY(live.settle());
 
         QVERIFY(lotOf(live.store.state(), kAccount)->active);
-        QCOMPARE(live.store.toast(),
-                 std::optional<QString>(QStringLiteral("Не удалось разобрать ответ FunPay: Лот занят")));
+        QCOMPARE(toasts.constLast(), QStringLiteral("Не удалось разобрать ответ FunPay: Лот занят"));
     }
 };
 

@@ -199,16 +199,22 @@ private Q_SLOTS:
             live.server.setRoute("POST", "/lots/raise", FakeResponse::empty(500));
         const QString now = QStringLiteral("2026-03-01T12:00:00Z");
 
+        // What the toast says on the way: the request budget spaces the raise out, so the last
+        // one shown may have timed out by the end.
+        QStringList toasts;
+        QObject::connect(&live.store, &AppStore::toastChanged, [&] {
+            if (live.store.toast())
+                toasts << *live.store.toast();
+        });
         live.store.raiseAll();
         QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Поднято лотов: 3")));
 
         QVERIFY(StoreTestLive::spinUntil([&] {
             live.passRaisePauses();
-            return answer == 2 ? live.store.toast() != std::optional<QString>("Поднято лотов: 3")
-                               : live.clock.started(1200ms) == 2;
+            return answer == 2 ? toasts.constLast() != u"Поднято лотов: 3" : live.clock.started(1200ms) == 2;
         }));
         QTest::qWait(20);
-        QCOMPARE(live.store.toast(), std::optional<QString>(toast));
+        QCOMPARE(toasts.constLast(), toast);
         QCOMPARE(live.store.toastTint(), tint);
         // The local marks stand whatever the marketplace said.
         QCOMPARE(lotOf(live.store.state(), kAccount)->raisedAt, now);
@@ -295,6 +301,9 @@ private Q_SLOTS:
         QStringList prices;
         for (qsizetype i = before; i < live.server.requests().size(); ++i) {
             const FakeRequest& request = live.server.requests().at(i);
+            // The live session's passes go on beside the saves, which the request budget spaces out.
+            if (!request.path.startsWith(u"/lots/"))
+                continue;
             made << QString::fromLatin1(request.method) + u' ' + request.path;
             if (request.path == u"/lots/offerSave")
                 prices << request.formValue("offer_id") + u'=' + request.formValue("price");

@@ -63,12 +63,20 @@ FakeMarketplaceSeller::Message mariaMessage(qint64 id, const QString& text)
     return {id, 6120345, QStringLiteral("мария смирнова"), text, QStringLiteral("01.03.2026 14:59:00")};
 }
 
-QCoro::Task<> begin(StoreTestHarness& store, Reading reading)
+// A reading's end, with the new messages it brought added to `heard`.
+QCoro::Task<> heardFrom(QCoro::Task<LiveRead> reading, QList<QList<Message>>* heard)
+{
+    const LiveRead read = co_await std::move(reading);
+    if (!read.arrived.isEmpty())
+        heard->append(read.arrived);
+}
+
+QCoro::Task<> begin(StoreTestHarness& store, Reading reading, QList<QList<Message>>* heard)
 {
     switch (reading) {
-    case Reading::ChatList: return store.refreshChatList();
+    case Reading::ChatList: return heardFrom(store.refreshChatList(), heard);
     case Reading::History: return store.ensureMessages(kMaria, true);
-    case Reading::Poll: return store.pollActiveChat();
+    case Reading::Poll: return heardFrom(store.pollActiveChat(), heard);
     }
     Q_UNREACHABLE();
 }
@@ -99,18 +107,16 @@ private Q_SLOTS:
         const Chat before = live.store.state().chats.at(1);
         QCOMPARE(before.node, kMaria);
         QList<QList<Message>> heard;
-        connect(&live.store, &AppStore::incomingMessages, this,
-                [&](const QString&, const QList<Message>& messages) { heard.append(messages); });
         HeldReaders held;
 
         // The first page leaves the marketplace, then the dialog gets a newer message and the
         // second page leaves: both arrive before either is read.
         live.seller.dialogs[1].messages.append(mariaMessage(5001, QStringLiteral("Первое")));
-        QCoro::Task<> first = begin(live.store, reading);
+        QCoro::Task<> first = begin(live.store, reading, &heard);
         QVERIFY(held.waitFor(1));
         live.seller.dialogs[1].messages.append(mariaMessage(5002, QStringLiteral("Второе")));
         live.seller.dialogs[1].timeText = QStringLiteral("14:59");
-        QCoro::Task<> second = begin(live.store, reading);
+        QCoro::Task<> second = begin(live.store, reading, &heard);
         QVERIFY(held.waitFor(2));
 
         // Each time the later reader finishes first.
@@ -170,14 +176,15 @@ private Q_SLOTS:
         StoreTestLive live;
         QVERIFY(live.connect());
         HeldReaders held;
-        QCoro::Task<> refresh = live.store.refreshChatList();
+        QCoro::Task<LiveRead> refresh = live.store.refreshChatList();
         QVERIFY(held.waitFor(1));
 
         live.storePointer.reset();
 
         // The reading ends quietly, with nothing escaping it.
         FakeMarketplaceTasks::Done done;
-        QCoro::Task<> watched = FakeMarketplaceTasks::collectVoid(std::move(refresh), &done);
+        std::optional<LiveRead> read;
+        QCoro::Task<> watched = FakeMarketplaceTasks::collect<LiveRead>(std::move(refresh), &done, &read);
         QVERIFY(StoreTestLive::spinUntil([&] {
             if (held.waiting() > 0)
                 held.finish(0);

@@ -51,6 +51,24 @@ FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
     return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
 }
 
+// Puts a switch in front of the marketplace's runner: while `*refusing` holds, every message sent
+// is refused (503); everything else, the polls included, goes through.
+void refuseSends(StoreTestLive& live, const bool* refusing)
+{
+    live.server.setRoute("POST", "/runner/", [&live, refusing](const FakeRequest& request) {
+        const bool sending = request.formValue("request").contains(u"chat_message");
+        return sending && *refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+    });
+}
+
+// Sends `text` from the composer and waits for the marketplace's answer to it.
+bool sendAndSettle(StoreTestLive& live, const QString& text)
+{
+    live.store.setComposer(text);
+    live.store.send();
+    return StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; });
+}
+
 AppState demoData()
 {
     AppState demo = AppState::empty();
@@ -502,7 +520,127 @@ private Q_SLOTS:
         const Message last = live.store.state().messages.value(kKirill).constLast();
         QCOMPARE(last.id, 4016);
         QCOMPARE(last.text, QStringLiteral("Привет"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
         QCOMPARE(live.requestCount("/chat/history"), 1);  // only the one of connecting
+    }
+
+    // The message shows how far it has got: on its way at once, and, once the marketplace's copy
+    // is read back, that copy alone.
+    void aSentMessageIsSendingUntilTheMarketplaceTakesIt()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Уже отправляю"));
+
+        live.store.send();
+
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(idsOf(messages), (QList<qint64>{4007, 4010, 4012, 4015, 4016, 4017}));
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+    }
+
+    // The fault of old: a message sent during an outage vanished with the next history reading.
+    // It stays, marked, through every reading that follows (a poll, a reload, the next message
+    // that does go out), and in the state file, until it is sent or deleted.
+    void aRefusedMessageOutlivesEveryLaterReading()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Первое, в обрыв")));
+        QCOMPARE(live.store.toast(), std::optional<QString>("Не отправлено: FunPay ответил HTTP 503"));
+
+        // The buyer writes meanwhile: the poll asks from the marketplace's own last message, and
+        // a message that happens to get the refused one's number is not taken for it.
+        live.seller.dialogs[0].messages.append(buyerMessage(4016, QStringLiteral("Вы тут?")));
+        QVERIFY(live.nextPass());
+        const FakeRequest poll = live.server.requestsTo("/runner/").constLast();
+        QVERIFY(poll.formValue("objects").contains(u"\"last_message\":4015"));
+
+        refusing = false;
+        QVERIFY(sendAndSettle(live, QStringLiteral("Второе, дошло")));
+        QVERIFY(live.run(live.store.ensureMessages(kKirill, true)));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QStringList texts;
+        for (const Message& m : messages)
+            texts.append(m.text +
+                         (m.isLocal() ? QStringLiteral(" [") + Message::rawText(m.delivery) + u']' : QString()));
+        QCOMPARE(texts.mid(4),
+                 (QStringList{"Первое, в обрыв [failed]", "Вы тут?", "Второе, дошло", "Спасибо, посмотрю и отвечу!"}));
+        live.advance(200ms);
+        const QList<Message> saved = savedStateFile()->messages.value(kKirill);
+        QCOMPARE(saved, messages);
+    }
+
+    // Sent again from its menu, a refused message goes out once and is then the marketplace's copy.
+    void aRefusedMessageSentAgainIsDeliveredOnce()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Ещё раз")));
+        const qint64 id = live.store.state().messages.value(kKirill).constLast().id;
+
+        refusing = false;
+        live.store.retryMessage(kKirill, id);
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Ещё раз"; }),
+            1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+        const auto& remote = live.seller.dialogs[0].messages;
+        QCOMPARE(std::count_if(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Ещё раз"; }), 1);
+    }
+
+    // Deleted from its menu, a refused message is gone from the dialog and the file; a message
+    // the marketplace holds cannot be deleted that way.
+    void aRefusedMessageCanBeDeleted()
+    {
+        StoreTestLive live;
+        const bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        const QList<Message> before = live.store.state().messages.value(kKirill);
+        QVERIFY(sendAndSettle(live, QStringLiteral("Лишнее")));
+
+        live.store.deleteMessage(kKirill, 4015);  // the buyer's, from the history: stays
+        live.store.deleteMessage(kKirill, 4016);
+
+        QCOMPARE(live.store.state().messages.value(kKirill), before);
+        QCOMPARE(live.store.state().chats.at(0).lastMessage, before.constLast().text);
+        live.advance(200ms);
+        QCOMPARE(savedStateFile()->messages.value(kKirill), before);
+    }
+
+    // Going back to the demo keeps what the marketplace did not take; the next connection shows
+    // it in its dialog again, still marked.
+    void aRefusedMessageWaitsThroughADisconnect()
+    {
+        StoreTestLive live;
+        const AppState demo = demoData();
+        live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Подожду")));
+
+        live.store.disconnectLive();
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 1);
+        refusing = false;
+        QVERIFY(live.connect());
+
+        const Message last = live.store.state().messages.value(kKirill).constLast();
+        QCOMPARE(last.text, QStringLiteral("Подожду"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 5);
     }
 
     void sentButHistoryFailingKeepsTheLocalMessageQuietly()
@@ -519,8 +657,16 @@ private Q_SLOTS:
 
         QVERIFY(!live.store.toast());
         QCOMPARE(live.store.state().messages.value(kKirill).constLast().text, QStringLiteral("Привет"));
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sent);
         const auto& remote = live.seller.dialogs[0].messages;
         QVERIFY(std::any_of(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Привет"; }));
+
+        // The next poll brings the marketplace's copy, which takes the local one's place.
+        QVERIFY(live.nextPass());
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Привет"; }), 1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
     }
 
     void sendInDemoModeStaysLocal()

@@ -621,44 +621,48 @@ private Q_SLOTS:
 
     // ---- the ready-made seller account, end to end ----
 
+    // More requests in a row than the request budget lets go at once: it spaces them out, on the
+    // test's clock.
     void sellerAccountRoundTrip()
     {
         FakeMarketplaceSeller seller(*m_server);
-        const auto account = run(m_api->signIn(seller.key));
+        const auto account = run(m_api->signIn(seller.key), m_clock);
         QVERIFY2(account.value, qPrintable(account.message()));
         QCOMPARE(account.value->id, seller.userId);
         QCOMPARE(account.value->balance, 12450.75);
 
-        const auto chatPage = run(m_api->get(QStringLiteral("/chat/")));
+        const auto chatPage = run(m_api->get(QStringLiteral("/chat/")), m_clock);
         QVERIFY(chatPage.value);
         const auto chats = m_api->parseChats(*chatPage.value);
         QCOMPARE(chats.size(), seller.dialogs.size());
 
-        QCOMPARE(failureOf(m_api->send(QStringLiteral("90211873"), QStringLiteral("Проверка связи"))), QString());
-        const auto history = run(m_api->history(QStringLiteral("90211873")));
+        QCOMPARE(failureOf(m_api->send(QStringLiteral("90211873"), QStringLiteral("Проверка связи")), m_clock),
+                 QString());
+        const auto history = run(m_api->history(QStringLiteral("90211873")), m_clock);
         QVERIFY(history.value);
         QCOMPARE(history.value->at(history.value->size() - 2).text, QStringLiteral("Проверка связи"));
         QVERIFY(history.value->at(history.value->size() - 2).own);
         QCOMPARE(history.value->last().text, QStringLiteral("Спасибо, посмотрю и отвечу!"));
 
-        const auto profile = run(m_api->get(QStringLiteral("/users/7401337/")));
+        const auto profile = run(m_api->get(QStringLiteral("/users/7401337/")), m_clock);
         QVERIFY(profile.value);
         QCOMPARE(m_api->parseLots(*profile.value).size(), seller.lots.size());
-        QCOMPARE(failureOf(m_api->updateOffer(QStringLiteral("31337002"), 349.99, 40)), QString());
+        QCOMPARE(failureOf(m_api->updateOffer(QStringLiteral("31337002"), 349.99, 40), m_clock), QString());
         QCOMPARE(seller.lots[1].price, 349);
         QCOMPARE(seller.lots[1].amount, 40);
-        QCOMPARE(failureOf(m_api->setActive(QStringLiteral("31337003"), true)), QString());
+        QCOMPARE(failureOf(m_api->setActive(QStringLiteral("31337003"), true), m_clock), QString());
         QVERIFY(seller.lots[2].active);
         QCOMPARE(seller.lots[2].amount, 1);
 
         const auto raised = run(m_api->raiseAll(), m_clock);
         QCOMPARE(raised.value.value_or(QStringList()), (QStringList{"Предложения подняты.", "Предложения подняты."}));
 
-        const auto orders = run(m_api->fetchOrders());
+        const auto orders = run(m_api->fetchOrders(), m_clock);
         QCOMPARE(orders.value.value_or(QList<Order>()).size(), seller.orders.size());
-        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete"))), QString());
+        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete")), m_clock),
+                 QString());
         QCOMPARE(seller.orders[0].status, QStringLiteral("completed"));
-        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("refund"))),
+        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("refund")), m_clock),
             QStringLiteral("Не удалось разобрать ответ FunPay: Заказ уже закрыт."));
     }
 };

@@ -1,5 +1,7 @@
 #include "FakeMarketplace.h"
 
+#include "common/Clock.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
@@ -371,6 +373,7 @@ void FakeMarketplace::processBuffer(QTcpSocket* socket)
     request.body = state->buffer.mid(headerEnd + 4, contentLength);
     state->buffer.remove(0, headerEnd + 4 + contentLength);
 
+    request.at = Clock::current().now();
     m_requests.append(request);
     Q_EMIT requestReceived(request);
     const FakeResponse response = answer(request);
@@ -428,6 +431,13 @@ void FakeMarketplace::processBuffer(QTcpSocket* socket)
 
 FakeResponse FakeMarketplace::answer(const FakeRequest& request)
 {
+    const bool spared = !m_spared.isEmpty() && request.path.startsWith(m_spared);
+    if (m_down && !spared)
+        return FakeResponse::html(
+            QStringLiteral("<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>"), 503);
+    if (m_gate && !spared)
+        if (std::optional<FakeResponse> gated = m_gate(request))
+            return *gated;
     const auto it = m_routes.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
     if (it == m_routes.constEnd())
         return FakeResponse::html(QStringLiteral("<html><body>404</body></html>"), 404);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -22,6 +24,7 @@ struct FakeRequest {
     QString query;                                   // raw query text, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;    // in the order received, names as sent
     QByteArray body;
+    QDateTime at;  // when it arrived, on the program's clock (virtual time in tests)
 
     // First header of that name, compared case-insensitively; empty when absent.
     QByteArray header(const QByteArray& name) const;
@@ -70,6 +73,8 @@ struct FakeResponse {
 };
 
 using FakeHandler = std::function<FakeResponse(const FakeRequest&)>;
+// Looked at before the routes: an answer for every request it takes, none to let it through.
+using FakeGate = std::function<std::optional<FakeResponse>(const FakeRequest&)>;
 
 // A loopback HTTP/1.1 server that plays the marketplace's side. Tests script each endpoint with a
 // route and then assert on requests(): exactly what the client sent. A request without a route
@@ -99,6 +104,13 @@ public:
     void setSequence(const QByteArray& method, const QString& path, QList<FakeResponse> responses);
     void removeRoute(const QByteArray& method, const QString& path);
     void clearRoutes();
+    void setGate(FakeGate gate) { m_gate = std::move(gate); }
+
+    // The whole site out of service: every request is answered 503 (and still recorded), except
+    // the paths that begin with `spared` (the sandbox's own controls).
+    void setDown(bool down) { m_down = down; }
+    bool isDown() const { return m_down; }
+    void setSpared(const QString& prefix) { m_spared = prefix; }
 
     const QList<FakeRequest>& requests() const { return m_requests; }
     QList<FakeRequest> requestsTo(const QString& path, const QByteArray& method = {}) const;
@@ -118,4 +130,7 @@ private:
     QTcpServer* m_server = nullptr;
     QHash<QString, FakeHandler> m_routes;  // "METHOD path"
     QList<FakeRequest> m_requests;
+    FakeGate m_gate;
+    bool m_down = false;
+    QString m_spared;
 };

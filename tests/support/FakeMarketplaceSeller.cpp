@@ -581,8 +581,62 @@ FakeResponse FakeMarketplaceSeller::orderAction(const FakeRequest& request, cons
     return FakeResponse::json(QByteArray(R"({"error":1})"));
 }
 
+// ---- the shop moving on while the client runs ----
+
+FakeMarketplaceSeller::Order FakeMarketplaceSeller::payOrder(const QString& code, const QString& buyer,
+                                                             qsizetype lotIndex, int pieces)
+{
+    const Lot lot = lots.value(lotIndex);
+    Order order;
+    order.code = code;
+    order.title = pieces > 1 ? lot.title + QStringLiteral(", %1 шт.").arg(pieces) : lot.title;
+    order.detail = lot.game + QStringLiteral(", ") + lot.category;
+    order.price = lot.price * std::max(1, pieces);
+    order.buyer = buyer;
+    order.status = QStringLiteral("paid");
+    order.dateText = QStringLiteral("сегодня, ") + moscowNow().toString(QStringLiteral("HH:mm"));
+    orders.prepend(order);
+
+    Dialog* chat = nullptr;
+    for (Dialog& d : dialogs)
+        if (d.name == buyer)
+            chat = &d;
+    if (!chat) {
+        qint64 node = 90600000;
+        for (const Dialog& d : std::as_const(dialogs))
+            node = std::max(node, d.node.toLongLong() + 1);
+        // Everything before the marketplace's message counts as seen: it alone is unread.
+        qint64 seen = 0;
+        for (const Dialog& d : std::as_const(dialogs))
+            for (const Message& m : d.messages)
+                seen = std::max(seen, m.id);
+        dialogs.prepend({QString::number(node), buyer, 8100000 + node % 100000, seen, {}, {}, {}});
+        chat = &dialogs.first();
+    }
+    addMessage(*chat, 0, QString(),
+               QStringLiteral("Покупатель %1 оплатил заказ #%2. %3").arg(buyer, code, order.detail));
+    return order;
+}
+
+void FakeMarketplaceSeller::buyerWrites(const QString& node, const QString& text)
+{
+    if (Dialog* d = dialog(node))
+        addMessage(*d, d->buyerId, d->name, text);
+}
+
+void FakeMarketplaceSeller::endSession()
+{
+    m_endedKeys.insert(key);
+}
+
 void FakeMarketplaceSeller::install(FakeMarketplace& server)
 {
+    // A key whose session the site has ended gets nowhere: 428 on every page and action.
+    server.setGate([this](const FakeRequest& r) -> std::optional<FakeResponse> {
+        if (m_endedKeys.contains(r.cookie(QStringLiteral("golden_key"))))
+            return FakeResponse::html(QStringLiteral("<html><body>Требуется повторный вход</body></html>"), 428);
+        return std::nullopt;
+    });
     server.setRoute("GET", QStringLiteral("/"), [this](const FakeRequest& r) {
         FakeResponse response = FakeResponse::html(homePage(signedIn(r)));
         if (!sessionCookie.isEmpty())

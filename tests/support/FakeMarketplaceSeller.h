@@ -90,17 +90,29 @@ public:
     QString tradePage(const QString& state) const;
     static QString messageHtml(const Message& message);
 
+    // The runner endpoint as installed, for a test that puts something in front of it.
+    FakeResponse runner(const FakeRequest& request);
+
     // The raise pairs the account received, newest last: (game id, node ids).
     QList<QPair<QString, QStringList>> raises;
     // Every offer form posted to the save endpoint, whole, newest last.
     QList<QList<QPair<QString, QString>>> offerSaves;
+
+    // While the client runs. A buyer pays for `pieces` of the lot at `lotIndex`: the order goes to
+    // the front of the orders, and the marketplace says so in the buyer's dialog (a new one when
+    // the buyer has none), as the site does. Returns the order.
+    Order payOrder(const QString& code, const QString& buyer, qsizetype lotIndex = 0, int pieces = 1);
+    // A buyer writes in the dialog `node`.
+    void buyerWrites(const QString& node, const QString& text);
+    // The marketplace ends the session of the current key: every request that carries it is
+    // answered 428 from now on. Another key (set `key`) signs in afresh.
+    void endSession();
 
 private:
     void install(FakeMarketplace& server);
     bool signedIn(const FakeRequest& request) const;
     Dialog* dialog(const QString& node);
     void addMessage(Dialog& dialog, qint64 author, const QString& name, const QString& text);
-    FakeResponse runner(const FakeRequest& request);
     FakeResponse offerSave(const FakeRequest& request);
     FakeResponse raise(const FakeRequest& request);
     FakeResponse orderAction(const FakeRequest& request, const QString& status);
@@ -112,5 +124,6 @@ private:
     OfferForm offerForm(const Lot& lot) const;
 
     QSet<QString> m_modalShown;
+    QSet<QString> m_endedKeys;
     QHash<QString, QDateTime> m_raisedAt;
 };

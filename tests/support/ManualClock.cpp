@@ -49,3 +49,12 @@ void ManualClock::advance(std::chrono::milliseconds duration)
     }
     m_nowMs = std::max(m_nowMs, target);
 }
+
+std::optional<QDateTime> ManualClock::nextDue() const
+{
+    const auto next = std::min_element(m_sleepers.begin(), m_sleepers.end(),
+                                       [](const Sleeper& a, const Sleeper& b) { return a.dueMs < b.dueMs; });
+    if (next == m_sleepers.end())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(next->dueMs, Qt::UTC);
+}

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 
 #include <coroutine>
+#include <optional>
 #include <vector>
 
 // Virtual time for tests. Installs itself as the program's clock for its lifetime;
@@ -18,6 +19,8 @@ public:
     void advance(std::chrono::milliseconds duration);
     void setNow(const QDateTime& now) { m_nowMs = now.toMSecsSinceEpoch(); }
     int pendingSleepers() const { return int(m_sleepers.size()); }
+    // When the earliest sleeper is due; none when nobody sleeps.
+    std::optional<QDateTime> nextDue() const;
 
 private:
     // Times are kept as plain milliseconds: a QDateTime copied out of a sleeper that has since

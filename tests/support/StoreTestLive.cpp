@@ -2,6 +2,7 @@
 
 #include "FakeMarketplaceTasks.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/RequestBudget.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,17 +11,30 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+// The harness whose budget waits spinUntil() lets pass; one at a time.
+StoreTestLive* g_current = nullptr;
+}
+
 StoreTestLive::StoreTestLive(AppState initial, bool emptySeller)
     : seller(server, emptySeller), storePointer(std::make_unique<StoreTestHarness>(std::move(initial))),
-      store(*storePointer)
+      store(*storePointer), sessionPointer(std::make_unique<LiveSession>(store)), session(*sessionPointer)
 {
     FunPayLiveAPI::shared().setOrigin(server.origin());
+    // One process, many tests: each begins with an untouched budget.
+    FunPayLiveAPI::shared().budget().reset();
+    session.setWindowShown(true);
+    QObject::connect(&session, &LiveSession::asleep, [this] { ++waitsBegun; });
+    g_current = this;
 }
 
 StoreTestLive::~StoreTestLive()
 {
-    // The store goes first, so tasks still in flight find it gone and do nothing.
+    // The loop and then the store go first, so tasks still in flight find them gone and do nothing.
+    sessionPointer.reset();
     storePointer.reset();
+    if (g_current == this)
+        g_current = nullptr;
 }
 
 AppState StoreTestLive::localState()
@@ -42,6 +56,9 @@ bool StoreTestLive::spinUntil(const std::function<bool()>& done, std::chrono::mi
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        // Requests held back by the budget leave when their time comes, as on a real clock.
+        if (g_current && !done())
+            g_current->passBudgetWaits();
     }
     return true;
 }
@@ -52,6 +69,16 @@ void StoreTestLive::passRaisePauses()
         ++m_raisePausesPassed;
         manual.advance(1200ms);
     }
+    passBudgetWaits();
+}
+
+void StoreTestLive::passBudgetWaits()
+{
+    const RequestBudget& budget = FunPayLiveAPI::shared().budget();
+    if (budget.waiting() == 0 || budget.inFlight() > 0)
+        return;
+    if (const auto release = budget.nextRelease(); release && *release > manual.now())
+        manual.advance(std::chrono::milliseconds(manual.now().msecsTo(*release)));
 }
 
 bool StoreTestLive::run(QCoro::Task<> task)
@@ -83,6 +110,18 @@ bool StoreTestLive::run(QCoro::Task<> task)
     return true;
 }
 
+namespace {
+QCoro::Task<> ended(QCoro::Task<LiveRead> reading)
+{
+    co_await std::move(reading);
+}
+}  // namespace
+
+bool StoreTestLive::run(QCoro::Task<LiveRead> task)
+{
+    return run(ended(std::move(task)));
+}
+
 bool StoreTestLive::settle()
 {
     // Price saves wait 0.8 s and raises pause 1.2 s between games, both in virtual time; five
@@ -107,12 +146,42 @@ bool StoreTestLive::connect()
 
 bool StoreTestLive::passAt(const QDateTime& at)
 {
-    if (at > manual.now())
-        manual.setNow(at);
-    const int asleep = clock.started(5000ms);
+    // Someone at the window cuts a quiet wait short; a pass cannot come before the loop wakes,
+    // and after a failure it waits out its pause.
+    session.noteActivity();
+    const QDateTime wake = session.wakeAt().value_or(at);
+    const QDateTime target = std::max(at, wake);
+    if (target > manual.now())
+        manual.setNow(target);
+    session.noteActivity();
+    const int asleep = waitsBegun;
     manual.advance(0ms);
     return spinUntil([&] {
         passRaisePauses();
-        return clock.started(5000ms) > asleep;
+        return waitsBegun > asleep || !session.isRunning();
     });
+}
+
+bool StoreTestLive::runFor(std::chrono::milliseconds span)
+{
+    const QDateTime end = manual.now().addMSecs(span.count());
+    const RequestBudget& budget = FunPayLiveAPI::shared().budget();
+    // Settled: nothing is on its way to the marketplace, and the loop is asleep (or not running)
+    // or waits for the request budget. Actions wait on the clock too (price saves, raise pauses).
+    const auto settled = [&] {
+        return budget.inFlight() == 0 && (session.isAsleep() || !session.isRunning() || budget.waiting() > 0);
+    };
+    for (;;) {
+        if (!spinUntil(settled)) {
+            QTest::qFail("the live session did not settle", __FILE__, __LINE__);
+            return false;
+        }
+        const std::optional<QDateTime> due = manual.nextDue();
+        if (!due || *due > end)
+            break;
+        manual.advance(std::chrono::milliseconds(std::max<qint64>(0, manual.now().msecsTo(*due))));
+    }
+    if (end > manual.now())
+        manual.advance(std::chrono::milliseconds(manual.now().msecsTo(end)));
+    return true;
 }

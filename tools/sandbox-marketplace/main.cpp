@@ -1,30 +1,23 @@
 // sandbox-marketplace: a pretend FunPay for trying live mode without the real site.
 //
-//     build/sandbox-marketplace [--port 8765] [--key KEY] [--reply-delay-ms 2500]
+//     build/sandbox-marketplace [--port 8765] [--key KEY] [--reply-delay-ms 2500] [--quiet]
 //     TARVELLO_ORIGIN=http://127.0.0.1:8765 build/tarvello
 //
 // It prints the origin and a golden_key to paste into the settings, then serves one seller
 // account: dialogs whose buyers answer, lots whose offer form saves price, amount and active,
 // raises (the first of each game asks to choose categories), and orders that complete and refund.
+// Commands typed on its standard input (or posted to /sandbox) move the shop on: a paid order,
+// an outage, the end of the session; `help` lists them (see SandboxControl).
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
+#include "SandboxControl.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
 namespace {
-
-QString randomKey()
-{
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString key;
-    for (int i = 0; i < 32; ++i)
-        key += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
-    return key;
-}
 
 void say(const QString& line)
 {
@@ -49,9 +42,11 @@ int main(int argc, char** argv)
         QStringLiteral("key"));
     const QCommandLineOption delayOption(QStringLiteral("reply-delay-ms"),
         QStringLiteral("How long buyers take to answer a message."), QStringLiteral("ms"), QStringLiteral("2500"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print every request."));
     parser.addOption(portOption);
     parser.addOption(keyOption);
     parser.addOption(delayOption);
+    parser.addOption(quietOption);
     parser.process(app);
 
     FakeMarketplace server;
@@ -63,15 +58,22 @@ int main(int argc, char** argv)
     }
 
     FakeMarketplaceSeller seller(server);
-    seller.key = parser.isSet(keyOption) ? parser.value(keyOption) : randomKey();
+    seller.key = parser.isSet(keyOption) ? parser.value(keyOption) : SandboxControl::randomKey();
     seller.replyDelayMs = parser.value(delayOption).toInt();
 
     say(QStringLiteral("Sandbox marketplace at %1").arg(server.origin()));
     say(QStringLiteral("golden_key: %1").arg(seller.key));
     say(QStringLiteral("Run the client with: TARVELLO_ORIGIN=%1 build/tarvello").arg(server.origin()));
 
-    QObject::connect(&server, &FakeMarketplace::requestReceived, &server, [](const FakeRequest& request) {
-        say(QString::fromLatin1(request.method) + u' ' + request.path);
-    });
+    SandboxControl control(server, seller);
+    control.listenOnStandardInput();
+    say(control.run(QStringLiteral("help")));
+
+    if (!parser.isSet(quietOption)) {
+        QObject::connect(&server, &FakeMarketplace::requestReceived, &server, [](const FakeRequest& request) {
+            if (!request.path.startsWith(QStringLiteral("/sandbox")))
+                say(QString::fromLatin1(request.method) + u' ' + request.path);
+        });
+    }
     return app.exec();
 }

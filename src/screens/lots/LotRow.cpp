@@ -6,6 +6,7 @@
 #include "screens/lots/LotPriceField.h"
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
@@ -166,7 +167,7 @@ LotPart LotRow::partAt(const QRectF& itemRect, const QPointF& position)
 QString LotRow::detail(const Lot& lot)
 {
     const QString sold = lot.soldUnknown ? kUnknown : QString::number(lot.sold);
-    const QString created = lot.createdUnknown ? kUnknown : Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+    const QString created = lot.createdUnknown ? kUnknown : Fmt::ago(lot.createdAt);
     return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + sold + QStringLiteral(" · создан ") +
            created;
 }
@@ -302,15 +303,9 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
     Icons::paint(painter, g.menu, u"ellipsis", Palette::textMuted(), 13);
     painter.restore();
 
-    if (look.focused) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.75), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring(g.card.left() + 3, itemRect.top() + 2, g.card.width() - 6, itemRect.height() - 4);
-        painter.drawPath(Shapes::roundedRect(ring, 8));
-        painter.restore();
-    }
+    if (look.focused)
+        FocusRing::paint(painter, QRectF(g.card.left() + 2, itemRect.top() + 1, g.card.width() - 4, itemRect.height() - 2),
+                         8);
     if (look.ruleBelow)
         DividerLine::paint(painter, g.card.left() + kRuleIndent, g.card.right() - 1, itemRect.bottom() - 1);
 }

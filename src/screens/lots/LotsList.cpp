@@ -30,7 +30,6 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
     setRows(model, m_delegate, overview);
 
     setAccessibleName(QStringLiteral("Лоты"));
-    LotsListAccessible::ensureInstalled();
     ThinScrollBarStyle::apply(this);
 
     // The rows below the overview are replaced when lots come or go; the keyboard stays on the
@@ -45,6 +44,16 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
 bool LotsList::compact() const
 {
     return m_store.state().settings.isCompact();
+}
+
+QAccessibleInterface* LotsList::accessibleRow(int row) const
+{
+    return LotsListAccessible::rowItem(const_cast<LotsList*>(this), row);
+}
+
+int LotsList::accessibleRowOf(const QAccessibleInterface* item) const
+{
+    return LotsListAccessible::rowOfItem(this, item);
 }
 
 bool LotsList::isKeyboardRow(int row) const
@@ -74,9 +83,27 @@ void LotsList::restoreCurrent()
         selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
 }
 
+bool LotsList::focusNextPrevChild(bool next)
+{
+    // Tab walks the cards' headers and the lot rows in reading order, as if each were a control of
+    // its own, and leaves the table only after the last one (or before the first, going back).
+    if (hasFocus() && currentRow() >= 0) {
+        if (const int target = nextKeyboardRow(currentRow(), next ? 1 : -1); target >= 0) {
+            setCurrentRow(target);
+            return true;
+        }
+    }
+    return PaintedRowList::focusNextPrevChild(next);
+}
+
 void LotsList::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
+    // Tabbing in starts at the table's first row, tabbing back in at its last one.
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentRow(nextKeyboardRow(-1, 1));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentRow(nextKeyboardRow(m_model->rowCount(), -1));
     if (currentRow() < 0) {
         restoreCurrent();
         if (currentRow() < 0)
@@ -176,8 +203,6 @@ void LotsList::keyPressEvent(QKeyEvent* event)
             openMenu(row);
         event->accept();
         return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: QListView::keyPressEvent(event); return;
     default: event->ignore(); return;
     }
     if (target >= 0)

@@ -18,6 +18,7 @@
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 #include "widgets/MarketplacePage.h"
+#include "widgets/ConfirmKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -138,8 +139,11 @@ QWidget* OrderDetailView::buildContent()
     auto* badges = new QHBoxLayout;
     badges->setContentsMargins(0, 0, 0, 0);
     badges->setSpacing(6);
-    badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
-    badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
+    // An order whose title named no lot of the shop (or two) has neither.
+    if (!m_order.game.isEmpty())
+        badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
+    if (!m_order.lotId.isEmpty())
+        badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
     badges->addWidget(new Badge(QStringLiteral("комиссия 10%"), Palette::Role::textMuted, false, content));
     badges->addStretch(1);
     titleBlock->addLayout(badges);
@@ -276,8 +280,10 @@ void OrderDetailView::complete()
 OrderDetailReview* OrderDetailView::buildReview(QWidget* parent)
 {
     auto* review = new OrderDetailReview(m_order, m_store.liveData(), parent);
-    if (StyledButton* send = review->sendButton())
+    if (StyledButton* send = review->sendButton()) {
         connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+        ConfirmKeys::attach(review, send);
+    }
     if (StyledButton* open = review->openPageButton())
         connect(open, &QAbstractButton::clicked, this, [this] {
             MarketplacePage::open(m_store, m_store.orderPageUrl(m_order.id),

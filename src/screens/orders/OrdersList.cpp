@@ -24,6 +24,11 @@ bool OrdersList::isKeyboardRow(int row) const
     return m_model->isOrder(row);
 }
 
+bool OrdersList::isReadRow(int row) const
+{
+    return m_model->isOrder(row) || (row > 0 && row < m_model->rowCount() && m_model->kind(row) == OrdersModel::Kind::Empty);
+}
+
 int OrdersList::keyboardRow() const
 {
     return hasFocus() ? currentRow() : -1;

@@ -26,6 +26,10 @@ public:
     // Opens the order sheet for the order in `row`; other rows do nothing.
     void openRow(int row);
 
+    // A reader also meets the note of an empty filter.
+    bool isReadRow(int row) const override;
+    void activateRow(int row) override { openRow(row); }
+
 protected:
     bool isKeyboardRow(int row) const override;
     void updateHover(const QPoint& position) override;

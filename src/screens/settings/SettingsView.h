@@ -10,6 +10,7 @@ class SettingsAccountCard;
 class SettingsAppearanceCard;
 class SettingsBackgroundCard;
 class SettingsConnectionCard;
+class SettingsConnectionPanel;
 class SettingsDataCard;
 class SettingsNotificationsCard;
 
@@ -24,6 +25,7 @@ public:
 
     SettingsAccountCard* accountCard() const { return m_account; }
     SettingsConnectionCard* connectionCard() const { return m_connection; }
+    SettingsConnectionPanel* connectionPanel() const { return m_connectionPanel; }
     SettingsAppearanceCard* appearanceCard() const { return m_appearance; }
     SettingsNotificationsCard* notificationsCard() const { return m_notifications; }
     SettingsDataCard* dataCard() const { return m_data; }
@@ -36,6 +38,7 @@ private:
     AppStore& m_store;
     SettingsAccountCard* m_account;
     SettingsConnectionCard* m_connection;
+    SettingsConnectionPanel* m_connectionPanel;
     SettingsAppearanceCard* m_appearance;
     SettingsNotificationsCard* m_notifications;
     SettingsDataCard* m_data;

@@ -26,6 +26,9 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
     scroll->setObjectName(QStringLiteral("statsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a stop of its own for Tab (it would show no ring): the keyboard goes from control to
+    // control, and the area scrolls to whichever of its controls takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The window paints the background; the column lies on it.
     scroll->viewport()->setAutoFillBackground(false);

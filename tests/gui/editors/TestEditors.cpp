@@ -370,6 +370,59 @@ private Q_SLOTS:
         QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys.size(), count);
     }
 
+    // Ctrl+Return confirms from anywhere in an editor, also from its multi-line field, where Return
+    // starts a new line; while the confirm button is off it does nothing.
+    void controlReturnConfirms_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("filled");
+        for (const char* editor : {"rule", "template", "stock"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(editor) + " filled")) << editor << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(editor) + " empty")) << editor << false;
+        }
+    }
+    void controlReturnConfirms()
+    {
+        QFETCH(QString, editor);
+        QFETCH(bool, filled);
+        Window w;
+        std::unique_ptr<StockEditorSheet> stock;
+        QWidget* multiLine = nullptr;
+        if (editor == u"rule") {
+            w.store.openRuleEditor(RuleEditorView::blankRule());
+            auto* sheet = w.sheet<RuleEditorView>();
+            if (filled)
+                typeInto(sheet->match(), QStringLiteral("скидка"));
+            multiLine = sheet->reply()->editor();
+        } else if (editor == u"template") {
+            w.store.openTemplateEditor(std::nullopt);
+            auto* sheet = w.sheet<TemplateEditorView>();
+            if (filled)
+                typeInto(sheet->titleInput(), QStringLiteral("Выдача"));
+            multiLine = sheet->text()->editor();
+        } else {
+            stock = std::make_unique<StockEditorSheet>(w.store, w.store.state().lots[0], [] {});
+            stock->show();
+            QApplication::setActiveWindow(stock.get());
+            QVERIFY(QTest::qWaitForWindowActive(stock.get()));
+            multiLine = stock->keys()->editor();
+        }
+        QVERIFY(multiLine);
+        typeInto(multiLine, filled ? QStringLiteral("AAA") : QString());
+        const AppState before = w.store.state();
+        QTest::keyClick(multiLine, Qt::Key_Return, Qt::ControlModifier);
+        if (!filled) {
+            QCOMPARE(w.store.state(), before);
+            return;
+        }
+        if (editor == u"rule")
+            QCOMPARE(w.store.state().rules.last().reply, QStringLiteral("AAA"));
+        else if (editor == u"template")
+            QCOMPARE(w.store.state().templates.last().text, QStringLiteral("AAA"));
+        else
+            QCOMPARE(w.store.state().stock.value(QStringLiteral("k1")).keys, QStringList{"AAA"});
+    }
+
     void stockCancelAddsNothing()
     {
         TemporaryDataHome home;

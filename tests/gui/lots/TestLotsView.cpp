@@ -333,8 +333,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("activePrice");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("-10") << 0 << "\u221210%" << 900.0 << "Цены активных лотов изменены на -10%";
-        QTest::newRow("-5") << 1 << "\u22125%" << 950.0 << "Цены активных лотов изменены на -5%";
+        QTest::newRow("-10") << 0 << "\u221210%" << 900.0 << "Цены активных лотов изменены на \u221210%";
+        QTest::newRow("-5") << 1 << "\u22125%" << 950.0 << "Цены активных лотов изменены на \u22125%";
         QTest::newRow("+5") << 2 << "+5%" << 1050.0 << "Цены активных лотов изменены на 5%";
         QTest::newRow("+10") << 3 << "+10%" << 1100.0 << "Цены активных лотов изменены на 10%";
     }
@@ -702,7 +702,7 @@ private Q_SLOTS:
         QVERIFY(!list->hasFocus());
         const QRect row = list->visualRect(screen.model()->index(lotD));
         const QImage before = list->viewport()->grab(row).toImage();
-        list->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::OtherFocusReason);  // Tab would start at the first row
         QCoreApplication::processEvents();
         const QImage after = list->viewport()->grab(row).toImage();
         QVERIFY(before != after);
@@ -724,6 +724,37 @@ private Q_SLOTS:
         }
         QCOMPARE(visited,
                  (QStringList{"lotsRaiseAll", "bulkPrice0", "bulkPrice1", "bulkPrice2", "bulkPrice3", "lotsList"}));
+    }
+
+    // In the table Tab stops on every card header (for its raise button) and every lot, in reading
+    // order, and leaves only after the last one; Shift+Tab comes back in at the last one.
+    void tabWalksEveryCardAndLotBeforeLeavingTheTable()
+    {
+        Screen screen(shopState());
+        LotsList* list = screen.list();
+        QList<int> expected;
+        for (int row = 0; row < screen.model()->rowCount(); ++row) {
+            const LotsModel::Kind kind = screen.model()->entry(row).kind;
+            if (kind == LotsModel::Kind::GroupHeader || kind == LotsModel::Kind::Lot)
+                expected.append(row);
+        }
+        QVERIFY(expected.size() > 3);
+        screen.view->findChild<QWidget*>(QStringLiteral("bulkPrice3"))->setFocus(Qt::TabFocusReason);
+        QList<int> visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), list);
+            visited.append(list->currentRow());
+        }
+        QCOMPARE(visited, expected);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), expected.constLast());
+        QTest::keyClick(list, Qt::Key_Backtab);
+        QCOMPARE(list->currentRow(), expected.at(expected.size() - 2));
     }
 
     void theAccessibleTreeNamesEveryControl()

@@ -298,6 +298,22 @@ private Q_SLOTS:
         QVERIFY(!sheet.store.showOrder().has_value());
     }
 
+    // Ctrl+Return in the reply box sends it, as in the other editors; not while it is blank.
+    void controlReturnSendsTheReply()
+    {
+        Sheet sheet(makeOrder("completed", Review{5, "Отлично", false}));
+        QPlainTextEdit* editor = sheet.view()->review()->replyEdit()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "  ");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!sheet.stored().review->answered);
+        QVERIFY(sheet.store.showOrder().has_value());
+        QTest::keyClicks(editor, "Thanks");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(sheet.stored().review->answered);
+        QVERIFY(!sheet.store.showOrder().has_value());
+    }
+
     void reviewBlock_data()
     {
         QTest::addColumn<std::optional<Review>>("review");
@@ -352,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(OrderDetailView::payout(order), payout);
         auto* info = sheet.view()->findChild<OrderDetailInfoLine*>();
         QCOMPARE(info->createdText(), Fmt::time(order.createdAt));
-        QCOMPARE(info->updatedText(), Fmt::relative(order.createdAt) + QStringLiteral(" назад"));
+        QCOMPARE(info->updatedText(), Fmt::ago(order.createdAt));
         // Painting a value that does not fit (shrunk, then cut) is safe in both themes.
         for (const Appearance appearance : {Appearance::Dark, Appearance::Light}) {
             Palette::setAppearance(appearance);

@@ -440,6 +440,10 @@ private Q_SLOTS:
         QTest::mouseClick(card->themePicker()->segment(QStringLiteral("dark")), Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.theme, std::optional<QString>(QStringLiteral("dark")));
         QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("dark")));
+        // The third choice follows the desktop (TestSystemColorScheme); it is stored like the others.
+        QCOMPARE(card->themePicker()->segment(QStringLiteral("system"))->text(), QStringLiteral("Как в системе"));
+        QTest::mouseClick(card->themePicker()->segment(QStringLiteral("system")), Qt::LeftButton);
+        QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("system")));
 
         SettingsAccentSwatch* rose = nullptr;
         for (SettingsAccentSwatch* swatch : card->swatches())
@@ -449,7 +453,7 @@ private Q_SLOTS:
         QTest::mouseClick(rose, Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.accent, QStringLiteral("rose"));
         QCOMPARE(screen.savedSettings().accent, QStringLiteral("rose"));
-        QCOMPARE(card->accentName()->text(), QStringLiteral("Rose"));
+        QCOMPARE(card->accentName()->text(), QStringLiteral("Розовый"));
         for (SettingsAccentSwatch* swatch : card->swatches())
             QCOMPARE(swatch->isChecked(), swatch == rose);
         // Choosing the chosen accent again keeps it marked.

@@ -57,27 +57,31 @@ private Q_SLOTS:
         QCOMPARE(Fmt::time(text), expected);
     }
 
+    // The age alone, and as a phrase: " назад" follows a number of minutes, hours or days only.
     void relative_data()
     {
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("59 s") << qint64(59) << "только что";
-        QTest::newRow("60 s") << qint64(60) << "1 мин";
-        QTest::newRow("119 s") << qint64(119) << "1 мин";
-        QTest::newRow("59 min") << qint64(3599) << "59 мин";
-        QTest::newRow("1 h") << qint64(3600) << "1 ч";
-        QTest::newRow("24 h") << qint64(86400) << "вчера";
-        QTest::newRow("48 h") << qint64(172800) << "2 дн";
-        QTest::newRow("3 d 5 h") << qint64(3 * 86400 + 5 * 3600) << "3 дн";
-        QTest::newRow("future") << qint64(-3600) << "только что";
+        QTest::addColumn<QString>("ago");
+        QTest::newRow("59 s") << qint64(59) << "только что" << "только что";
+        QTest::newRow("60 s") << qint64(60) << "1 мин" << "1 мин назад";
+        QTest::newRow("119 s") << qint64(119) << "1 мин" << "1 мин назад";
+        QTest::newRow("59 min") << qint64(3599) << "59 мин" << "59 мин назад";
+        QTest::newRow("1 h") << qint64(3600) << "1 ч" << "1 ч назад";
+        QTest::newRow("24 h") << qint64(86400) << "вчера" << "вчера";
+        QTest::newRow("48 h") << qint64(172800) << "2 дн" << "2 дн назад";
+        QTest::newRow("3 d 5 h") << qint64(3 * 86400 + 5 * 3600) << "3 дн" << "3 дн назад";
+        QTest::newRow("future") << qint64(-3600) << "только что" << "только что";
     }
 
     void relative()
     {
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, expected);
+        QFETCH(QString, ago);
         ManualClock clock(kNow.toUTC());
         QCOMPARE(Fmt::relative(Fmt::isoString(kNow.addSecs(-secondsAgo))), expected);
+        QCOMPARE(Fmt::ago(Fmt::isoString(kNow.addSecs(-secondsAgo))), ago);
     }
 
     void dayOnlyDateIsTheStartOfThatLocalDay_data()
@@ -111,6 +115,7 @@ private Q_SLOTS:
         QCOMPARE(Fmt::dayShort(QStringLiteral("2026-12-24")), QStringLiteral("24.12"));
         QCOMPARE(Fmt::dayShort(QStringLiteral("x")), QString());
         QCOMPARE(Fmt::relative(QStringLiteral("x")), QString());
+        QCOMPARE(Fmt::ago(QStringLiteral("x")), QString());
     }
 
     void money_data()

@@ -50,9 +50,14 @@ public:
             QList<Message> list;
             // Authors and kinds repeat, as they do in a dialog: shared texts must stay apart.
             const QString authors[] = {text(), text()};
-            for (int m = below(8); m > 0; --m)
-                list.append(Message{integer(), integer(), authors[below(2)], text(), text(), flag(),
-                                    below(2) ? QStringLiteral("text") : text()});
+            for (int m = below(8); m > 0; --m) {
+                Message message{integer(), integer(), authors[below(2)], text(), text(), flag(),
+                                below(2) ? QStringLiteral("text") : text()};
+                // Now and then one of the seller's messages still on its way, or refused.
+                if (below(4) == 0)
+                    message.delivery = Message::Delivery(below(4));
+                list.append(message);
+            }
             if (below(4) != 0)
                 s.messages.insert(c.node, list);
         }
@@ -252,6 +257,7 @@ private Q_SLOTS:
         // A key the quick reader has not learnt (a newer build's, or one only the tree reads) must
         // not be dropped by it on the way.
         QTest::newRow("unknown key") << replaced(good, "\"username\":", "\"nickname\":\"x\",\"username\":");
+        QTest::newRow("unknown delivery") << replaced(good, "\"kind\":\"text\"", "\"kind\":\"text\",\"delivery\":\"lost\"");
         QTest::newRow("unknown figure name") << replaced(good, "\"sold\":", "\"unknown\":[\"rating\"],\"sold\":");
     }
 

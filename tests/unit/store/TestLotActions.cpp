@@ -182,11 +182,11 @@ private Q_SLOTS:
         QTest::newRow("+10: 104.5 rounds up")
             << 10.0 << QList<double>{105, 200, 11, 1100} << "Цены активных лотов изменены на 10%";
         QTest::newRow("-100: one rouble each")
-            << -100.0 << QList<double>{1, 200, 1, 1} << "Цены активных лотов изменены на -100%";
+            << -100.0 << QList<double>{1, 200, 1, 1} << "Цены активных лотов изменены на \u2212100%";
         QTest::newRow("fraction dropped toward zero")
             << 7.9 << QList<double>{103, 200, 11, 1079} << "Цены активных лотов изменены на 7%";
         QTest::newRow("negative fraction toward zero")
-            << -7.9 << QList<double>{87, 200, 9, 921} << "Цены активных лотов изменены на -7%";
+            << -7.9 << QList<double>{87, 200, 9, 921} << "Цены активных лотов изменены на \u22127%";
         QTest::newRow("small negative shows 0, not -0")
             << -0.5 << QList<double>{95, 200, 10, 995} << "Цены активных лотов изменены на 0%";
     }
