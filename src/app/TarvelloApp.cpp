@@ -8,7 +8,6 @@
 #include "app/QuitSignals.h"
 #include "app/RussianFileDialog.h"
 #include "app/SingleInstance.h"
-#include "app/WindowActivation.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"

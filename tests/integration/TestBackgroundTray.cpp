@@ -54,6 +54,9 @@ struct Shop {
     Shop(bool runInBackground, bool connectAtStart, bool storedKey = true)
     {
         FunPayLiveAPI::shared().setOrigin(server.origin());
+        // One process, many runs: each begins with an untouched request budget, which would
+        // otherwise hold an earlier run's requests (and its closing) against this one.
+        FunPayLiveAPI::shared().budget().reset();
         AppState state = sampleState();
         state.settings.runInBackground = runInBackground;
         state.settings.connectAtStart = connectAtStart;
