@@ -26,9 +26,19 @@ namespace {
 const QStringList& optionsWithValue()
 {
     static const QStringList options = {QStringLiteral("--selftest"), QStringLiteral("--check-key"),
-                                        QStringLiteral("--shot"), QStringLiteral("--section"),
-                                        QStringLiteral("--theme")};
+                                        QStringLiteral("--shot"),     QStringLiteral("--section"),
+                                        QStringLiteral("--theme"),    QStringLiteral("--key")};
     return options;
+}
+
+// The program's flags; matched before the toolkit's names, one of which ("-background", with a
+// value) would otherwise swallow the word after our "--background".
+const QStringList& flags()
+{
+    static const QStringList flags = {QStringLiteral("--demo"),       QStringLiteral("--help"),
+                                      QStringLiteral("-h"),           QStringLiteral("--version"),
+                                      QStringLiteral("--background"), QStringLiteral("--headless")};
+    return flags;
 }
 
 // The toolkit's own options, which it reads and removes itself; with one dash or two.
@@ -56,19 +66,31 @@ const QStringList& toolkitFlags()
     return flags;
 }
 
+// The words that stand on their own: neither the program itself nor the value of an option.
+QStringList standalone(const QStringList& arguments)
+{
+    const QStringList& takesValue = optionsWithValue();
+    QStringList words;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (takesValue.contains(arguments.at(i)))
+            ++i;
+        else
+            words.append(arguments.at(i));
+    }
+    return words;
+}
+
 }  // namespace
 
 std::optional<QString> unknownArgument(const QStringList& arguments)
 {
-    static const QStringList flags = {QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("-h"),
-                                      QStringLiteral("--version")};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (optionsWithValue().contains(argument)) {
             ++i;  // its value, whatever it looks like; a missing one counts as absent
             continue;
         }
-        if (flags.contains(argument))
+        if (flags().contains(argument))
             continue;
         if (argument.startsWith(u'-')) {
             const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
@@ -98,19 +120,22 @@ QString unansweredText()
                           "запустите Tarvello снова.");
 }
 
+Start start(const QStringList& arguments)
+{
+    const QStringList words = standalone(arguments);
+    if (words.contains(QStringLiteral("--headless")))
+        return Start::Headless;
+    if (words.contains(QStringLiteral("--background")))
+        return Start::Background;
+    return Start::Window;
+}
+
 Info info(const QStringList& arguments)
 {
-    const QStringList& takesValue = optionsWithValue();
-    // The first argument is the program itself.
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (takesValue.contains(argument)) {
-            ++i;
-            continue;
-        }
-        if (argument == u"--help" || argument == u"-h")
+    for (const QString& word : standalone(arguments)) {
+        if (word == u"--help" || word == u"-h")
             return Info::Help;
-        if (argument == u"--version")
+        if (word == u"--version")
             return Info::Version;
     }
     return Info::None;
@@ -132,6 +157,11 @@ QString usage()
                           "  --check-key КЛЮЧ     войти с ключом golden_key, напечатать аккаунт и выйти;\n"
                           "                       \"-\" читает ключ из стандартного ввода\n"
                           "  --shot ФАЙЛ          через 2,2 с сохранить снимок окна в PNG и выйти\n"
+                          "  --background         запуститься без окна, со значком в трее (без трея — свёрнутым)\n"
+                          "  --headless           работать без экрана и окон: подключиться к FunPay и печатать\n"
+                          "                       события; ключ — из хранилища паролей, из\n"
+                          "                       $CREDENTIALS_DIRECTORY/golden_key или из стандартного ввода\n"
+                          "  --key -              с --headless: прочитать golden_key из стандартного ввода\n"
                           "  -h, --help           показать эту справку и выйти\n"
                           "  --version            показать версию и выйти\n");
 }

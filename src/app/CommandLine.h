@@ -22,6 +22,11 @@ struct Request {
 // The one mode to run: "--selftest" before "--check-key" before "--shot", each only with a value.
 Request request(const QStringList& arguments);
 
+// How a start without a mode runs: with its window, in the background (the tray only), or as a
+// service without any display. "--headless" wins over "--background".
+enum class Start { Window, Background, Headless };
+Start start(const QStringList& arguments);
+
 // "--help" (or "-h") and "--version" answer on standard output and end the program before any
 // window exists. A word that is the value of another option ("--check-key --help") is that value.
 enum class Info { None, Help, Version };

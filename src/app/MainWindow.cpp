@@ -113,7 +113,10 @@ void MainWindow::buildMenus()
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    connect(quit, &QAction::triggered, this, [this] {
+        Q_EMIT quitRequested();
+        QApplication::closeAllWindows();
+    });
 
     // A focused text field takes these keys itself; the menu serves the mouse and shows the keys.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));

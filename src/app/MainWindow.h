@@ -39,6 +39,10 @@ public:
     // the latest state at once. Closing the window and quitting come through here.
     void saveBeforeLeaving();
 
+Q_SIGNALS:
+    // "Выйти" (Ctrl+Q): the program ends, even where closing the window would leave it running.
+    void quitRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

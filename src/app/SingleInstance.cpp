@@ -16,6 +16,7 @@ namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+const QByteArray kNoWindow = QByteArrayLiteral("headless\n");
 
 // A text of the request, or none when it is not a text or too long to be one of ours.
 std::optional<QString> textOf(const QJsonValue& value)
@@ -27,8 +28,9 @@ std::optional<QString> textOf(const QJsonValue& value)
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, Role role,
+                               QObject* parent)
+    : QObject(parent), m_role(role)
 {
     if (runtimeFolder.isEmpty())
         return;
@@ -121,10 +123,13 @@ SingleInstance::Claim SingleInstance::claim(const Request& request)
         return Claim::Primary;
     }
     m_lock.reset();
+    if (m_role == Role::Headless)
+        return Claim::AlreadyRunning;  // nothing to bring forward for a service
     // The holder may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
         switch (askRunningInstance(request)) {
         case Ask::Answered: return Claim::Forwarded;
+        case Ask::NoWindow: return Claim::AlreadyRunning;
         case Ask::Silent: return Claim::Unanswered;
         case Ask::NotListening: QThread::msleep(kConnectPauseMs); break;
         }
@@ -145,7 +150,10 @@ SingleInstance::Ask SingleInstance::askRunningInstance(const Request& request) c
         if (!socket.waitForReadyRead(kAnswerWaitMs))
             return Ask::Silent;
     }
-    return socket.readLine(kMaxRequest) == kAnswer ? Ask::Answered : Ask::Silent;
+    const QByteArray answer = socket.readLine(kMaxRequest);
+    if (answer == kNoWindow)
+        return Ask::NoWindow;
+    return answer == kAnswer ? Ask::Answered : Ask::Silent;
 }
 
 void SingleInstance::listen()
@@ -180,8 +188,10 @@ void SingleInstance::serve(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    socket->write(kAnswer);
+    socket->write(m_role == Role::Window ? kAnswer : kNoWindow);
     socket->flush();
     socket->disconnectFromServer();
-    Q_EMIT activationRequested(*request);
+    // A service has no window to bring forward; it only told the later start so.
+    if (m_role == Role::Window)
+        Q_EMIT activationRequested(*request);
 }

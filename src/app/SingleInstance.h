@@ -11,10 +11,12 @@ class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
-// One window per state file. The first start holds a lock in the user's runtime folder and
+// One process per state file. The first start holds a lock in the user's runtime folder and
 // listens on a local socket beside it; a later start asks that window to come forward and leaves,
 // so two processes never overwrite each other's state. The names are derived from the state
-// file's path, so runs with another data folder (a test, a second account) do not meet.
+// file's path, so runs with another data folder (a test, a second account) do not meet. A service
+// without a window (--headless) holds the same lock: it answers that it has no window to show,
+// and it never asks a running instance for one.
 //
 // The later start hands over what it was started with: its arguments (so "tarvello --section
 // lots" switches the open window) and the launcher's startup notification id or activation token,
@@ -24,10 +26,12 @@ class SingleInstance : public QObject {
 
 public:
     enum class Claim {
-        Primary,     // this process is the one instance (or could not coordinate and runs alone)
-        Forwarded,   // the running window was asked to come forward: this process should leave
-        Unanswered,  // a running instance holds the lock but does not answer
+        Primary,         // this process is the one instance (or could not coordinate and runs alone)
+        Forwarded,       // the running window was asked to come forward: this process should leave
+        Unanswered,      // a running instance holds the lock but does not answer
+        AlreadyRunning,  // an instance without a window runs, or this one has none to ask for
     };
+    enum class Role { Window, Headless };
 
     // What a later start hands over.
     struct Request {
@@ -43,7 +47,8 @@ public:
         static std::optional<Request> decode(const QByteArray& line);
     };
 
-    SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, QObject* parent = nullptr);
+    SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, Role role = Role::Window,
+                   QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Claims the one window; a running one gets `request`.
@@ -68,13 +73,14 @@ Q_SIGNALS:
     void activationRequested(const SingleInstance::Request& request);
 
 private:
-    enum class Ask { Answered, NotListening, Silent };
+    enum class Ask { Answered, NoWindow, NotListening, Silent };
     Ask askRunningInstance(const Request& request) const;
     void listen();
     void acceptConnections();
     void serve(QLocalSocket* socket);
 
     QString m_base;
+    Role m_role;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };

@@ -1,12 +1,13 @@
 #include "app/TarvelloApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/BackgroundRunner.h"
 #include "app/CommandLine.h"
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "app/RussianFileDialog.h"
-#include "app/WindowActivation.h"
+#include "app/SingleInstance.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
@@ -24,17 +25,17 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_window(std::make_unique<MainWindow>(*m_store)),
       m_delegate(new AppDelegate(this)),
       m_notifier(std::make_unique<DesktopNotifier>(*m_store, m_live->events(), *m_window)),
-      m_quitSignals(new QuitSignals(this))
+      m_quitSignals(new QuitSignals(this)),
+      // A picture of the window is no run to keep in the tray.
+      m_background(new BackgroundRunner(*m_store, *m_window,
+                                         CommandLine::request(arguments).mode == CommandLine::Mode::None, this))
 {
     new FontWarmUp(*m_window, Fonts::interfaceScale());
     qApp->installEventFilter(this);
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // However the program ends (the window closed, "Выйти", a signal from the session or `kill`, a
     // command-line mode that is done), an open editor is committed and the latest state written.
-    connect(m_quitSignals, &QuitSignals::received, this, [] {
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
+    connect(m_quitSignals, &QuitSignals::received, m_background, &BackgroundRunner::quit);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
         // The store suggests the name, and the name says what is saved: a backup or the orders' table.
@@ -66,20 +67,25 @@ void TarvelloApp::handOver(const SingleInstance::Request& request)
             m_store->select(*section);
     if (const auto theme = CommandLine::value(request.arguments, QStringLiteral("--theme")))
         m_store->editSettings([&](Settings& settings) { settings.theme = *theme; });
-    WindowActivation::bringToFront(*m_window, request.startupId, request.activationToken);
+    m_background->showWindowFor(request.startupId, request.activationToken);
 }
 
 void TarvelloApp::launch()
 {
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    // The command-line modes stay offline.
+    const bool interactive = CommandLine::request(m_arguments).mode == CommandLine::Mode::None;
+    m_background->start(interactive && CommandLine::start(m_arguments) == CommandLine::Start::Background,
+                        interactive && m_store->state().settings.connectAtStart);
     // A bot token left in an older state file moves to the secret service at once, so it does not
-    // sit in the file until the automation screen is opened. The command-line modes stay offline.
-    if (CommandLine::request(m_arguments).mode == CommandLine::Mode::None &&
-        !m_store->state().settings.notifications_channel.telegram.isEmpty())
+    // sit in the file until the automation screen is opened.
+    if (interactive && !m_store->state().settings.notifications_channel.telegram.isEmpty())
         m_store->takeOverBotToken();
     m_delegate->applicationDidFinishLaunching(m_arguments);
+}
+
+void TarvelloApp::answerLaterStarts(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::activationRequested, this, &TarvelloApp::handOver);
 }
 
 bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)

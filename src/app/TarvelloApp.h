@@ -9,10 +9,12 @@
 
 class AppDelegate;
 class AppStore;
+class BackgroundRunner;
 class DesktopNotifier;
 class LiveSession;
 class MainWindow;
 class QuitSignals;
+class SingleInstance;
 
 // The application object: the one store, the live session that watches the shop while it is
 // connected, the one window bound to the store, and the delegate that runs the command-line modes
@@ -27,12 +29,16 @@ public:
     AppStore& store() const { return *m_store; }
     MainWindow& window() const { return *m_window; }
     AppDelegate& delegate() const { return *m_delegate; }
+    BackgroundRunner& background() const { return *m_background; }
     LiveSession& liveSession() const { return *m_live; }
 
-    // Shows the window in front and hands over to the delegate.
+    // Shows the window in front (for "--background" only the tray icon) and hands over to the
+    // delegate.
     void launch();
+    // A later start of the program applies its request (handOver), also from the background.
+    void answerLaterStarts(SingleInstance& instance);
     // A later start's request: its "--section" and "--theme" apply here, and the window comes
-    // forward with the launcher's startup id or activation token.
+    // forward (out of the background too) with the launcher's startup id or activation token.
     void handOver(const SingleInstance::Request& request);
 
 protected:
@@ -48,4 +54,5 @@ private:
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;
     QuitSignals* m_quitSignals;
+    BackgroundRunner* m_background;
 };

@@ -1,7 +1,9 @@
 #include "app/AccessibleFactories.h"
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
+#include "app/HeadlessRunner.h"
 #include "app/MainWindow.h"
 #include "app/NoSessionBusGuard.h"
 #include "app/QtTranslations.h"
@@ -31,6 +33,41 @@ int printInfo(CommandLine::Info info)
     return 0;
 }
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvello"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+}
+
+// The self-test and the key check print and end the process themselves; neither needs a window,
+// so they run where there is no display at all.
+int runCheck(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching(QCoreApplication::arguments());
+    return QCoreApplication::exec();
+}
+
+// The service: no window, no toolkit, no platform plugin.
+int runHeadless(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    HeadlessRunner runner(QCoreApplication::arguments());
+    return runner.exec();
+}
+
+// A picture needs no screen: without a display (and without a platform chosen by hand) it is drawn
+// offscreen, as it would be on one. Before any thread starts, since it changes the environment.
+void drawOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // An option the program does not know ends it before any window, with the usage and status 2.
 int printUnknown(const QString& argument)
 {
@@ -51,8 +88,16 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
+    // An unknown option ends every mode alike, before anything starts.
     if (const std::optional<QString> unknown = CommandLine::unknownArgument(arguments))
         return printUnknown(*unknown);
+    const CommandLine::Mode mode = CommandLine::request(arguments).mode;
+    if (mode == CommandLine::Mode::SelfTest || mode == CommandLine::Mode::CheckKey)
+        return runCheck(argc, argv);
+    if (mode == CommandLine::Mode::None && CommandLine::start(arguments) == CommandLine::Start::Headless)
+        return runHeadless(argc, argv);
+    if (mode == CommandLine::Mode::Shot)
+        drawOffscreenWithoutDisplay();
     // The launcher's startup id and activation token belong to the window that comes forward; the
     // toolkit takes them from the environment as it starts, so they are read first.
     const SingleInstance::Request handOver = SingleInstance::Request::fromEnvironment(arguments);
@@ -63,18 +108,17 @@ int main(int argc, char** argv)
     AccessibleFactories::install();
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarvello"));
+    nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvello"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1"));
     // The desktop entry's name: the window, its notifications and the menu entry belong together.
     QApplication::setDesktopFileName(QStringLiteral("tools.tarvello.Tarvello"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tools.tarvello.Tarvello.svg")));
     QtTranslations::installRussian(app);
 
-    // Only an interactive start takes part in the one-window rule: the command-line modes are
-    // checks and pictures that run beside an open window.
+    // Only an interactive start takes part in the one-window rule: a picture runs beside an open
+    // window.
     arguments = QApplication::arguments();
-    const bool interactive = CommandLine::request(arguments).mode == CommandLine::Mode::None;
+    const bool interactive = mode == CommandLine::Mode::None;
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultRuntimeFolder(), Storage::stateFilePath());
@@ -88,6 +132,11 @@ int main(int argc, char** argv)
                 QMessageBox::warning(nullptr, QStringLiteral("Tarvello"), CommandLine::unansweredText());
             return 1;
         }
+        if (claim == SingleInstance::Claim::AlreadyRunning) {
+            // A service without a window holds the data: there is nothing to bring forward.
+            std::fputs("Tarvello уже запущен без окна (--headless)\n", stderr);
+            return 1;
+        }
         // This is now the one window that saves: what an earlier one left half-saved can go.
         Storage::removeInterruptedSaves();
     }
@@ -99,7 +148,7 @@ int main(int argc, char** argv)
     std::unique_ptr<WindowGeometry> geometry;
     if (interactive) {
         MainWindow& window = tarvello.window();
-        QObject::connect(instance.get(), &SingleInstance::activationRequested, &tarvello, &TarvelloApp::handOver);
+        tarvello.answerLaterStarts(*instance);
         // Pictures of the command-line modes keep the default size, so they are comparable.
         geometry = std::make_unique<WindowGeometry>(window, WindowGeometry::defaultSettingsFile());
         geometry->restore();

@@ -95,6 +95,11 @@ struct Settings {
     AFK afk;
     AISettings ai;
     Channels notifications_channel;
+    // Optional keys: a file without them reads as the defaults.
+    // Closing the window leaves the program running in the tray, where there is one.
+    bool runInBackground = true;
+    // Every start connects live with the key kept in the secret service.
+    bool connectAtStart = false;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
     // "Компактно": the lists of dialogs, lots and orders draw shorter rows.

@@ -53,6 +53,7 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("notifications_channel"_L1).beginObject();
     w.field("telegram"_L1, s.notifications_channel.telegram).field("discord"_L1, s.notifications_channel.discord);
     w.endObject();
+    w.field("runInBackground"_L1, s.runInBackground).field("connectAtStart"_L1, s.connectAtStart);
     w.endObject();
 }
 

@@ -96,6 +96,16 @@ bool boolean(JsonReader& r, bool& out)
     return r.boolean(out);
 }
 
+// A key older files do not have; null reads as its default, as the tree reads it.
+bool optionalBoolean(JsonReader& r, bool& out, bool fallback)
+{
+    if (r.peek() == 'n') {
+        out = fallback;
+        return r.null();
+    }
+    return r.boolean(out);
+}
+
 // The members of one object: `read(i)` reads the value of keys[i]. All keys but those of
 // `optional` (a bit per key) must come, and none twice. A key not listed leaves the file to the
 // tree: it may be one the tree reads and this reader has not learnt yet, and passing it over here
@@ -233,8 +243,9 @@ bool settings(JsonReader& r, Settings& s)
                        [&](size_t i) { return text(r, i == 0 ? c.telegram : c.discord); });
     };
     return members(r, {"theme", "accent", "notifications", "sound", "density", "budgetAlert", "autobump",
-                       "autoresponder", "autodelivery", "afk", "ai", "notifications_channel"},
-                   1u << 0, [&](size_t i) {
+                       "autoresponder", "autodelivery", "afk", "ai", "notifications_channel", "runInBackground",
+                       "connectAtStart"},
+                   1u << 0 | 1u << 12 | 1u << 13, [&](size_t i) {
                        switch (i) {
                        case 0: return optionalText(r, s.theme);
                        case 1: return text(r, s.accent);
@@ -247,7 +258,9 @@ bool settings(JsonReader& r, Settings& s)
                        case 8: return autodelivery(s.autodelivery);
                        case 9: return afk(s.afk);
                        case 10: return ai(s.ai);
-                       default: return channels(s.notifications_channel);
+                       case 11: return channels(s.notifications_channel);
+                       case 12: return optionalBoolean(r, s.runInBackground, true);
+                       default: return optionalBoolean(r, s.connectAtStart, false);
                        }
                    });
 }

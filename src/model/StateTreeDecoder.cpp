@@ -80,6 +80,17 @@ public:
         return value.toBool();
     }
 
+    // A key that older files do not have: absent (or null) reads as `fallback`.
+    bool optionalBoolean(const QJsonObject& object, const QString& key, bool fallback) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return fallback;
+        if (!value.isBool())
+            fail(key, "boolean");
+        return value.toBool();
+    }
+
     QJsonObject object(const QJsonObject& object, const QString& key) const
     {
         const QJsonValue value = require(object, key);
@@ -187,6 +198,8 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     const Decoder cd = d.child("notifications_channel");
     const QJsonObject c = d.object(o, "notifications_channel");
     s.notifications_channel = Channels{cd.text(c, "telegram"), cd.text(c, "discord")};
+    s.runInBackground = d.optionalBoolean(o, "runInBackground", true);
+    s.connectAtStart = d.optionalBoolean(o, "connectAtStart", false);
     return s;
 }
 

@@ -512,6 +512,9 @@ private Q_SLOTS:
             << QStringList{"tarvello", "-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "T"}
             << "";
         QTest::newRow("help and version") << QStringList{"tarvello", "-h", "--help", "--version"} << "";
+        // The toolkit's "-background" takes a value: ours is a flag, and the word after it is read alone.
+        QTest::newRow("background is our flag") << QStringList{"tarvello", "--background", "--x"} << "--x";
+        QTest::newRow("the service's") << QStringList{"tarvello", "--headless", "--key", "-"} << "";
         QTest::newRow("one dash of ours is not ours") << QStringList{"tarvello", "-demo"} << "-demo";
         QTest::newRow("the first unknown") << QStringList{"tarvello", "--a", "--b"} << "--a";
     }

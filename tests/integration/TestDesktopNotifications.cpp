@@ -2,6 +2,7 @@
 // desktop's notification service: what is shown for a buyer's message and for an order, when
 // nothing is shown, and what clicking one opens. Runs under with-session-bus.sh.
 
+#include "FakeNotifications.h"
 #include "StoreTestLive.h"
 
 #include "app/DesktopNotifier.h"
@@ -20,93 +21,11 @@ namespace {
 const QString kKirill = QStringLiteral("90211873");
 const QString kMaria = QStringLiteral("90377420");
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
 {
     return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
 }
-
-}  // namespace
-
-// The desktop's notification service as far as Tarvello uses it, on a bus connection of its own
-// so it is a separate peer from the program, as the real one would be.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Shown {
-        uint id = 0;
-        QString appName;
-        uint replacesId = 0;
-        QString icon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-    };
-
-    explicit FakeNotifications(bool markup = false)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications"))),
-          m_markup(markup)
-    {
-        m_registered =
-            m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
-    }
-    ~FakeNotifications() override
-    {
-        m_bus.unregisterService(kService);
-        m_bus.unregisterObject(kPath);
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
-    }
-
-    bool registered() const { return m_registered; }
-
-    // What the service sends when the user clicks a notification.
-    void click(uint id) { emitFrom(m_bus, id); }
-    // The same signal, sent by a peer that does not own the service's name.
-    static void emitFrom(const QDBusConnection& bus, uint id)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
-        signal << id << QStringLiteral("default");
-        QDBusConnection(bus).send(signal);
-    }
-
-    QList<Shown> shown;
-
-public Q_SLOTS:
-    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
-    {
-        const uint id = replacesId != 0 ? replacesId : ++m_lastId;
-        shown.append({id, appName, replacesId, icon, summary, body, actions, hints});
-        return id;
-    }
-    QStringList GetCapabilities()
-    {
-        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
-        if (m_markup)
-            capabilities << QStringLiteral("body-markup");
-        return capabilities;
-    }
-    void CloseNotification(uint) {}
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
-    {
-        vendor = QStringLiteral("tests");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("fake");
-    }
-
-private:
-    QDBusConnection m_bus;
-    bool m_markup = false;
-    bool m_registered = false;
-    uint m_lastId = 40;
-};
-
-namespace {
 
 // A live store connected to the fake marketplace, with notifications on, and a window that is not
 // the active one unless a test makes it so.

@@ -18,8 +18,15 @@ export HOME="$scratch/home"
 export XDG_RUNTIME_DIR="$scratch/run"
 export XDG_DATA_HOME="$scratch/home/.local/share"
 export XDG_CONFIG_HOME="$scratch/home/.config"
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=offscreen
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# Offscreen, unless with-xvfb.sh handed over a display of the test's own.
+if [ -n "${TARVELLO_TEST_DISPLAY:-}" ]; then
+    export DISPLAY="$TARVELLO_TEST_DISPLAY"
+    export QT_QPA_PLATFORM=xcb
+else
+    unset DISPLAY
+    export QT_QPA_PLATFORM=offscreen
+fi
 # A bus that starts no services of its own: whatever notification daemon the machine has installed
 # stays out of it, so "no notification service" really means none.
 . "$(dirname "$0")/private-session-bus.sh"

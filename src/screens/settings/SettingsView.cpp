@@ -3,6 +3,7 @@
 #include "screens/settings/SettingsAboutCard.h"
 #include "screens/settings/SettingsAccountCard.h"
 #include "screens/settings/SettingsAppearanceCard.h"
+#include "screens/settings/SettingsBackgroundCard.h"
 #include "screens/settings/SettingsConnectionCard.h"
 #include "screens/settings/SettingsConnectionPanel.h"
 #include "screens/settings/SettingsDataCard.h"
@@ -54,6 +55,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     m_notifications = new SettingsNotificationsCard(store);
     m_data = new SettingsDataCard(store);
     m_about = new SettingsAboutCard;
+    m_background = new SettingsBackgroundCard(store);
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(14);
@@ -62,6 +64,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     left->addWidget(m_account);
     left->addWidget(m_connection);
     left->addWidget(m_connectionPanel);
+    left->addWidget(m_background);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(14);
@@ -85,5 +88,6 @@ void SettingsView::onStateChanged(StateParts parts)
     if (parts & StatePart::Settings) {
         m_appearance->refresh();
         m_notifications->refresh();
+        m_background->refresh();
     }
 }

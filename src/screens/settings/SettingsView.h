@@ -8,6 +8,7 @@ class AppStore;
 class SettingsAboutCard;
 class SettingsAccountCard;
 class SettingsAppearanceCard;
+class SettingsBackgroundCard;
 class SettingsConnectionCard;
 class SettingsConnectionPanel;
 class SettingsDataCard;
@@ -29,6 +30,7 @@ public:
     SettingsNotificationsCard* notificationsCard() const { return m_notifications; }
     SettingsDataCard* dataCard() const { return m_data; }
     SettingsAboutCard* aboutCard() const { return m_about; }
+    SettingsBackgroundCard* backgroundCard() const { return m_background; }
 
 private:
     void onStateChanged(StateParts parts);
@@ -41,4 +43,5 @@ private:
     SettingsNotificationsCard* m_notifications;
     SettingsDataCard* m_data;
     SettingsAboutCard* m_about;
+    SettingsBackgroundCard* m_background;
 };

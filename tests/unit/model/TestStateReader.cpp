@@ -42,6 +42,8 @@ public:
         t.afk = AFK{flag(), text(), text(), text()};
         t.ai = AISettings{flag(), text(), text(), text(), text(), text()};
         t.notifications_channel = Channels{text(), text()};
+        t.runInBackground = flag();
+        t.connectAtStart = flag();
         for (int i = below(6); i > 0; --i) {
             const Chat c{text(), text(), text(), flag(), text(), text(), text(), text(), text(), integer(), flag()};
             s.chats.append(c);
@@ -270,6 +272,40 @@ private Q_SLOTS:
         compareWithTree(json);
     }
 
+    // Files written before the background settings existed, or with them null, read as their
+    // defaults in both readers; anything but a boolean is refused.
+    void backgroundSettingsAreOptional_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("runInBackground");
+        QTest::addColumn<bool>("connectAtStart");
+        AppState flipped = sampleState();
+        flipped.settings.runInBackground = false;
+        flipped.settings.connectAtStart = true;
+        const QByteArray good = flipped.encode();
+        const auto edit = [&](const QByteArray& json, const char* path, const QJsonValue& v, bool remove = false) {
+            return editJson(json, QString::fromLatin1(path), v, remove);
+        };
+        const QByteArray neither =
+            edit(edit(good, "settings.runInBackground", {}, true), "settings.connectAtStart", {}, true);
+        QTest::newRow("as written") << good << false << true;
+        QTest::newRow("neither key") << neither << true << false;
+        QTest::newRow("only connectAtStart") << edit(good, "settings.runInBackground", {}, true) << true << true;
+        QTest::newRow("null") << edit(good, "settings.connectAtStart", QJsonValue::Null) << false << false;
+    }
+
+    void backgroundSettingsAreOptional()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, runInBackground);
+        QFETCH(bool, connectAtStart);
+        const auto read = StateReader::read(json);
+        QVERIFY(read);
+        QCOMPARE(read->settings.runInBackground, runInBackground);
+        QCOMPARE(read->settings.connectAtStart, connectAtStart);
+        compareWithTree(json);
+    }
+
     // Broken states: the quick reader reads none of them, and the failure is the tree's, word for word.
     void brokenStatesFailAsTheTreeSays_data()
     {
@@ -291,11 +327,16 @@ private Q_SLOTS:
         QTest::newRow("review not an object") << edit("orders[0].review", 5) << "$.orders[0].review (not an object)";
         QTest::newRow("stock key a number") << edit("stock.L1.keys[0]", 7) << "$.stock.L1.keys[0] (not a text)";
         QTest::newRow("theme a flag") << edit("settings.theme", true) << "$.settings.theme (not text)";
+        QTest::newRow("runInBackground a text")
+            << edit("settings.runInBackground", "yes") << "$.settings.runInBackground (not boolean)";
+        QTest::newRow("connectAtStart a number")
+            << edit("settings.connectAtStart", 1) << "$.settings.connectAtStart (not boolean)";
         QTest::newRow("list an object") << edit("chats", QJsonObject()) << "$.chats (not array)";
         QTest::newRow("version missing") << edit("version", {}, true) << "$.version (missing)";
         QTest::newRow("two faults: the tree's first") << edit("autoLog", {}, true).replace("\"version\":1", "\"version\":\"1\"")
                                                       << "$.version (not integer)";
-        QTest::newRow("truncated") << good.left(good.size() / 2) << "unterminated string";
+        // Cut inside a text, wherever the encoder puts that text.
+        QTest::newRow("truncated") << good.left(good.indexOf("\"seller\"") + 3) << "unterminated string";
         QTest::newRow("empty") << QByteArray() << "illegal value";
         QTest::newRow("a list") << QByteArray("[]") << "$ (not an object)";
     }
