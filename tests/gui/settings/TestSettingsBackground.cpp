@@ -95,8 +95,11 @@ private Q_SLOTS:
         QCOMPARE(toggle->isOn(), !before);
         QCOMPARE(toggle->accessibleDescription(), before ? QStringLiteral("выключено") : QStringLiteral("включено"));
 
-        // From the keyboard, as every switch.
-        toggle->setFocus(Qt::TabFocusReason);
+        // From the keyboard, as every switch: Tab reaches it, Space flips it.
+        screen.view->setFocus();
+        for (int step = 0; step < 40 && QApplication::focusWidget() != toggle; ++step)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen.view.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), toggle);
         QTest::keyClick(toggle, Qt::Key_Space);
         QCOMPARE(value(screen.store.state().settings), before);
     }
