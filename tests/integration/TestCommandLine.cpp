@@ -1,6 +1,7 @@
 // The program's command-line modes, run as the real binary: which mode a command line picks, the
 // self-test's lines and status over saved pages, the key check against the fake marketplace, and
-// the window picture. The children run offscreen, with no secret service and a private data folder.
+// the window picture. The children run as on a machine without a display (no DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM), with no secret service and a private data folder.
 
 #include "TestPaths.h"
 #include "FakeMarketplace.h"
@@ -58,7 +59,8 @@ Run runBinary(const QStringList& arguments, const QString& origin = {}, const QB
     QTemporaryDir& home = childHome();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // As on a machine without a display: the modes choose for themselves, and none may need one.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
@@ -182,6 +184,30 @@ private Q_SLOTS:
         const CommandLine::Request request = CommandLine::request(arguments);
         QCOMPARE(int(request.mode), mode);
         QCOMPARE(request.value, value);
+    }
+
+    // How a start without a mode runs. A word that is another option's value is that value.
+    void startChoice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("start");
+        const int window = int(CommandLine::Start::Window);
+        const int background = int(CommandLine::Start::Background);
+        const int headless = int(CommandLine::Start::Headless);
+        QTest::newRow("nothing") << QStringList{"tarvello"} << window;
+        QTest::newRow("background") << QStringList{"tarvello", "--demo", "--background"} << background;
+        QTest::newRow("headless") << QStringList{"tarvello", "--headless", "--key", "-"} << headless;
+        QTest::newRow("headless wins") << QStringList{"tarvello", "--background", "--headless"} << headless;
+        QTest::newRow("a key that reads --headless") << QStringList{"tarvello", "--check-key", "--headless"} << window;
+        QTest::newRow("the value of --key") << QStringList{"tarvello", "--key", "--background"} << window;
+        QTest::newRow("program name only") << QStringList{"--headless"} << window;
+    }
+
+    void startChoice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, start);
+        QCOMPARE(int(CommandLine::start(arguments)), start);
     }
 
     // --- the self-test ---------------------------------------------------------------------------
@@ -419,8 +445,8 @@ private Q_SLOTS:
     }
     // --- help and version ---------------------------------------------------------------------
 
-    // Both answer on standard output and end with status 0 before any window exists: the runs use
-    // a platform that does not exist, so starting the toolkit would fail them.
+    // Both answer on standard output and end with status 0 before any window exists: the runs have
+    // no display, so starting the toolkit would fail them.
     void helpAndVersionWithoutAWindow_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -445,7 +471,8 @@ private Q_SLOTS:
         QCOMPARE(lines.constFirst(), firstLine);
         if (firstLine.startsWith(u'И')) {
             for (const char* option :
-                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--help", "--version"})
+                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--background", "--headless",
+                  "--key -", "--help", "--version"})
                 QVERIFY2(lines.join(u'\n').contains(QLatin1String(option)), option);
         } else {
             QCOMPARE(lines, (QStringList{firstLine, QString()}));

@@ -1,6 +1,7 @@
 // The program as it is installed and packaged: the menu entry and AppStream file pass their
 // validators, `cmake --install` lays out bin/ and share/, and the Debian package built by cpack,
-// unpacked into a folder outside the build tree, runs its self-test and takes a picture there.
+// unpacked into a folder outside the build tree, runs its self-test and takes a picture there. Both
+// carry a user service unit that starts the installed program without a window.
 
 #include "TestPaths.h"
 
@@ -84,6 +85,32 @@ QHash<QString, QString> desktopEntry(const QString& path)
             keys.insert(line.left(equals), line.mid(equals + 1));
     }
     return keys;
+}
+
+// The user service's unit: it starts the program where it is installed (`installedBin`, which for
+// a package is not where it was unpacked), and systemd's own checker accepts it.
+void checkServiceUnit(const QString& share, const QString& installedBin)
+{
+    const QString unit = share + QStringLiteral("/systemd/user/tarvello.service");
+    const QHash<QString, QString> keys = desktopEntry(unit);
+    QCOMPARE(keys.value(QStringLiteral("ExecStart")), installedBin + QStringLiteral("/tarvello --headless"));
+    QCOMPARE(keys.value(QStringLiteral("Restart")), QStringLiteral("on-failure"));
+    QCOMPARE(keys.value(QStringLiteral("WantedBy")), QStringLiteral("default.target"));
+    const QString analyze = tool("systemd-analyze");
+    QVERIFY2(!analyze.isEmpty(), "systemd-analyze is missing: run scripts/setup.sh");
+    // It also checks that ExecStart's program is there, which a package's is only once installed.
+    QTemporaryDir work;
+    const QString checked = work.filePath(QStringLiteral("tarvello.service"));
+    QFile source(unit);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    text.replace(installedBin.toUtf8() + "/tarvello", QDir::cleanPath(share + QStringLiteral("/../bin/tarvello")).toUtf8());
+    QFile copy(checked);
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(text);
+    copy.close();
+    const Result verify = run(analyze, {QStringLiteral("verify"), checked}, work.path());
+    QVERIFY2(verify.finished && verify.exitCode == 0 && verify.output.trimmed().isEmpty(), qPrintable(verify.output));
 }
 
 // Checks the layout under `share` and that the program in `bin` runs from `workingDir`: the
@@ -179,6 +206,7 @@ private Q_SLOTS:
         QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.output));
         checkInstalledTree(prefix.filePath(QStringLiteral("bin")), prefix.filePath(QStringLiteral("share")),
                            work.path());
+        checkServiceUnit(prefix.filePath(QStringLiteral("share")), prefix.filePath(QStringLiteral("bin")));
     }
 
     void debianPackage()
@@ -224,6 +252,7 @@ private Q_SLOTS:
         const Result unpack = run(dpkgDeb, {QStringLiteral("-x"), deb, root}, work.path());
         QVERIFY2(unpack.finished && unpack.exitCode == 0, qPrintable(unpack.output));
         checkInstalledTree(root + QStringLiteral("/usr/bin"), root + QStringLiteral("/usr/share"), work.path());
+        checkServiceUnit(root + QStringLiteral("/usr/share"), QStringLiteral("/usr/bin"));
     }
 };
 
