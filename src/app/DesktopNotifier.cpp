@@ -204,19 +204,13 @@ void DesktopNotifier::open(const Target& target)
         m_store.select(AppSection::Settings);
         return;
     }
-    if (!target.orderCode.isEmpty()) {
-        for (const Order& order : m_store.state().orders) {
-            if (order.id == target.orderCode) {
-                m_store.select(AppSection::Orders);
-                m_store.setShowOrder(order);
-                return;
-            }
-        }
-    }
-    if (target.node.isEmpty()) {
-        m_store.select(AppSection::Orders);  // an order no longer listed: its list, at least
+    m_store.reveal(target.node, target.orderCode);
+}
+
+void DesktopNotifier::alert(const QString& summary, const QString& body, const QString& node, const QString& orderId)
+{
+    if (!wanted())
         return;
-    }
-    m_store.select(AppSection::Chats);
-    m_store.setSelectedChat(target.node);
+    post({QStringLiteral("automation:") + (orderId.isEmpty() ? node + summary : orderId), summary, body, QString(),
+          {node, orderId}});
 }

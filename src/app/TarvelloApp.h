@@ -7,14 +7,15 @@
 
 class AppDelegate;
 class AppStore;
+class AutomationEngine;
 class DesktopNotifier;
 class LiveSession;
 class MainWindow;
 class QuitSignals;
 
 // The application object: the one store, the live session that watches the shop while it is
-// connected, the one window bound to the store, and the delegate that runs the command-line modes
-// once launching has finished.
+// connected, the automation that acts on what it finds, the one window bound to the store, and
+// the delegate that runs the command-line modes once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
     MainWindow& window() const { return *m_window; }
     AppDelegate& delegate() const { return *m_delegate; }
     LiveSession& liveSession() const { return *m_live; }
+    AutomationEngine& automation() const { return *m_automation; }
 
     // Shows the window in front and hands over to the delegate.
     void launch();
@@ -39,6 +41,7 @@ private:
     QStringList m_arguments;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<LiveSession> m_live;
+    std::unique_ptr<AutomationEngine> m_automation;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;

@@ -50,6 +50,23 @@ public:
         return value.toString();
     }
 
+    // A key added after files were first written: absent (or null) reads as `fallback`.
+    QString textOr(const QJsonObject& object, const QString& key, const QString& fallback) const
+    {
+        return optionalText(object, key).value_or(fallback);
+    }
+
+    // An added list: absent (or null) reads as empty; present, it must be a list.
+    QJsonArray optionalArray(const QJsonObject& object, const QString& key) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return {};
+        if (!value.isArray())
+            fail(key, "array");
+        return value.toArray();
+    }
+
     qint64 integer(const QJsonObject& object, const QString& key) const
     {
         const QJsonValue value = require(object, key);
@@ -171,10 +188,14 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     s.autoresponder = AutoResponder{rd.boolean(r, "enabled"),      rd.boolean(r, "firstMessage"),
                                     rd.boolean(r, "offline"),      rd.integer(r, "cooldownMin"),
                                     rd.text(r, "workingFrom"),     rd.text(r, "workingTo")};
+    // Added for automatic replies; absent in older files.
+    s.autoresponder.greeting = rd.textOr(r, "greeting", AutoResponder::defaultGreeting());
 
     const Decoder dd = d.child("autodelivery");
     const QJsonObject del = d.object(o, "autodelivery");
     s.autodelivery = AutoDelivery{dd.boolean(del, "enabled"), dd.text(del, "fallbackText")};
+    // Added for automatic key issuing; absent in older files.
+    s.autodelivery.message = dd.textOr(del, "message", AutoDelivery::defaultMessage());
 
     const Decoder ad = d.child("afk");
     const QJsonObject afk = d.object(o, "afk");
@@ -188,6 +209,10 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     const Decoder cd = d.child("notifications_channel");
     const QJsonObject c = d.object(o, "notifications_channel");
     s.notifications_channel = Channels{cd.text(c, "telegram"), cd.text(c, "discord")};
+
+    // --- Settings: the automation switch (added; absent in older files, which start with nothing automatic)
+    s.automationMode = d.textOr(o, "automationMode", QStringLiteral("off"));
+    s.automationSince = d.optionalText(o, "automationSince");
     return s;
 }
 
@@ -245,7 +270,23 @@ StatPoint decodeStatPoint(const Decoder& d, const QJsonObject& o)
 
 LogEntry decodeLogEntry(const Decoder& d, const QJsonObject& o)
 {
-    return LogEntry{d.text(o, "at"), d.text(o, "kind"), d.text(o, "text")};
+    LogEntry entry{d.text(o, "at"), d.text(o, "kind"), d.text(o, "text")};
+    // --- LogEntry: what the entry is about (added; absent: nothing to open)
+    entry.node = d.textOr(o, "node", QString());
+    entry.orderId = d.textOr(o, "orderId", QString());
+    return entry;
+}
+
+// --- Delivery (added record; the list is absent in older files)
+Delivery decodeDelivery(const Decoder& d, const QJsonObject& o)
+{
+    Delivery delivery{d.text(o, "orderId"), d.text(o, "lotId"), {}, d.text(o, "node"), d.text(o, "state"),
+                      d.text(o, "at")};
+    const QJsonArray keys = d.array(o, "keys");
+    const Decoder kd = d.child("keys");
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        delivery.keys.append(kd.element(i).asText(keys.at(i)));
+    return delivery;
 }
 
 AppState decodeState(const QJsonObject& root)
@@ -294,6 +335,18 @@ AppState decodeState(const QJsonObject& root)
     state.stats.series =
         decodeList<StatPoint>(statsDecoder, d.object(root, "stats"), "series", decodeStatPoint);
     state.autoLog = decodeList<LogEntry>(d, root, "autoLog", decodeLogEntry);
+
+    // --- AppState: delivery records and paused dialogs (added; absent in older files: none)
+    const QJsonArray deliveries = d.optionalArray(root, "deliveries");
+    const Decoder dd = d.child("deliveries");
+    for (qsizetype i = 0; i < deliveries.size(); ++i) {
+        const Decoder item = dd.element(i);
+        state.deliveries.append(decodeDelivery(item, item.asObject(deliveries.at(i))));
+    }
+    const QJsonArray paused = d.optionalArray(root, "pausedChats");
+    const Decoder pd = d.child("pausedChats");
+    for (qsizetype i = 0; i < paused.size(); ++i)
+        state.pausedChats.append(pd.element(i).asText(paused.at(i)));
     return state;
 }
 
@@ -317,10 +370,12 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("autoresponder"_L1).beginObject();
     w.field("enabled"_L1, r.enabled).field("firstMessage"_L1, r.firstMessage).field("offline"_L1, r.offline);
     w.field("cooldownMin"_L1, r.cooldownMin).field("workingFrom"_L1, r.workingFrom).field("workingTo"_L1, r.workingTo);
+    w.field("greeting"_L1, r.greeting);
     w.endObject();
 
     w.key("autodelivery"_L1).beginObject();
     w.field("enabled"_L1, s.autodelivery.enabled).field("fallbackText"_L1, s.autodelivery.fallbackText);
+    w.field("message"_L1, s.autodelivery.message);
     w.endObject();
 
     w.key("afk"_L1).beginObject();
@@ -337,6 +392,10 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("notifications_channel"_L1).beginObject();
     w.field("telegram"_L1, s.notifications_channel.telegram).field("discord"_L1, s.notifications_channel.discord);
     w.endObject();
+
+    w.field("automationMode"_L1, s.automationMode);
+    if (s.automationSince)
+        w.field("automationSince"_L1, *s.automationSince);
     w.endObject();
 }
 
@@ -479,8 +538,30 @@ QByteArray AppState::encode() const
     for (const LogEntry& e : autoLog) {
         w.beginObject();
         w.field("at"_L1, e.at).field("kind"_L1, e.kind).field("text"_L1, e.text);
+        if (!e.node.isEmpty())
+            w.field("node"_L1, e.node);
+        if (!e.orderId.isEmpty())
+            w.field("orderId"_L1, e.orderId);
         w.endObject();
     }
+    w.endArray();
+
+    w.key("deliveries"_L1).beginArray();
+    for (const Delivery& r : deliveries) {
+        w.beginObject();
+        w.field("orderId"_L1, r.orderId).field("lotId"_L1, r.lotId).field("node"_L1, r.node);
+        w.field("state"_L1, r.state).field("at"_L1, r.at);
+        w.key("keys"_L1).beginArray();
+        for (const QString& k : r.keys)
+            w.value(k);
+        w.endArray();
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("pausedChats"_L1).beginArray();
+    for (const QString& node : pausedChats)
+        w.value(node);
     w.endArray();
 
     w.endObject();

@@ -152,8 +152,9 @@ public:
     void setLiveHealth(LiveHealth health);
     // Requests that left for the marketplace in the last minute, all of the program's together.
     int requestsInLastMinute() const;
-    // An entry at the front of the automation log, dated now, and a save.
-    void log(const QString& kind, const QString& text);
+    // An entry at the front of the automation log, dated now, and a save. `node` and `orderId`
+    // name what the entry is about, so the log can open it.
+    void log(const QString& kind, const QString& text, const QString& node = {}, const QString& orderId = {});
 
     // Demo reset and backup.
     void resetDemo();
@@ -180,6 +181,44 @@ public:
     QCoro::Task<> setBotToken(QString token);
     QCoro::Task<> takeOverBotToken();
 
+    // --- automation that acts (the engine in automation/ decides; these carry it out) -------
+    // "off", "trial" or "on"; leaving "off" dates `automationSince`. Anything else reads as "off".
+    void setAutomationMode(const QString& mode);
+    // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
+    bool isChatPaused(const QString& node) const;
+    void setChatPaused(const QString& node, bool paused);
+    // The lot's key-issuing mark.
+    void setLotAutoDelivery(const QString& lotId, bool on);
+    // Opens what a log entry or a notice is about: the order's sheet when the order is known,
+    // else the dialog, else the orders list.
+    void reveal(const QString& node, const QString& orderId);
+    // Today's automatic replies and deliveries as the log tells them (local day); trial entries apart.
+    AutomationCounts automationToday() const;
+
+    // An automatic message into a dialog. Live: sent to the marketplace (the next reading of the
+    // dialog brings the marketplace's copy); demo: stored in the dialog as the seller's own. Does
+    // not count as the seller writing, and does not touch the composer.
+    struct AutoSend {
+        bool sent = false;
+        QString failure;  // the failure's description when not sent
+    };
+    QCoro::Task<AutoSend> sendAutomatic(QString node, QString text);
+    // The dialog's messages as the marketplace holds them now (live), or as stored (demo); none
+    // when the marketplace did not answer. Changes nothing in the state.
+    QCoro::Task<std::optional<QList<Message>>> buyerHistory(QString node);
+
+    // Key issuing, exactly once. reserveKeys() takes the first `count` keys of the lot's queue into
+    // a "reserved" record for the order and writes the state file at once, before anything is
+    // sent; when the file cannot be written, nothing is taken.
+    enum class Reservation { Reserved, TooFewKeys, NotSaved };
+    Reservation reserveKeys(const QString& orderId, const QString& lotId, const QString& node, qint64 count);
+    // The order's reserved keys reached the buyer: the record is "sent" and the lot's delivered
+    // count grows by them.
+    void deliverySent(const QString& orderId);
+    // The order gets the fallback text instead of keys; recorded (written at once) so it gets it once.
+    bool recordFallback(const QString& orderId, const QString& lotId, const QString& node);
+    static constexpr int kKeepDeliveriesDays = 90;
+
 Q_SIGNALS:
     void stateChanged(StateParts parts);
     void sectionChanged();
@@ -197,6 +236,8 @@ Q_SIGNALS:
     // The marketplace ended the live session; liveMode says so, and nothing more is sent.
     void liveSessionEnded();
     void liveHealthChanged();
+    // simulateIncoming() wrote a buyer's message (the demo's way to try automatic replies).
+    void messageSimulated(const QString& node, const Message& message);
 
 protected:
     // Applies `edit` to the state and announces the parts it touched. Every action goes through it.
@@ -231,6 +272,11 @@ private:
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
     void keepBrokenStateFile();
+    // The seller's own message at the end of a dialog's list, dated now, with the dialog's line;
+    // `read` also clears the dialog's unread count (an automatic reply leaves it for the seller).
+    void appendOwnMessage(const QString& node, const QString& text, bool read);
+    static QCoro::Task<AutoSend> sendAutomaticTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<std::optional<QList<Message>>> buyerHistoryTask(QPointer<AppStore> self, QString node);
     // The marketplace no longer takes the key: live mode ends in an error that says so.
     void endLiveSession();
     // Whether a live task started in session `session` may still change the data: the connection

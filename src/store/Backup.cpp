@@ -26,6 +26,9 @@ void AppStore::resetDemo()
     // The live connection, if any, keeps running: only the data is replaced, and results of live
     // calls still on their way no longer belong to it.
     ++m_sessionGeneration;
+    // The record of keys handed out is not demo data: forgetting it could give an order its keys
+    // again, or lose keys still reserved for one.
+    demo->deliveries += m_state.deliveries;
     replaceState(std::move(*demo));
     setSelectedChat(m_state.chats.isEmpty() ? std::nullopt : std::optional<QString>(m_state.chats.constFirst().node));
     notify(QStringLiteral("Демо-данные сброшены"), QStringLiteral("arrow.counterclockwise"), Tint::blue);

@@ -61,8 +61,17 @@ void AppStore::send()
     if (text.isEmpty() || !m_selectedChat)
         return;
     const QString node = *m_selectedChat;
-    const QString now = Fmt::nowIso();
+    appendOwnMessage(node, text, true);
+    setComposer(QString());
+    persist();
 
+    if (m_liveMode.isLive())
+        transmitMessage(node, text);  // runs on by itself; it reports its own failure
+}
+
+void AppStore::appendOwnMessage(const QString& node, const QString& text, bool read)
+{
+    const QString now = Fmt::nowIso();
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& messages = state.messages[node];
         Message message;
@@ -77,14 +86,10 @@ void AppStore::send()
         if (Chat* chat = findChat(state, node)) {
             chat->lastMessage = text;
             chat->lastAt = now;
-            chat->unread = 0;
+            if (read)
+                chat->unread = 0;
         }
     });
-    setComposer(QString());
-    persist();
-
-    if (m_liveMode.isLive())
-        transmitMessage(node, text);  // runs on by itself; it reports its own failure
 }
 
 void AppStore::insertTemplate(const Template& templ)
@@ -116,9 +121,9 @@ void AppStore::simulateIncoming()
     const qint64 authorId = chosen.isSupport() ? 0 : decimalNode(chosen.node).value_or(1);
     const bool open = m_selectedChat == chosen.node;
 
+    Message message;
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& messages = state.messages[chosen.node];
-        Message message;
         message.id = nextMessageId(messages);
         message.authorId = authorId;
         message.author = chosen.name;
@@ -136,4 +141,5 @@ void AppStore::simulateIncoming()
     });
     persist();
     notify(QStringLiteral("Новое сообщение от ") + chosen.name, QStringLiteral("bubble.left.fill"), Tint::blue);
+    Q_EMIT messageSimulated(chosen.node, message);
 }

@@ -14,4 +14,7 @@ namespace LotMatch {
 
 std::optional<Lot> lotFor(const QString& orderTitle, const QList<Lot>& lots);
 
+// How many pieces an order is for: N of a trailing ", N шт.", else 1.
+qint64 pieces(const QString& orderTitle);
+
 }  // namespace LotMatch

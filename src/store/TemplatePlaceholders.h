@@ -23,4 +23,16 @@ QStringList knownIn(const QString& text);
 // The warning shown before such a text is sent.
 QString warning(const QStringList& found);
 
+// What the automatic messages fill in. Manual templates are never filled.
+struct Values {
+    QString username;
+    QString orderId;
+    QString lot;
+    QString price;
+    QString key;
+};
+// The text with each known placeholder replaced by its value, in one pass: a value that itself
+// looks like a placeholder (a buyer named "{key}") stays as it is.
+QString fill(const QString& text, const Values& values);
+
 }  // namespace TemplatePlaceholders
