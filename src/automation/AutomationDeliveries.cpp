@@ -19,12 +19,7 @@ namespace {
 
 QString keysText(qint64 count)
 {
-    const qint64 tens = count % 100;
-    const qint64 ones = count % 10;
-    const char* word = "ключей";
-    if (tens < 11 || tens > 14)
-        word = ones == 1 ? "ключ" : (ones >= 2 && ones <= 4) ? "ключа" : "ключей";
-    return QString::number(count) + u' ' + QString::fromUtf8(word);
+    return Fmt::counted(count, QStringLiteral("ключ"), QStringLiteral("ключа"), QStringLiteral("ключей"));
 }
 
 const Lot* lotOf(const AppState& state, const QString& lotId)

@@ -49,11 +49,8 @@ AutomationEngine::~AutomationEngine() = default;
 
 AutomationEngine::Mode AutomationEngine::modeOf(const QString& setting)
 {
-    if (setting == u"on")
-        return Mode::On;
-    if (setting == u"trial")
-        return Mode::Trial;
-    return Mode::Off;
+    const QString mode = AppStore::automationModeOf(setting);
+    return mode == u"on" ? Mode::On : mode == u"trial" ? Mode::Trial : Mode::Off;
 }
 
 AutomationEngine::Mode AutomationEngine::mode() const

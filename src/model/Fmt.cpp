@@ -234,4 +234,12 @@ QString integer(qint64 n)
     return groupDigits(n);
 }
 
+QString counted(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    const qint64 tens = (n < 0 ? -n : n) % 100;
+    const qint64 ones = tens % 10;
+    const QString& word = (tens >= 11 && tens <= 14) ? many : ones == 1 ? one : (ones >= 2 && ones <= 4) ? few : many;
+    return QString::number(n) + u' ' + word;
+}
+
 }  // namespace Fmt

@@ -31,4 +31,7 @@ QString integer(qint64 n);
 // Digits grouped in threes with a plain space.
 QString groupDigits(qint64 n);
 
+// The number and the Russian word form it takes: 1 ключ, 3 ключа, 5 ключей (also 11–14 ключей).
+QString counted(qint64 n, const QString& one, const QString& few, const QString& many);
+
 }  // namespace Fmt

@@ -184,6 +184,11 @@ public:
     // --- automation that acts (the engine in automation/ decides; these carry it out) -------
     // "off", "trial" or "on"; leaving "off" dates `automationSince`. Anything else reads as "off".
     void setAutomationMode(const QString& mode);
+    // The mode a setting stands for: "trial" and "on" as they are, anything else "off".
+    static QString automationModeOf(const QString& setting);
+    // The seller has been told, in this run, what "on" will do (the screen asks before the first switch).
+    bool automationConfirmed() const { return m_automationConfirmed; }
+    void confirmAutomation() { m_automationConfirmed = true; }
     // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
     bool isChatPaused(const QString& node) const;
     void setChatPaused(const QString& node, bool paused);
@@ -326,6 +331,7 @@ private:
     int m_liveActionsInFlight = 0;
     LiveHealth m_liveHealth;
     bool m_watchingSessionEnd = false;
+    bool m_automationConfirmed = false;
 
     // Every change moves the revision on; the file holds m_writtenRevision.
     quint64 m_revision = 0;

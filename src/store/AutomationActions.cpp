@@ -32,17 +32,17 @@ void dropOldDeliveries(QList<Delivery>& deliveries, const QDateTime& now)
     });
 }
 
-QString effectiveMode(const QString& mode)
-{
-    return mode == u"trial" || mode == u"on" ? mode : QStringLiteral("off");
-}
-
 }  // namespace
+
+QString AppStore::automationModeOf(const QString& setting)
+{
+    return setting == u"trial" || setting == u"on" ? setting : QStringLiteral("off");
+}
 
 void AppStore::setAutomationMode(const QString& mode)
 {
-    const QString next = effectiveMode(mode);
-    const QString current = effectiveMode(m_state.settings.automationMode);
+    const QString next = automationModeOf(mode);
+    const QString current = automationModeOf(m_state.settings.automationMode);
     if (next == current && m_state.settings.automationMode == next)
         return;
     const QString now = Fmt::nowIso();

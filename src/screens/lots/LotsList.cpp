@@ -357,11 +357,13 @@ void LotsList::openMenu(int row)
     menu->addAction(QStringLiteral("Клонировать"), this, [store] {
         store->notify(QStringLiteral("Копия лота создана (демо)"), QStringLiteral("doc.on.doc"), Tint::blue);
     });
-    menu->addAction(lot.autoDelivery ? QStringLiteral("Настроить автовыдачу") : QStringLiteral("Включить автовыдачу"),
-                    this, [store] {
-                        store->notify(QStringLiteral("Настройка автовыдачи — в разделе «Автоматизация»"),
-                                      QStringLiteral("key.fill"), Tint::amber);
-                    });
+    // The lot's key-issuing mark; its queue is filled on the automation screen.
+    const QString id = lot.id;
+    QAction* delivery = menu->addAction(QStringLiteral("Автовыдача ключей"), this,
+                                        [store, id](bool on) { store->setLotAutoDelivery(id, on); });
+    delivery->setObjectName(QStringLiteral("lotMenuAutoDelivery"));
+    delivery->setCheckable(true);
+    delivery->setChecked(lot.autoDelivery);
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Удалить"), this, [store] {
         store->notify(QStringLiteral("Удаление доступно в живом режиме"), QStringLiteral("trash"), Tint::red);

@@ -751,9 +751,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("with auto-delivery")
-            << "a" << QStringList{"Поднять лот", "Клонировать", "Настроить автовыдачу", "—", "Удалить"};
-        QTest::newRow("without") << "d"
-                                 << QStringList{"Поднять лот", "Клонировать", "Включить автовыдачу", "—", "Удалить"};
+            << "a" << QStringList{"Поднять лот", "Клонировать", "Автовыдача ключей", "—", "Удалить"};
+        QTest::newRow("without") << "d" << QStringList{"Поднять лот", "Клонировать", "Автовыдача ключей", "—", "Удалить"};
     }
     void menuItems()
     {
@@ -775,16 +774,6 @@ private Q_SLOTS:
                                << "Копия лота создана (демо)"
                                << "doc.on.doc"
                                << "blue";
-        QTest::newRow("set up auto-delivery") << "a"
-                                              << "Настроить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
-        QTest::newRow("enable auto-delivery") << "d"
-                                              << "Включить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
         QTest::newRow("delete") << "d"
                                 << "Удалить"
                                 << "Удаление доступно в живом режиме"
@@ -808,6 +797,34 @@ private Q_SLOTS:
         QCOMPARE(screen.store.state().stock, before.stock);
         screen.clock.advance(1s);
         QCOMPARE(savedStateFile().has_value(), false);  // nothing was changed, so nothing was saved
+    }
+
+    // The item shows the lot's key-issuing mark and flips it; the mark is saved.
+    void menuMarksTheLotForKeyIssuing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked: unmark") << "a" << true;
+        QTest::newRow("not marked: mark") << "d" << false;
+    }
+    void menuMarksTheLotForKeyIssuing()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, marked);
+        Screen screen(shopState());
+        QAction* action = screen.menuItem(id, QStringLiteral("Автовыдача ключей"));
+        QVERIFY(action != nullptr);
+        QVERIFY(action->isCheckable());
+        QCOMPARE(action->isChecked(), marked);
+        action->trigger();
+        QCOMPARE(screen.lot(id).autoDelivery, !marked);
+        QCOMPARE(screen.store.toastIcon(), QStringLiteral("key.fill"));
+        screen.clock.advance(1s);
+        const std::optional<AppState> saved = savedStateFile();
+        QVERIFY(saved);
+        for (const Lot& lot : saved->lots)
+            if (lot.id == id)
+                QCOMPARE(lot.autoDelivery, !marked);
     }
 
     void raiseLotRaisesTheWholeSection_data()
