@@ -12,6 +12,7 @@ packages=(
     tzdata clang ccache
     desktop-file-utils appstream dpkg-dev file
     qt6-translations-l10n
+    libxcb1-dev at-spi2-core python3-pyatspi lintian
 )
 
 missing=()

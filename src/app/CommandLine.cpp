@@ -21,11 +21,86 @@ Request request(const QStringList& arguments)
     return {};
 }
 
+namespace {
+
+const QStringList& optionsWithValue()
+{
+    static const QStringList options = {QStringLiteral("--selftest"), QStringLiteral("--check-key"),
+                                        QStringLiteral("--shot"), QStringLiteral("--section"),
+                                        QStringLiteral("--theme")};
+    return options;
+}
+
+// The toolkit's own options, which it reads and removes itself; with one dash or two.
+const QStringList& toolkitOptionsWithValue()
+{
+    static const QStringList options = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"),        QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("name"),               QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("title"),            QStringLiteral("visual"),
+        QStringLiteral("ncols"),    QStringLiteral("cmap"),               QStringLiteral("im"),
+        QStringLiteral("inputstyle"), QStringLiteral("fn"),               QStringLiteral("font"),
+        QStringLiteral("bg"),       QStringLiteral("background"),         QStringLiteral("fg"),
+        QStringLiteral("foreground"), QStringLiteral("btn"),              QStringLiteral("button"),
+        QStringLiteral("qmljsdebugger")};
+    return options;
+}
+
+const QStringList& toolkitFlags()
+{
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                      QStringLiteral("sync"),    QStringLiteral("testability")};
+    return flags;
+}
+
+}  // namespace
+
+std::optional<QString> unknownArgument(const QStringList& arguments)
+{
+    static const QStringList flags = {QStringLiteral("--demo"), QStringLiteral("--help"), QStringLiteral("-h"),
+                                      QStringLiteral("--version")};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (optionsWithValue().contains(argument)) {
+            ++i;  // its value, whatever it looks like; a missing one counts as absent
+            continue;
+        }
+        if (flags.contains(argument))
+            continue;
+        if (argument.startsWith(u'-')) {
+            const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+            const qsizetype equals = name.indexOf(u'=');
+            if (toolkitFlags().contains(name))
+                continue;
+            if (equals > 0 && toolkitOptionsWithValue().contains(name.left(equals)))
+                continue;
+            if (toolkitOptionsWithValue().contains(name)) {
+                ++i;
+                continue;
+            }
+        }
+        return argument;
+    }
+    return std::nullopt;
+}
+
+QString unknownText(const QString& argument)
+{
+    return QStringLiteral("Неизвестный параметр: ") + argument;
+}
+
+QString unansweredText()
+{
+    return QStringLiteral("Tarvello уже запущен, но не отвечает. Закройте его окно (или завершите процесс) и "
+                          "запустите Tarvello снова.");
+}
+
 Info info(const QStringList& arguments)
 {
-    static const QStringList takesValue = {QStringLiteral("--selftest"), QStringLiteral("--check-key"),
-                                           QStringLiteral("--shot"), QStringLiteral("--section"),
-                                           QStringLiteral("--theme")};
+    const QStringList& takesValue = optionsWithValue();
     // The first argument is the program itself.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -50,7 +125,8 @@ QString usage()
                           "Параметры:\n"
                           "  --demo               начать с демо-данных, не читая сохранённое состояние\n"
                           "  --section РАЗДЕЛ     открыть раздел: chats, lots, orders, auto, stats или settings\n"
-                          "  --theme ТЕМА         тема оформления: dark — тёмная, любая другая — светлая\n"
+                          "  --theme ТЕМА         тема оформления: dark — тёмная, system — как в системе,\n"
+                          "                       любая другая — светлая\n"
                           "  --selftest ПАПКА     прочитать сохранённые страницы (hist.json, user.html, home.html),\n"
                           "                       напечатать найденное и выйти\n"
                           "  --check-key КЛЮЧ     войти с ключом golden_key, напечатать аккаунт и выйти;\n"

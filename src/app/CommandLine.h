@@ -29,4 +29,12 @@ Info info(const QStringList& arguments);
 QString usage();
 QString versionText();
 
+// The first argument that is neither one of the program's options (with its value) nor one of the
+// toolkit's own (-platform, -style, -reverse, …); none when every argument is known.
+std::optional<QString> unknownArgument(const QStringList& arguments);
+// "Неизвестный параметр: --x"
+QString unknownText(const QString& argument);
+// What a start says when a running window holds the lock but does not answer.
+QString unansweredText();
+
 } // namespace CommandLine

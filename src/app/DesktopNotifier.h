@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -70,4 +71,7 @@ private:
     QList<Notice> m_waiting;
     QHash<uint, Target> m_shown;
     QHash<QString, uint> m_idByKey;
+    // Keys whose notification the service is showing now, and the newer notice each waits with.
+    QSet<QString> m_sending;
+    QHash<QString, Notice> m_afterShown;
 };

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -13,6 +15,10 @@ class QLockFile;
 // listens on a local socket beside it; a later start asks that window to come forward and leaves,
 // so two processes never overwrite each other's state. The names are derived from the state
 // file's path, so runs with another data folder (a test, a second account) do not meet.
+//
+// The later start hands over what it was started with: its arguments (so "tarvello --section
+// lots" switches the open window) and the launcher's startup notification id or activation token,
+// with which the open window ends the launcher's busy cursor and may take the focus.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -23,10 +29,25 @@ public:
         Unanswered,  // a running instance holds the lock but does not answer
     };
 
+    // What a later start hands over.
+    struct Request {
+        QStringList arguments;    // the process arguments, the program first
+        QString startupId;        // DESKTOP_STARTUP_ID (X11 startup notification)
+        QString activationToken;  // XDG_ACTIVATION_TOKEN (Wayland)
+
+        bool operator==(const Request&) const = default;
+        // This process's request. The toolkit consumes the variables when it starts, so this is
+        // read before the application object exists.
+        static Request fromEnvironment(const QStringList& arguments);
+        QByteArray encode() const;
+        static std::optional<Request> decode(const QByteArray& line);
+    };
+
     SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    Claim claim();
+    // Claims the one window; a running one gets `request`.
+    Claim claim(const Request& request = {});
 
     QString lockPath() const { return m_base + QStringLiteral(".lock"); }
     QString socketPath() const { return m_base + QStringLiteral(".socket"); }
@@ -35,16 +56,20 @@ public:
     static QString defaultRuntimeFolder();
 
     static constexpr int kAnswerWaitMs = 3000;
+    // A request is one line; anything longer is not one of ours.
+    static constexpr qint64 kMaxRequest = 64 * 1024;
+    static constexpr qsizetype kMaxArguments = 64;
+    static constexpr qsizetype kMaxTextLength = 4096;
     static constexpr int kConnectAttempts = 30;
     static constexpr int kConnectPauseMs = 100;
 
 Q_SIGNALS:
-    // A later start asked this window to come forward.
-    void activationRequested();
+    // A later start asked this window to come forward, with what it was started with.
+    void activationRequested(const SingleInstance::Request& request);
 
 private:
     enum class Ask { Answered, NotListening, Silent };
-    Ask askRunningInstance() const;
+    Ask askRunningInstance(const Request& request) const;
     void listen();
     void acceptConnections();
     void serve(QLocalSocket* socket);

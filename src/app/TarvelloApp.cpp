@@ -5,6 +5,8 @@
 #include "app/DesktopNotifier.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/RussianFileDialog.h"
+#include "app/WindowActivation.h"
 #include "automation/AutomationEngine.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
@@ -13,7 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
+#include <QWindow>
 
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
@@ -38,8 +40,15 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_window->saveBeforeLeaving(); });
     m_store->setSavePathChooser([window = m_window.get()](const QString& suggestedName) {
-        return QFileDialog::getSaveFileName(window, QStringLiteral("Резервная копия"), suggestedName,
-                                            QStringLiteral("JSON (*.json)"));
+        // The store suggests the name, and the name says what is saved: a backup or the orders' table.
+        const bool table = suggestedName.endsWith(QStringLiteral(".csv"));
+        return RussianFileDialog::getSaveFileName(
+            window, table ? QStringLiteral("Таблица сделок") : QStringLiteral("Резервная копия"), suggestedName,
+            table ? QStringLiteral("CSV (*.csv)") : QStringLiteral("JSON (*.json)"));
+    });
+    m_store->setOpenPathChooser([window = m_window.get()] {
+        return RussianFileDialog::getOpenFileName(window, QStringLiteral("Резервная копия"), QString(),
+                                                  QStringLiteral("JSON (*.json)"));
     });
 }
 
@@ -55,26 +64,14 @@ TarvelloApp::~TarvelloApp()
     m_store.reset();
 }
 
-bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
+void TarvelloApp::handOver(const SingleInstance::Request& request)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-        m_live->noteActivity();
-        break;
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::WindowStateChange:
-        if (watched == m_window.get())
-            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized());
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
+    if (const auto raw = CommandLine::value(request.arguments, QStringLiteral("--section")))
+        if (const auto section = appSectionFromRaw(*raw))
+            m_store->select(*section);
+    if (const auto theme = CommandLine::value(request.arguments, QStringLiteral("--theme")))
+        m_store->editSettings([&](Settings& settings) { settings.theme = *theme; });
+    WindowActivation::bringToFront(*m_window, request.startupId, request.activationToken);
 }
 
 void TarvelloApp::launch()
@@ -88,4 +85,31 @@ void TarvelloApp::launch()
         !m_store->state().settings.notifications_channel.telegram.isEmpty())
         m_store->takeOverBotToken();
     m_delegate->applicationDidFinishLaunching(m_arguments);
+}
+
+bool TarvelloApp::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        m_live->noteActivity();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+        // Minimised, hidden, or unmapped by the window manager (its native window no longer exposed).
+        if (watched == m_window.get() || (m_window->windowHandle() && watched == m_window->windowHandle())) {
+            const QWindow* native = m_window->windowHandle();
+            m_live->setWindowShown(m_window->isVisible() && !m_window->isMinimized() &&
+                                   (!native || native->isExposed()));
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SingleInstance.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -31,6 +33,9 @@ public:
 
     // Shows the window in front and hands over to the delegate.
     void launch();
+    // A later start's request: its "--section" and "--theme" apply here, and the window comes
+    // forward with the launcher's startup id or activation token.
+    void handOver(const SingleInstance::Request& request);
 
 protected:
     // Key and mouse events, and the window being shown, hidden or minimised, tell the live session

@@ -1,11 +1,12 @@
+#include "app/AccessibleFactories.h"
 #include "app/CommandLine.h"
 #include "app/FirstFrameProbe.h"
 #include "app/FontConfigWarmUp.h"
 #include "app/MainWindow.h"
+#include "app/NoSessionBusGuard.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelloApp.h"
-#include "app/WindowActivation.h"
 #include "app/WindowGeometry.h"
 #include "storage/Storage.h"
 #include "theme/Theme.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -29,6 +31,15 @@ int printInfo(CommandLine::Info info)
     return 0;
 }
 
+// An option the program does not know ends it before any window, with the usage and status 2.
+int printUnknown(const QString& argument)
+{
+    const QByteArray bytes = (CommandLine::unknownText(argument) + u'\n' + CommandLine::usage()).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,7 +51,16 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (const CommandLine::Info info = CommandLine::info(arguments); info != CommandLine::Info::None)
         return printInfo(info);
+    if (const std::optional<QString> unknown = CommandLine::unknownArgument(arguments))
+        return printUnknown(*unknown);
+    // The launcher's startup id and activation token belong to the window that comes forward; the
+    // toolkit takes them from the environment as it starts, so they are read first.
+    const SingleInstance::Request handOver = SingleInstance::Request::fromEnvironment(arguments);
 
+    // Before the font thread starts: the environment is changed while no other thread reads it.
+    NoSessionBusGuard noSessionBus;
+    // Before any widget, and before the application object, which may start the accessibility bridge.
+    AccessibleFactories::install();
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvello"));
@@ -58,11 +78,14 @@ int main(int argc, char** argv)
     std::unique_ptr<SingleInstance> instance;
     if (interactive) {
         instance = std::make_unique<SingleInstance>(SingleInstance::defaultRuntimeFolder(), Storage::stateFilePath());
-        const SingleInstance::Claim claim = instance->claim();
+        const SingleInstance::Claim claim = instance->claim(handOver);
         if (claim == SingleInstance::Claim::Forwarded)
             return 0;  // the running window has come forward
         if (claim == SingleInstance::Claim::Unanswered) {
-            std::fputs("Tarvello уже запущен, но не отвечает.\n", stderr);
+            // Started from a menu there is no terminal to read: a small window says it too.
+            std::fputs(qPrintable(CommandLine::unansweredText() + u'\n'), stderr);
+            if (QGuiApplication::platformName() != u"offscreen" && QGuiApplication::platformName() != u"minimal")
+                QMessageBox::warning(nullptr, QStringLiteral("Tarvello"), CommandLine::unansweredText());
             return 1;
         }
         // This is now the one window that saves: what an earlier one left half-saved can go.
@@ -70,13 +93,13 @@ int main(int argc, char** argv)
     }
 
     fontConfig.wait();
+    noSessionBus.settle();
     Theme::install(app);
     TarvelloApp tarvello(arguments);
     std::unique_ptr<WindowGeometry> geometry;
     if (interactive) {
         MainWindow& window = tarvello.window();
-        QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
-                         [&window] { WindowActivation::bringToFront(window); });
+        QObject::connect(instance.get(), &SingleInstance::activationRequested, &tarvello, &TarvelloApp::handOver);
         // Pictures of the command-line modes keep the default size, so they are comparable.
         geometry = std::make_unique<WindowGeometry>(window, WindowGeometry::defaultSettingsFile());
         geometry->restore();

@@ -19,7 +19,7 @@ namespace {
 
 QString keysText(qint64 count)
 {
-    return Fmt::counted(count, QStringLiteral("ключ"), QStringLiteral("ключа"), QStringLiteral("ключей"));
+    return Fmt::count(count, QStringLiteral("ключ"), QStringLiteral("ключа"), QStringLiteral("ключей"));
 }
 
 const Lot* lotOf(const AppState& state, const QString& lotId)
@@ -229,7 +229,7 @@ QCoro::Task<> AutomationEngine::finishReserved(QPointer<AutomationEngine> self, 
     const QString keys = record.keys.join(u'\n');
     TemplatePlaceholders::Values values = valuesFor(*order, buyer);
     values.key = keys;
-    QString text = TemplatePlaceholders::fill(message, values);
+    QString text = TemplatePlaceholders::fillAutomatic(message, values);
     // A message that forgot its {key} still carries the keys: that is what was paid for.
     if (!message.contains(QStringLiteral("{key}")))
         text += u'\n' + keys;
@@ -259,7 +259,7 @@ QCoro::Task<> AutomationEngine::sendFallback(QPointer<AutomationEngine> self, Or
         co_return;
     }
     const QString buyer = self->buyerName(node, order.buyer);
-    const QString text = TemplatePlaceholders::fill(self->m_store->state().settings.autodelivery.fallbackText,
+    const QString text = TemplatePlaceholders::fillAutomatic(self->m_store->state().settings.autodelivery.fallbackText,
                                                     valuesFor(order, buyer));
     QString outcome = QStringLiteral(" — запасной текст не задан");
     if (!text.trimmed().isEmpty()) {

@@ -121,7 +121,7 @@ std::optional<AutomationEngine::Reply> AutomationEngine::decide(const QString& n
         values.price = Fmt::money(order->price);
     }
     const auto reply = [&](const QString& kind, const QString& text, const QString& label) {
-        return Reply{node, kind, TemplatePlaceholders::fill(text, values), label, {}, {}};
+        return Reply{node, kind, TemplatePlaceholders::fillAutomatic(text, values), label, {}, {}};
     };
 
     const AFK& away = settings.afk;

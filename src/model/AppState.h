@@ -108,6 +108,8 @@ struct Settings {
     std::optional<QString> automationSince;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
+    // "Компактно": the lists of dialogs, lots and orders draw shorter rows.
+    bool isCompact() const { return density == QStringLiteral("compact"); }
     bool operator==(const Settings&) const = default;
 };
 
@@ -138,6 +140,22 @@ struct Message {
     QString at;
     bool own = false;
     QString kind = QStringLiteral("text");  // "text", "order", "system"
+    // How far a message the seller wrote here has got. Every message the marketplace's history
+    // holds, and every message of the demo, is Delivered; the others are the seller's own, kept
+    // in the dialog until the history holds them.
+    enum class Delivery {
+        Delivered,  // in the history (or never to be sent: the demo)
+        Sending,    // on its way to the marketplace
+        Sent,       // taken by the marketplace; its copy not yet read back
+        Failed,     // not taken: kept until it is sent again or deleted
+    };
+    Delivery delivery = Delivery::Delivered;
+
+    // The seller's own message that only this program holds so far.
+    bool isLocal() const { return delivery != Delivery::Delivered; }
+    // "sending", "sent", "failed"; empty for Delivered, which the file leaves out.
+    static QString rawText(Delivery delivery);
+    static std::optional<Delivery> deliveryFromRaw(const QString& raw);
 
     bool operator==(const Message&) const = default;
 };
@@ -161,6 +179,8 @@ struct Order {
     QString status;  // "paid", "delivered", "completed", "refunded", "dispute"
     QString createdAt;
     std::optional<Review> review;
+    // The seller's answer to the review, kept here: the marketplace takes it only on the order's own page.
+    std::optional<QString> reply = std::nullopt;
 
     // Russian label of the status; an unknown status is shown as it is.
     QString statusTitle() const;
@@ -201,6 +221,13 @@ struct Lot {
     QString raisedAt;
     QString createdAt;
     qint64 sold = 0;
+    // Figures the marketplace's pages do not give. A lot read from them carries placeholders in
+    // these fields, which the screens show as unknown ("—") rather than as zeros or the time of
+    // reading; a raise made by the client makes `raisedAt` known.
+    bool viewsUnknown = false;
+    bool soldUnknown = false;
+    bool createdUnknown = false;
+    bool raisedUnknown = false;
 
     bool operator==(const Lot&) const = default;
 };
@@ -254,7 +281,11 @@ struct Delivery {
 };
 
 struct AppState {
-    qint64 version = 1;
+    // The version of the file this build writes. A file of a higher one holds what this build
+    // does not know and would drop on its next save.
+    static constexpr qint64 kVersion = 1;
+
+    qint64 version = kVersion;
     QString mode = QStringLiteral("demo");
     Account account;
     Settings settings;

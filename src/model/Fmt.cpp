@@ -174,21 +174,42 @@ QString time(const QString& text)
     return russian().toString(local, QStringLiteral("d MMM, HH:mm"));
 }
 
-QString relative(const QString& text)
+namespace {
+
+struct Age {
+    QString text;
+    bool counted = false;  // a number of minutes, hours or days, which " назад" may follow
+};
+
+Age age(const QString& text)
 {
     const auto instant = parse(text);
     if (!instant)
         return {};
     const qint64 seconds = instant->secsTo(Clock::current().now());
     if (seconds < 60)
-        return QStringLiteral("только что");
+        return {QStringLiteral("только что")};
     if (seconds < 3600)
-        return QString::number(seconds / 60) + QStringLiteral(" мин");
+        return {QString::number(seconds / 60) + QStringLiteral(" мин"), true};
     if (seconds < 86400)
-        return QString::number(seconds / 3600) + QStringLiteral(" ч");
+        return {QString::number(seconds / 3600) + QStringLiteral(" ч"), true};
     if (seconds < 172800)
-        return QStringLiteral("вчера");
-    return QString::number(seconds / 86400) + QStringLiteral(" дн");
+        return {QStringLiteral("вчера")};
+    return {QString::number(seconds / 86400) + QStringLiteral(" дн"), true};
+}
+
+}  // namespace
+
+QString relative(const QString& text)
+{
+    return age(text).text;
+}
+
+QString ago(const QString& text)
+{
+    // "5 мин назад", but "только что" and "вчера" as they are, and nothing for no date.
+    const Age a = age(text);
+    return a.counted ? a.text + QStringLiteral(" назад") : a.text;
 }
 
 QString dayShort(const QString& text)
@@ -234,12 +255,24 @@ QString integer(qint64 n)
     return groupDigits(n);
 }
 
-QString counted(qint64 n, const QString& one, const QString& few, const QString& many)
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many)
 {
-    const qint64 tens = (n < 0 ? -n : n) % 100;
-    const qint64 ones = tens % 10;
-    const QString& word = (tens >= 11 && tens <= 14) ? many : ones == 1 ? one : (ones >= 2 && ones <= 4) ? few : many;
-    return QString::number(n) + u' ' + word;
+    // The last two digits decide; the smallest value has no positive counterpart, but its digits do.
+    const quint64 magnitude = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    const quint64 lastTwo = magnitude % 100;
+    const quint64 last = magnitude % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
+}
+
+QString count(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    return QString::number(n) + u' ' + plural(n, one, few, many);
 }
 
 }  // namespace Fmt

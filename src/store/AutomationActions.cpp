@@ -148,7 +148,7 @@ QCoro::Task<AppStore::AutoSend> AppStore::sendAutomatic(QString node, QString te
 QCoro::Task<AppStore::AutoSend> AppStore::sendAutomaticTask(QPointer<AppStore> self, QString node, QString text)
 {
     if (self->m_liveMode.kind == LiveMode::Kind::Demo) {
-        self->appendOwnMessage(node, text, false);
+        self->appendOwnMessage(node, text, false, Message::Delivery::Delivered);
         self->persist();
         co_return AutoSend{true, {}};
     }

@@ -40,6 +40,18 @@ QTemporaryDir& childHome()
     return home;
 }
 
+// Starts the binary where the toolkit cannot start (a platform that does not exist): what it does
+// then, it does before any window.
+void startWithoutAToolkit(QProcess& process, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVELLO_BINARY), arguments);
+}
+
 Run runBinary(const QStringList& arguments, const QString& origin = {}, const QByteArray& input = {},
               int timeoutMs = 30000)
 {
@@ -425,12 +437,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, firstLine);
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(TARVELLO_BINARY), arguments);
+        startWithoutAToolkit(process, arguments);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
@@ -463,6 +470,56 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, info);
         QCOMPARE(int(CommandLine::info(arguments)), info);
+    }
+
+    // --- unknown options ------------------------------------------------------------------------
+
+    // An option the program does not know ends it at once with status 2, the option named and the
+    // usage on standard error, before any window (the platform here does not exist).
+    void anUnknownOptionEndsWithTheUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a mistyped option") << QStringList{"--sectoin", "lots"} << "--sectoin";
+        QTest::newRow("after known ones") << QStringList{"--demo", "--theme", "dark", "--x"} << "--x";
+        QTest::newRow("a stray word") << QStringList{"lots"} << "lots";
+    }
+    void anUnknownOptionEndsWithTheUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QProcess process;
+        startWithoutAToolkit(process, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
+        QCOMPARE(lines.constFirst(), QStringLiteral("Неизвестный параметр: ") + named);
+        QCOMPARE(lines.at(1), QStringLiteral("Использование: tarvello [параметры]"));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    }
+
+    // The program's own options with their values, and the toolkit's, are all known.
+    void knownArgumentsPass_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("unknown");  // empty: none
+        QTest::newRow("ours") << QStringList{"tarvello", "--demo", "--section", "lots", "--theme", "dark"} << "";
+        QTest::newRow("a value that looks like an option")
+            << QStringList{"tarvello", "--check-key", "-", "--shot", "--x.png"} << "";
+        QTest::newRow("a value-less option at the end") << QStringList{"tarvello", "--section"} << "";
+        QTest::newRow("the toolkit's")
+            << QStringList{"tarvello", "-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "T"}
+            << "";
+        QTest::newRow("help and version") << QStringList{"tarvello", "-h", "--help", "--version"} << "";
+        QTest::newRow("one dash of ours is not ours") << QStringList{"tarvello", "-demo"} << "-demo";
+        QTest::newRow("the first unknown") << QStringList{"tarvello", "--a", "--b"} << "--a";
+    }
+    void knownArgumentsPass()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, unknown);
+        QCOMPARE(CommandLine::unknownArgument(arguments).value_or(QString()), unknown);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTest>
+#include <QCoroTask>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -269,6 +270,35 @@ private Q_SLOTS:
         QVERIFY(f.window.isVisible());
     }
 
+    // The dialog a click opens shows the announced message: its history is fetched at once, even
+    // when an older copy of it was read before.
+    void clickFetchesTheAnnouncedMessage()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        QCoro::waitFor(f.live.store.ensureMessages(kMaria, false));
+        const qsizetype before = f.live.store.state().messages.value(kMaria).size();
+        QVERIFY(before > 0);
+        f.live.store.select(AppSection::Lots);
+        f.live.seller.dialogs[1].messages.append({5002, 6120345, QStringLiteral("мария смирнова"),
+                                                  QStringLiteral("Жду ответа"), QStringLiteral("01.03.2026 15:01:00")});
+        f.live.seller.dialogs[1].timeText = QStringLiteral("15:01");
+        for (int pass = 0; pass < 3; ++pass)
+            QVERIFY(f.live.nextPass());
+        QVERIFY(f.waitForShown(service, 1));
+        // The live session reads a changed dialog's history for its event; the click must show the
+        // message whether or not that reading has landed yet.
+        QVERIFY(f.live.store.state().messages.value(kMaria).size() >= before);
+
+        service.click(service.shown.constFirst().id);
+        QVERIFY(StoreTestLive::spinUntil([&] {
+            const QList<Message> history = f.live.store.state().messages.value(kMaria);
+            return f.live.store.selectedChat() == kMaria && !history.isEmpty() &&
+                   history.constLast().text == u"Жду ответа";
+        }));
+    }
+
     // An order event in the open dialog is announced as the order; clicking opens the order.
     void newOrderShowsAndOpensTheOrder()
     {
@@ -291,6 +321,50 @@ private Q_SLOTS:
         QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.showOrder().has_value(); }));
         QCOMPARE(f.live.store.showOrder()->id, code);
         QCOMPARE(f.live.store.section(), AppSection::Orders);
+    }
+
+    // What the live session tells besides messages: a new paid order (which takes the place of
+    // the marketplace's message about it), and the end of the session. A click opens the order, or
+    // the settings where the seller connects again.
+    void sessionNewsShowsAndOpens_data()
+    {
+        QTest::addColumn<bool>("sessionEnd");  // else a paid order
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<AppSection>("opens");
+        QTest::newRow("a paid order") << false << "Новый заказ #NEWORD01 — 987 ₽"
+                                      << "Благословение полой луны — моментально, 3 шт. · Kirill_PRO"
+                                      << AppSection::Orders;
+        QTest::newRow("the session's end") << true << "Tarvello отключён от FunPay"
+                                           << "Сессия FunPay завершилась — вставьте новый golden_key"
+                                           << AppSection::Settings;
+    }
+    void sessionNewsShowsAndOpens()
+    {
+        QFETCH(bool, sessionEnd);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QFETCH(AppSection, opens);
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        f.live.store.select(AppSection::Chats);
+        if (sessionEnd)
+            f.live.seller.endSession();
+        else
+            f.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3);
+
+        QVERIFY(f.live.nextPass());
+        QVERIFY(StoreTestLive::spinUntil(
+            [&] { return !service.shown.isEmpty() && service.shown.constLast().summary == summary; }));
+        QCOMPARE(service.shown.constLast().body, body);
+        for (const FakeNotifications::Shown& shown : service.shown)
+            QCOMPARE(shown.id, service.shown.constFirst().id);  // one notification, replaced
+
+        service.click(service.shown.constLast().id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.section() == opens; }));
+        if (!sessionEnd)
+            QCOMPARE(f.live.store.showOrder()->id, QStringLiteral("NEWORD01"));
     }
 
     // Without a notification service the poll goes on as before; once one appears, the next

@@ -104,6 +104,24 @@ void checkInstalledTree(const QString& bin, const QString& share, const QString&
     QCOMPARE(entry.value(QStringLiteral("Exec")).section(u' ', 0, 0), QStringLiteral("tarvello"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), kAppId);
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QStringLiteral("Tarvello"));
+    // One main category, so menus file it in one place.
+    static const QStringList mainCategories{"AudioVideo", "Audio",   "Video",   "Development", "Education", "Game",
+                                            "Graphics",   "Network", "Office",  "Science",     "Settings",  "System",
+                                            "Utility"};
+    int mains = 0;
+    for (const QString& category : entry.value(QStringLiteral("Categories")).split(u';', Qt::SkipEmptyParts))
+        mains += mainCategories.contains(category) ? 1 : 0;
+    QCOMPARE(mains, 1);
+    // The manual page, and the copyright and changelog a Debian system expects.
+    for (const char* doc : {"/man/man1/tarvello.1.gz", "/doc/tarvello/copyright", "/doc/tarvello/changelog.Debian.gz"})
+        QVERIFY2(QFile::exists(share + QLatin1String(doc)), doc);
+
+    // Installed stripped: the debugging data stays with the build.
+    const QString file = tool("file");
+    if (!file.isEmpty()) {
+        const Result kind = run(file, {QStringLiteral("-b"), program}, workingDir);
+        QVERIFY2(kind.output.contains(QStringLiteral(", stripped")), qPrintable(kind.output));
+    }
     QVERIFY(QFile::exists(share + QStringLiteral("/metainfo/") + kAppId + QStringLiteral(".metainfo.xml")));
     const QString icon = share + QStringLiteral("/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg");
     QVERIFY2(QSvgRenderer(icon).isValid(), qPrintable(icon));
@@ -186,10 +204,21 @@ private Q_SLOTS:
         QVERIFY2(fields.output.contains(QStringLiteral("Package: tarvello")), qPrintable(fields.output));
         for (const char* dependency :
              {"libqt6widgets6", "libqt6dbus6", "libqt6svg6", "libqt6keychain1", "qt6-qpa-plugins", "libsecret-1-0",
-              "gnome-keyring", "tzdata", "fonts-noto-color-emoji"}) {
+              "gnome-keyring", "tzdata", "fonts-noto-color-emoji", "qt6-translations-l10n"}) {
             QVERIFY2(fields.output.contains(QString::fromLatin1(dependency)),
                      qPrintable(QStringLiteral("%1 missing in: %2").arg(dependency, fields.output)));
         }
+
+        // Debian's own checks of the package: an error or a warning fails it.
+        const QString lintian = tool("lintian");
+        QVERIFY2(!lintian.isEmpty(), "lintian is missing: run scripts/setup.sh");
+        const Result lint = run(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb}, work.path());
+        QVERIFY2(lint.finished, qPrintable(lint.output));
+        QStringList problems;
+        for (const QString& line : lint.output.split(u'\n'))
+            if (line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: ")))
+                problems << line;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
         const QString root = work.filePath(QStringLiteral("root"));
         const Result unpack = run(dpkgDeb, {QStringLiteral("-x"), deb, root}, work.path());

@@ -71,7 +71,7 @@ void AutomationLogRow::setEntry(const LogEntry& entry)
     static_cast<KindSymbol*>(m_symbol)->setKind(entry.kind);
     m_text->setText(entry.text);
     m_text->setToolTip(entry.text);
-    m_age->setText(Fmt::relative(entry.at) + QStringLiteral(" назад"));
+    m_age->setText(Fmt::ago(entry.at));
     setFocusPolicy(opens() ? Qt::TabFocus : Qt::NoFocus);
     setCursor(opens() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(entry.text);

@@ -68,10 +68,10 @@ void AutomationStatusCard::refresh()
     m_mode->setText(modeDescription(AppStore::automationModeOf(state.settings.automationMode)));
     const AutomationCounts today = m_store.automationToday();
     QString counts = QStringLiteral("Сегодня: ") +
-                     Fmt::counted(today.replies, QStringLiteral("автоответ"), QStringLiteral("автоответа"),
+                     Fmt::count(today.replies, QStringLiteral("автоответ"), QStringLiteral("автоответа"),
                                   QStringLiteral("автоответов")) +
                      QStringLiteral(" · ") +
-                     Fmt::counted(today.deliveries, QStringLiteral("выдача"), QStringLiteral("выдачи"),
+                     Fmt::count(today.deliveries, QStringLiteral("выдача"), QStringLiteral("выдачи"),
                                   QStringLiteral("выдач"));
     if (today.trialReplies + today.trialDeliveries > 0)
         counts += QStringLiteral(" · проба: ") + QString::number(today.trialReplies) + QStringLiteral(" и ") +

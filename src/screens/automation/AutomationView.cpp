@@ -36,6 +36,9 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("automationScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab (it would show no ring): the keyboard goes from control to
+    // control, and the area scrolls to whichever of its controls takes the focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     // The column goes into the scroll area before it is filled: handed over full, it would be laid

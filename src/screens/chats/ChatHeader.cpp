@@ -115,7 +115,8 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     });
     connect(&m_store, &AppStore::liveModeChanged, this, &ChatHeader::refresh);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
-        if (parts.testFlag(StatePart::Orders))
+        // A new message may name the dialog's order.
+        if (parts.testFlag(StatePart::Orders) || parts.testFlag(StatePart::Messages))
             refresh();
         if (parts.testFlag(StatePart::Settings))
             m_orderButton->update();
@@ -131,12 +132,7 @@ void ChatHeader::setChat(const Chat& chat)
 
 std::optional<Order> ChatHeader::linkedOrder() const
 {
-    if (m_chat.orderId.isEmpty())
-        return std::nullopt;
-    for (const Order& order : m_store.state().orders)
-        if (order.id == m_chat.orderId)
-            return order;
-    return std::nullopt;
+    return m_store.dialogOrder(m_chat.node);
 }
 
 void ChatHeader::openOrder()
@@ -162,12 +158,14 @@ void ChatHeader::refresh()
     m_game->setText(m_chat.game);
     m_liveBadge->setVisible(m_store.liveMode().isLive());
 
-    m_orderButton->setVisible(!m_chat.orderId.isEmpty());
+    // The dialog's own order, or the known order one of its messages names.
     const auto order = linkedOrder();
-    m_orderButton->setText(QStringLiteral("#") + m_chat.orderId);
+    const QString orderId = order ? order->id : m_chat.orderId;
+    m_orderButton->setVisible(!orderId.isEmpty());
+    m_orderButton->setText(QStringLiteral("#") + orderId);
     m_orderButton->setLook(ChatOrderButtonStyle(order ? order->statusTitle() : QString()));
     m_orderButton->setToolTip(order ? QStringLiteral("Открыть заказ") : QString());
-    m_orderButton->setAccessibleName(QStringLiteral("Заказ #") + m_chat.orderId +
+    m_orderButton->setAccessibleName(QStringLiteral("Заказ #") + orderId +
                                      (order ? QStringLiteral(", ") + order->statusTitle() : QString()));
     // Items that could not act are shown disabled rather than doing nothing when chosen.
     m_openOrderAction->setEnabled(order.has_value());

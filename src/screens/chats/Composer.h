@@ -10,10 +10,12 @@ class ComposerEdit;
 class ComposerWarning;
 class QShortcut;
 class StyledButton;
+class TextLabel;
 
 // The message composer: the attachment button, the growing field bound to the store's composer
-// text, and the send button. It also carries the keyboard: Ctrl+Return sends, and Alt+1 … Alt+8
-// insert the templates in the bar's order, one shortcut per template and never more than eight.
+// text, and the send button, with a count of what the text may still grow by near its limit. It also carries the
+// keyboard: Ctrl+Return sends, and Alt+1 … Alt+8 insert the templates in the bar's order, one shortcut per template and
+// never more than eight.
 class Composer : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ public:
     void send();
     // The send keys as this platform writes them ("Ctrl+Return"), for the hint and the tooltip.
     static QString sendKeysText();
+
+    // "18 000 / 20 000": shown once the text nears the composer's limit.
+    TextLabel* lengthCount() const { return m_count; }
 
     // The amber note shown instead of sending a text that still holds a template variable.
     bool isWarning() const;
@@ -51,6 +56,7 @@ private:
     ComposerEdit* m_edit;
     StyledButton* m_send;
     ComposerWarning* m_warning;
+    TextLabel* m_count;
     // The text the note was shown for; sending exactly it again sends.
     std::optional<QString> m_warnedText;
     QList<QShortcut*> m_sendShortcuts;

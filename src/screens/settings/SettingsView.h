@@ -9,6 +9,7 @@ class SettingsAboutCard;
 class SettingsAccountCard;
 class SettingsAppearanceCard;
 class SettingsConnectionCard;
+class SettingsConnectionPanel;
 class SettingsDataCard;
 class SettingsNotificationsCard;
 
@@ -23,6 +24,7 @@ public:
 
     SettingsAccountCard* accountCard() const { return m_account; }
     SettingsConnectionCard* connectionCard() const { return m_connection; }
+    SettingsConnectionPanel* connectionPanel() const { return m_connectionPanel; }
     SettingsAppearanceCard* appearanceCard() const { return m_appearance; }
     SettingsNotificationsCard* notificationsCard() const { return m_notifications; }
     SettingsDataCard* dataCard() const { return m_data; }
@@ -34,6 +36,7 @@ private:
     AppStore& m_store;
     SettingsAccountCard* m_account;
     SettingsConnectionCard* m_connection;
+    SettingsConnectionPanel* m_connectionPanel;
     SettingsAppearanceCard* m_appearance;
     SettingsNotificationsCard* m_notifications;
     SettingsDataCard* m_data;

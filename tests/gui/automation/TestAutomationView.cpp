@@ -45,6 +45,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <functional>
 #include <memory>
@@ -231,8 +233,9 @@ private Q_SLOTS:
         QCOMPARE(s.view->replyCard()->ruleCount()->text(), QStringLiteral("Правил: 1 из 2"));
         s.view->raiseCard()->raiseNow()->click();
         QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Поднято лотов: 3")));
-        QVERIFY(s.view->raiseCard()->lastRun()->text().endsWith(QStringLiteral(" назад")));
-        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лотов вручную"));
+        // Just now is "только что", never "только что назад".
+        QCOMPARE(s.view->raiseCard()->lastRun()->text(), QStringLiteral("только что"));
+        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лота вручную"));
     }
 
     void keyIssuingRows_data()
@@ -293,7 +296,7 @@ private Q_SLOTS:
             if (row->isVisibleTo(s.view.get()))
                 shown.append(row->text()->text());
         QCOMPARE(shown, (QStringList{"запись 0", "запись 1", "запись 2", "запись 3", "запись 4", "запись 5"}));
-        QCOMPARE(rows[0]->age()->text(), Fmt::relative(state.autoLog[0].at) + QStringLiteral(" назад"));
+        QCOMPARE(rows[0]->age()->text(), Fmt::ago(state.autoLog[0].at));
         AppState shorter = s.store.state();
         shorter.autoLog = shorter.autoLog.mid(0, 1);
         s.store.replaceState(shorter);
@@ -566,6 +569,28 @@ private Q_SLOTS:
         QVERIFY(rows[1]->firstOnly()->isVisibleTo(rows[1]));
         QVERIFY(!rows[0]->firstOnly()->isVisibleTo(rows[0]));
         QCOMPARE(rows[1]->cooldown()->text(), QStringLiteral("60 мин"));
+    }
+
+    // Phrases cut to fit their column show in full as a tooltip; phrases that fit have none.
+    void cutPhrasesShowInFullAsATooltip()
+    {
+        AppState state = automationState();
+        const QString longMatch = QStringLiteral("ключ не работает|не активируется|уже активирован|ошибка активации");
+        state.rules[0].match = longMatch;
+        Screen s(state);
+        const auto rows = s.view->rulesCard()->rows();
+        const auto tooltipOf = [](QWidget* label) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(an earlier tooltip stayed)");
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(label, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QVERIFY(rows[0]->match()->isElided());
+        QCOMPARE(tooltipOf(rows[0]->match()), longMatch);
+        QVERIFY(!rows[1]->match()->isElided());
+        QCOMPARE(tooltipOf(rows[1]->match()), QString());
     }
 
     // The switch saves the rule inverted and shows the rule notice every time.

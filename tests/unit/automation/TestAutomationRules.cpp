@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, filled);
         const TemplatePlaceholders::Values values{buyer, QStringLiteral("AB12"), QStringLiteral("Ключ"),
                                                   QStringLiteral("499 ₽"), QStringLiteral("K-1\nK-2")};
-        QCOMPARE(TemplatePlaceholders::fill(text, values), filled);
+        QCOMPARE(TemplatePlaceholders::fillAutomatic(text, values), filled);
     }
 
     void pieces_data()

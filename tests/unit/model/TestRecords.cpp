@@ -119,6 +119,9 @@ private Q_SLOTS:
         QTest::newRow("delivery without its keys") << "deliveries[0].keys" << QJsonValue() << true;
         QTest::newRow("delivery key not a text") << "deliveries[0].keys[1]" << QJsonValue(2) << false;
         QTest::newRow("paused dialog not a text") << "pausedChats[0]" << QJsonValue(7) << false;
+        QTest::newRow("review reply not a text") << "orders[0].reply" << QJsonValue(5) << false;
+        QTest::newRow("unknown figures not a list") << "lots[0].unknown" << QJsonValue("views") << false;
+        QTest::newRow("unknown figure not a text") << "lots[0].unknown" << QJsonValue(QJsonArray{1}) << false;
     }
 
     void strictDecoding()
@@ -158,19 +161,54 @@ private Q_SLOTS:
     {
         QFETCH(bool, asNull);
         QByteArray json = sampleState().encode();
-        for (const char* path : {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review"})
+        for (const char* path :
+             {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review", "orders[0].reply"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
         QVERIFY(!decoded->settings.theme);
         QVERIFY(!decoded->settings.autobump.lastRunAt);
         QVERIFY(!decoded->orders.first().review);
+        QVERIFY(!decoded->orders.first().reply);
 
         const QJsonObject again = QJsonDocument::fromJson(decoded->encode()).object();
         const QJsonObject settings = again.value("settings").toObject();
         QVERIFY(!settings.contains("theme"));
         QVERIFY(!settings.value("autobump").toObject().contains("lastRunAt"));
         QVERIFY(!again.value("orders").toArray().first().toObject().contains("review"));
+        QVERIFY(!again.value("orders").toArray().first().toObject().contains("reply"));
+    }
+
+    void unknownLotFigures_data()
+    {
+        QTest::addColumn<QJsonValue>("unknown");  // the lot's "unknown" key as written; undefined: absent
+        QTest::addColumn<QList<bool>>("flags");   // views, sold, createdAt, raisedAt
+        QTest::newRow("absent: a file of before knows every figure")
+            << QJsonValue(QJsonValue::Undefined) << QList<bool>{false, false, false, false};
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QList<bool>{false, false, false, false};
+        QTest::newRow("read from the marketplace")
+            << QJsonValue(QJsonArray{"views", "sold", "createdAt", "raisedAt"}) << QList<bool>{true, true, true, true};
+        QTest::newRow("raised since") << QJsonValue(QJsonArray{"views", "sold", "createdAt"})
+                                      << QList<bool>{true, true, true, false};
+        QTest::newRow("a name of a later version is ignored")
+            << QJsonValue(QJsonArray{"rating", "sold"}) << QList<bool>{false, true, false, false};
+    }
+    void unknownLotFigures()
+    {
+        QFETCH(QJsonValue, unknown);
+        QFETCH(QList<bool>, flags);
+        QByteArray json = sampleState().encode();
+        if (!unknown.isUndefined())
+            json = editJson(json, QStringLiteral("lots[0].unknown"), unknown);
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        const Lot& lot = decoded->lots.first();
+        QCOMPARE((QList<bool>{lot.viewsUnknown, lot.soldUnknown, lot.createdUnknown, lot.raisedUnknown}), flags);
+        QCOMPARE(*AppState::decode(decoded->encode()), *decoded);
+        // Nothing unknown writes no key, so files stay as they were for lots that know everything.
+        const QJsonObject written =
+            QJsonDocument::fromJson(decoded->encode()).object().value("lots").toArray().first().toObject();
+        QCOMPARE(written.contains("unknown"), flags.contains(true));
     }
 
     void unknownKeysAreIgnoredAndBigIntegersKept()
