@@ -721,8 +721,9 @@ bool state(JsonReader& r, qsizetype size, AppState& s, qsizetype severalCoresFro
                                           return deliveryRecord(reader, shared, d);
                                       });
                                   default:
-                                      return list(r, s.pausedChats,
-                                                  [](JsonReader& reader, QString& node) { return reader.string(node); });
+                                      return list(r, s.pausedChats, [](JsonReader& reader, QString& node) {
+                                          return reader.string(node);
+                                      });
                                   }
                               });
     const bool recordsRead = records.finish();
