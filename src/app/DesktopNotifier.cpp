@@ -227,21 +227,16 @@ void DesktopNotifier::open(const Target& target)
         m_store.select(AppSection::Settings);
         return;
     }
-    if (!target.orderCode.isEmpty()) {
-        for (const Order& order : m_store.state().orders) {
-            if (order.id == target.orderCode) {
-                m_store.select(AppSection::Orders);
-                m_store.setShowOrder(order);
-                return;
-            }
-        }
-    }
-    if (target.node.isEmpty()) {
-        m_store.select(AppSection::Orders);  // an order no longer listed: its list, at least
-        return;
-    }
-    m_store.select(AppSection::Chats);
-    m_store.setSelectedChat(target.node);
+    m_store.reveal(target.node, target.orderCode);
     // The copy of the history kept from an earlier visit lacks what was just announced.
-    m_store.ensureMessages(target.node, true);
+    if (m_store.section() == AppSection::Chats && m_store.selectedChat() == target.node)
+        m_store.ensureMessages(target.node, true);
+}
+
+void DesktopNotifier::alert(const QString& summary, const QString& body, const QString& node, const QString& orderId)
+{
+    if (!wanted())
+        return;
+    post({QStringLiteral("automation:") + (orderId.isEmpty() ? node + summary : orderId), summary, body, QString(),
+          {node, orderId}});
 }

@@ -30,6 +30,10 @@ public:
     // Longer texts are cut: a notification is a glimpse, the dialog has the rest.
     static constexpr int kBodyGraphemes = 240;
 
+    // What automation has to tell the seller (a key not issued, a queue running low), with the
+    // dialog or order a click opens.
+    void alert(const QString& summary, const QString& body, const QString& node, const QString& orderId);
+
 private:
     struct Target {
         QString node;

@@ -5,6 +5,7 @@
 #include "app/HeadlessLines.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "automation/AutomationEngine.h"
 #include "common/Clock.h"
 #include "live/LiveSession.h"
 #include "marketplace/FunPayError.h"
@@ -122,9 +123,9 @@ QCoro::Task<> HeadlessRunner::run(QPointer<HeadlessRunner> self)
     }
     self->print(HeadlessLines::starting(HeadlessKey::sourceName(source)));
     self->watchLive();
-    // The automation engine of the issue "Automation that acts" is made here, beside the live
-    // session, as the window's application object makes it. Automatic raising needs nothing: the
-    // live loop runs it.
+    // The automation acts here as it does beside the window: made on the same live session, and
+    // in the mode the seller chose there. Automatic raising needs nothing: the live loop runs it.
+    new AutomationEngine(*self->m_store, *self->m_live, self);
 
     co_await self->m_store->connectLive(*key);
     if (!self || self->m_stopping)

@@ -8,6 +8,8 @@
 #include "app/QuitSignals.h"
 #include "app/RussianFileDialog.h"
 #include "app/SingleInstance.h"
+#include "app/WindowActivation.h"
+#include "automation/AutomationEngine.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
@@ -22,6 +24,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_arguments(arguments),
       m_store(std::make_unique<AppStore>(arguments)),
       m_live(std::make_unique<LiveSession>(*m_store)),
+      m_automation(std::make_unique<AutomationEngine>(*m_store, *m_live)),
       m_window(std::make_unique<MainWindow>(*m_store)),
       m_delegate(new AppDelegate(this)),
       m_notifier(std::make_unique<DesktopNotifier>(*m_store, m_live->events(), *m_window)),
@@ -30,6 +33,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_background(new BackgroundRunner(*m_store, *m_window,
                                          CommandLine::request(arguments).mode == CommandLine::Mode::None, this))
 {
+    connect(m_automation.get(), &AutomationEngine::attention, m_notifier.get(), &DesktopNotifier::alert);
     new FontWarmUp(*m_window, Fonts::interfaceScale());
     qApp->installEventFilter(this);
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
@@ -50,12 +54,14 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
 }
 
-// The window goes before the store it reads, the live session before the store it drives.
+// The window goes before the store it reads, automation and the live session before the store
+// they drive.
 TarvelloApp::~TarvelloApp()
 {
     qApp->removeEventFilter(this);
     m_notifier.reset();
     m_window.reset();
+    m_automation.reset();
     m_live.reset();
     m_store.reset();
 }

@@ -9,6 +9,7 @@
 
 class AppDelegate;
 class AppStore;
+class AutomationEngine;
 class BackgroundRunner;
 class DesktopNotifier;
 class LiveSession;
@@ -17,8 +18,8 @@ class QuitSignals;
 class SingleInstance;
 
 // The application object: the one store, the live session that watches the shop while it is
-// connected, the one window bound to the store, and the delegate that runs the command-line modes
-// once launching has finished.
+// connected, the automation that acts on what it finds, the one window bound to the store, and
+// the delegate that runs the command-line modes once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
     AppDelegate& delegate() const { return *m_delegate; }
     BackgroundRunner& background() const { return *m_background; }
     LiveSession& liveSession() const { return *m_live; }
+    AutomationEngine& automation() const { return *m_automation; }
 
     // Shows the window in front (for "--background" only the tray icon) and hands over to the
     // delegate.
@@ -50,6 +52,7 @@ private:
     QStringList m_arguments;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<LiveSession> m_live;
+    std::unique_ptr<AutomationEngine> m_automation;
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;

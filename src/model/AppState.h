@@ -44,14 +44,20 @@ struct AutoResponder {
     qint64 cooldownMin = 15;
     QString workingFrom = QStringLiteral("10:00");
     QString workingTo = QStringLiteral("23:00");
+    // Sent on a buyer's first message when firstMessage is on; placeholders are filled.
+    QString greeting = defaultGreeting();
 
+    static QString defaultGreeting() { return QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."); }
     bool operator==(const AutoResponder&) const = default;
 };
 
 struct AutoDelivery {
     bool enabled = false;
     QString fallbackText;
+    // What a buyer gets with the keys of a paid order; {key} stands for the keys, one a line.
+    QString message = defaultMessage();
 
+    static QString defaultMessage() { return QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"); }
     bool operator==(const AutoDelivery&) const = default;
 };
 
@@ -100,6 +106,11 @@ struct Settings {
     bool runInBackground = true;
     // Every start connects live with the key kept in the secret service.
     bool connectAtStart = false;
+    // Whether anything automatic acts on the seller's account: "off" (also any unknown word),
+    // "trial" (decides and logs, sends nothing) or "on".
+    QString automationMode = QStringLiteral("off");
+    // When the mode last left "off"; only orders paid since then get keys.
+    std::optional<QString> automationSince;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
     // "Компактно": the lists of dialogs, lots and orders draw shorter rows.
@@ -252,9 +263,26 @@ struct LogEntry {
     QString at;
     QString kind;  // "raise", "error", "delivery", "autoreply", or anything else
     QString text;
+    // What the entry is about, so a click can open it: a dialog's node, an order's id; empty: none.
+    QString node = {};
+    QString orderId = {};
 
     QString identity() const { return at + text; }
     bool operator==(const LogEntry&) const = default;
+};
+
+// One automatic key issue, kept from the moment its keys leave the queue: written to the state
+// file before the message goes, so no crash can hand the same keys to two orders or the same order
+// its keys twice.
+struct Delivery {
+    QString orderId;
+    QString lotId;
+    QList<QString> keys;
+    QString node;    // the buyer's dialog
+    QString state;   // "reserved" (keys taken, not known to be sent), "sent", "fallback" (no keys: told so)
+    QString at;      // when the keys were taken
+
+    bool operator==(const Delivery&) const = default;
 };
 
 struct AppState {
@@ -275,6 +303,9 @@ struct AppState {
     QMap<QString, Stock> stock;
     Stats stats;
     QList<LogEntry> autoLog;
+    QList<Delivery> deliveries;
+    // Dialogs the seller asked automation to leave alone, by node.
+    QList<QString> pausedChats;
 
     // The state used when neither the state file nor the demo data can be read.
     static AppState empty();

@@ -33,10 +33,12 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("autoresponder"_L1).beginObject();
     w.field("enabled"_L1, r.enabled).field("firstMessage"_L1, r.firstMessage).field("offline"_L1, r.offline);
     w.field("cooldownMin"_L1, r.cooldownMin).field("workingFrom"_L1, r.workingFrom).field("workingTo"_L1, r.workingTo);
+    w.field("greeting"_L1, r.greeting);
     w.endObject();
 
     w.key("autodelivery"_L1).beginObject();
     w.field("enabled"_L1, s.autodelivery.enabled).field("fallbackText"_L1, s.autodelivery.fallbackText);
+    w.field("message"_L1, s.autodelivery.message);
     w.endObject();
 
     w.key("afk"_L1).beginObject();
@@ -54,6 +56,10 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.field("telegram"_L1, s.notifications_channel.telegram).field("discord"_L1, s.notifications_channel.discord);
     w.endObject();
     w.field("runInBackground"_L1, s.runInBackground).field("connectAtStart"_L1, s.connectAtStart);
+
+    w.field("automationMode"_L1, s.automationMode);
+    if (s.automationSince)
+        w.field("automationSince"_L1, *s.automationSince);
     w.endObject();
 }
 
@@ -200,8 +206,30 @@ QByteArray AppState::encode() const
     for (const LogEntry& e : autoLog) {
         w.beginObject();
         w.field("at"_L1, e.at).field("kind"_L1, e.kind).field("text"_L1, e.text);
+        if (!e.node.isEmpty())
+            w.field("node"_L1, e.node);
+        if (!e.orderId.isEmpty())
+            w.field("orderId"_L1, e.orderId);
         w.endObject();
     }
+    w.endArray();
+
+    w.key("deliveries"_L1).beginArray();
+    for (const Delivery& r : deliveries) {
+        w.beginObject();
+        w.field("orderId"_L1, r.orderId).field("lotId"_L1, r.lotId).field("node"_L1, r.node);
+        w.field("state"_L1, r.state).field("at"_L1, r.at);
+        w.key("keys"_L1).beginArray();
+        for (const QString& k : r.keys)
+            w.value(k);
+        w.endArray();
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("pausedChats"_L1).beginArray();
+    for (const QString& node : pausedChats)
+        w.value(node);
     w.endArray();
 
     w.endObject();

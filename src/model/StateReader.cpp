@@ -200,21 +200,29 @@ bool settings(JsonReader& r, Settings& s)
         });
     };
     const auto autoresponder = [&r](AutoResponder& a) {
-        return members(r, {"enabled", "firstMessage", "offline", "cooldownMin", "workingFrom", "workingTo"}, 0,
-                       [&](size_t i) {
+        // The greeting came with automatic replies: a file of an older build keeps the default one.
+        return members(r, {"enabled", "firstMessage", "offline", "cooldownMin", "workingFrom", "workingTo", "greeting"},
+                       1u << 6, [&](size_t i) {
                            switch (i) {
                            case 0: return boolean(r, a.enabled);
                            case 1: return boolean(r, a.firstMessage);
                            case 2: return boolean(r, a.offline);
                            case 3: return integer(r, a.cooldownMin);
                            case 4: return text(r, a.workingFrom);
-                           default: return text(r, a.workingTo);
+                           case 5: return text(r, a.workingTo);
+                           default: return text(r, a.greeting);
                            }
                        });
     };
     const auto autodelivery = [&r](AutoDelivery& d) {
-        return members(r, {"enabled", "fallbackText"}, 0,
-                       [&](size_t i) { return i == 0 ? boolean(r, d.enabled) : text(r, d.fallbackText); });
+        // The message with the keys came with automatic issuing; an older file keeps the default one.
+        return members(r, {"enabled", "fallbackText", "message"}, 1u << 2, [&](size_t i) {
+            switch (i) {
+            case 0: return boolean(r, d.enabled);
+            case 1: return text(r, d.fallbackText);
+            default: return text(r, d.message);
+            }
+        });
     };
     const auto afk = [&r](AFK& a) {
         return members(r, {"enabled", "from", "to", "text"}, 0, [&](size_t i) {
@@ -244,8 +252,9 @@ bool settings(JsonReader& r, Settings& s)
     };
     return members(r, {"theme", "accent", "notifications", "sound", "density", "budgetAlert", "autobump",
                        "autoresponder", "autodelivery", "afk", "ai", "notifications_channel", "runInBackground",
-                       "connectAtStart"},
-                   1u << 0 | 1u << 12 | 1u << 13, [&](size_t i) {
+                       "connectAtStart", "automationMode", "automationSince"},
+                   // Without the automation switch (an older file) nothing automatic acts.
+                   1u << 0 | 1u << 12 | 1u << 13 | 1u << 14 | 1u << 15, [&](size_t i) {
                        switch (i) {
                        case 0: return optionalText(r, s.theme);
                        case 1: return text(r, s.accent);
@@ -260,7 +269,9 @@ bool settings(JsonReader& r, Settings& s)
                        case 10: return ai(s.ai);
                        case 11: return channels(s.notifications_channel);
                        case 12: return optionalBoolean(r, s.runInBackground, true);
-                       default: return optionalBoolean(r, s.connectAtStart, false);
+                       case 13: return optionalBoolean(r, s.connectAtStart, false);
+                       case 14: return text(r, s.automationMode);
+                       default: return optionalText(r, s.automationSince);
                        }
                    });
 }
@@ -457,11 +468,28 @@ bool statPoint(JsonReader& r, StatPoint& p)
 
 bool logEntry(JsonReader& r, Shared& shared, LogEntry& e)
 {
-    return members(r, {"at", "kind", "text"}, 0, [&](size_t i) {
+    // What the entry is about is written only when there is something to open.
+    return members(r, {"at", "kind", "text", "node", "orderId"}, 1u << 3 | 1u << 4, [&](size_t i) {
         switch (i) {
         case 0: return text(r, e.at);
         case 1: return shared.logKind.read(r, e.kind);
-        default: return text(r, e.text);
+        case 2: return text(r, e.text);
+        case 3: return shared.node.read(r, e.node);
+        default: return text(r, e.orderId);
+        }
+    });
+}
+
+bool deliveryRecord(JsonReader& r, Shared& shared, Delivery& d)
+{
+    return members(r, {"orderId", "lotId", "node", "state", "at", "keys"}, 0, [&](size_t i) {
+        switch (i) {
+        case 0: return text(r, d.orderId);
+        case 1: return shared.lotId.read(r, d.lotId);
+        case 2: return shared.node.read(r, d.node);
+        case 3: return shared.status.read(r, d.state);
+        case 4: return text(r, d.at);
+        default: return list(r, d.keys, [](JsonReader& reader, QString& key) { return reader.string(key); });
         }
     });
 }
@@ -678,8 +706,9 @@ bool state(JsonReader& r, qsizetype size, AppState& s, qsizetype severalCoresFro
     RecordLists records(size >= severalCoresFrom);
     bool listsCollected = false;
     const bool read = members(r, {"version", "mode", "account", "settings", "chats", "messages", "lots", "orders",
-                                  "templates", "rules", "stock", "stats", "autoLog"},
-                              0, [&](size_t i) {
+                                  "templates", "rules", "stock", "stats", "autoLog", "deliveries", "pausedChats"},
+                              // Delivery records and paused dialogs are absent from an older file: none.
+                              1u << 13 | 1u << 14, [&](size_t i) {
                                   switch (i) {
                                   case 0: return integer(r, s.version);
                                   case 1: return text(r, s.mode);
@@ -695,9 +724,17 @@ bool state(JsonReader& r, qsizetype size, AppState& s, qsizetype severalCoresFro
                                   case 11:
                                       return members(r, {"series"}, 0,
                                                      [&](size_t) { return list(r, s.stats.series, statPoint); });
-                                  default:
+                                  case 12:
                                       return list(r, s.autoLog, [&shared](JsonReader& reader, LogEntry& e) {
                                           return logEntry(reader, shared, e);
+                                      });
+                                  case 13:
+                                      return list(r, s.deliveries, [&shared](JsonReader& reader, Delivery& d) {
+                                          return deliveryRecord(reader, shared, d);
+                                      });
+                                  default:
+                                      return list(r, s.pausedChats, [](JsonReader& reader, QString& node) {
+                                          return reader.string(node);
                                       });
                                   }
                               });

@@ -49,6 +49,23 @@ public:
         return value.toString();
     }
 
+    // A key added after files were first written: absent (or null) reads as `fallback`.
+    QString textOr(const QJsonObject& object, const QString& key, const QString& fallback) const
+    {
+        return optionalText(object, key).value_or(fallback);
+    }
+
+    // An added list: absent (or null) reads as empty; present, it must be a list.
+    QJsonArray optionalArray(const QJsonObject& object, const QString& key) const
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            return {};
+        if (!value.isArray())
+            fail(key, "array");
+        return value.toArray();
+    }
+
     qint64 integer(const QJsonObject& object, const QString& key) const
     {
         const QJsonValue value = require(object, key);
@@ -181,10 +198,14 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     s.autoresponder = AutoResponder{rd.boolean(r, "enabled"),      rd.boolean(r, "firstMessage"),
                                     rd.boolean(r, "offline"),      rd.integer(r, "cooldownMin"),
                                     rd.text(r, "workingFrom"),     rd.text(r, "workingTo")};
+    // Added for automatic replies; absent in older files.
+    s.autoresponder.greeting = rd.textOr(r, "greeting", AutoResponder::defaultGreeting());
 
     const Decoder dd = d.child("autodelivery");
     const QJsonObject del = d.object(o, "autodelivery");
     s.autodelivery = AutoDelivery{dd.boolean(del, "enabled"), dd.text(del, "fallbackText")};
+    // Added for automatic key issuing; absent in older files.
+    s.autodelivery.message = dd.textOr(del, "message", AutoDelivery::defaultMessage());
 
     const Decoder ad = d.child("afk");
     const QJsonObject afk = d.object(o, "afk");
@@ -200,6 +221,10 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     s.notifications_channel = Channels{cd.text(c, "telegram"), cd.text(c, "discord")};
     s.runInBackground = d.optionalBoolean(o, "runInBackground", true);
     s.connectAtStart = d.optionalBoolean(o, "connectAtStart", false);
+
+    // The automation switch (added; absent in older files, which start with nothing automatic).
+    s.automationMode = d.textOr(o, "automationMode", QStringLiteral("off"));
+    s.automationSince = d.optionalText(o, "automationSince");
     return s;
 }
 
@@ -285,7 +310,23 @@ StatPoint decodeStatPoint(const Decoder& d, const QJsonObject& o)
 
 LogEntry decodeLogEntry(const Decoder& d, const QJsonObject& o)
 {
-    return LogEntry{d.text(o, "at"), d.text(o, "kind"), d.text(o, "text")};
+    LogEntry entry{d.text(o, "at"), d.text(o, "kind"), d.text(o, "text")};
+    // What the entry is about (added; absent: nothing to open).
+    entry.node = d.textOr(o, "node", QString());
+    entry.orderId = d.textOr(o, "orderId", QString());
+    return entry;
+}
+
+// A delivery record (added; the list is absent in older files).
+Delivery decodeDelivery(const Decoder& d, const QJsonObject& o)
+{
+    Delivery delivery{d.text(o, "orderId"), d.text(o, "lotId"), {}, d.text(o, "node"), d.text(o, "state"),
+                      d.text(o, "at")};
+    const QJsonArray keys = d.array(o, "keys");
+    const Decoder kd = d.child("keys");
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        delivery.keys.append(kd.element(i).asText(keys.at(i)));
+    return delivery;
 }
 
 AppState decodeState(const QJsonObject& root)
@@ -334,6 +375,18 @@ AppState decodeState(const QJsonObject& root)
     state.stats.series =
         decodeList<StatPoint>(statsDecoder, d.object(root, "stats"), "series", decodeStatPoint);
     state.autoLog = decodeList<LogEntry>(d, root, "autoLog", decodeLogEntry);
+
+    // Delivery records and paused dialogs (added; absent in older files: none).
+    const QJsonArray deliveries = d.optionalArray(root, "deliveries");
+    const Decoder dd = d.child("deliveries");
+    for (qsizetype i = 0; i < deliveries.size(); ++i) {
+        const Decoder item = dd.element(i);
+        state.deliveries.append(decodeDelivery(item, item.asObject(deliveries.at(i))));
+    }
+    const QJsonArray paused = d.optionalArray(root, "pausedChats");
+    const Decoder pd = d.child("pausedChats");
+    for (qsizetype i = 0; i < paused.size(); ++i)
+        state.pausedChats.append(pd.element(i).asText(paused.at(i)));
     return state;
 }
 

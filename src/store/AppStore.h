@@ -168,8 +168,9 @@ public:
     void setLiveHealth(LiveHealth health);
     // Requests that left for the marketplace in the last minute, all of the program's together.
     int requestsInLastMinute() const;
-    // An entry at the front of the automation log, dated now, and a save.
-    void log(const QString& kind, const QString& text);
+    // An entry at the front of the automation log, dated now, and a save. `node` and `orderId`
+    // name what the entry is about, so the log can open it.
+    void log(const QString& kind, const QString& text, const QString& node = {}, const QString& orderId = {});
 
     // Demo reset and backup.
     void resetDemo();
@@ -200,6 +201,49 @@ public:
     QCoro::Task<std::optional<QString>> botToken();
     QCoro::Task<> setBotToken(QString token);
     QCoro::Task<> takeOverBotToken();
+
+    // --- automation that acts (the engine in automation/ decides; these carry it out) -------
+    // "off", "trial" or "on"; leaving "off" dates `automationSince`. Anything else reads as "off".
+    void setAutomationMode(const QString& mode);
+    // The mode a setting stands for: "trial" and "on" as they are, anything else "off".
+    static QString automationModeOf(const QString& setting);
+    // The seller has been told, in this run, what "on" will do (the screen asks before the first switch).
+    bool automationConfirmed() const { return m_automationConfirmed; }
+    void confirmAutomation() { m_automationConfirmed = true; }
+    // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
+    bool isChatPaused(const QString& node) const;
+    void setChatPaused(const QString& node, bool paused);
+    // The lot's key-issuing mark.
+    void setLotAutoDelivery(const QString& lotId, bool on);
+    // Opens what a log entry or a notice is about: the order's sheet when the order is known,
+    // else the dialog, else the orders list.
+    void reveal(const QString& node, const QString& orderId);
+    // Today's automatic replies and deliveries as the log tells them (local day); trial entries apart.
+    AutomationCounts automationToday() const;
+
+    // An automatic message into a dialog. Live: sent to the marketplace (the next reading of the
+    // dialog brings the marketplace's copy); demo: stored in the dialog as the seller's own. Does
+    // not count as the seller writing, and does not touch the composer.
+    struct AutoSend {
+        bool sent = false;
+        QString failure;  // the failure's description when not sent
+    };
+    QCoro::Task<AutoSend> sendAutomatic(QString node, QString text);
+    // The dialog's messages as the marketplace holds them now (live), or as stored (demo); none
+    // when the marketplace did not answer. Changes nothing in the state.
+    QCoro::Task<std::optional<QList<Message>>> buyerHistory(QString node);
+
+    // Key issuing, exactly once. reserveKeys() takes the first `count` keys of the lot's queue into
+    // a "reserved" record for the order and writes the state file at once, before anything is
+    // sent; when the file cannot be written, nothing is taken.
+    enum class Reservation { Reserved, TooFewKeys, NotSaved };
+    Reservation reserveKeys(const QString& orderId, const QString& lotId, const QString& node, qint64 count);
+    // The order's reserved keys reached the buyer: the record is "sent" and the lot's delivered
+    // count grows by them.
+    void deliverySent(const QString& orderId);
+    // The order gets the fallback text instead of keys; recorded (written at once) so it gets it once.
+    bool recordFallback(const QString& orderId, const QString& lotId, const QString& node);
+    static constexpr int kKeepDeliveriesDays = 90;
 
     // --- which world the data belongs to -------------------------------------------------------
     // The data on show came from the marketplace: a live session now, or one before this start.
@@ -292,6 +336,8 @@ Q_SIGNALS:
     // The marketplace ended the live session; liveMode says so, and nothing more is sent.
     void liveSessionEnded();
     void liveHealthChanged();
+    // simulateIncoming() wrote a buyer's message (the demo's way to try automatic replies).
+    void messageSimulated(const QString& node, const Message& message);
 
 protected:
     // Applies `edit` to the state and announces the parts it touched. Every action goes through it.
@@ -344,6 +390,11 @@ private:
     // Asks the save chooser where `suggestedName` goes and writes `bytes()` there whole. None when
     // the seller cancelled (or there was nothing to write), else whether the file was written.
     std::optional<bool> writeChosenFile(const QString& suggestedName, const std::function<QByteArray()>& bytes);
+    // The seller's own message at the end of a dialog's list, dated now, with the dialog's line;
+    // `read` also clears the dialog's unread count (an automatic reply leaves it for the seller).
+    qint64 appendOwnMessage(const QString& node, const QString& text, bool read, Message::Delivery delivery);
+    static QCoro::Task<AutoSend> sendAutomaticTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<std::optional<QList<Message>>> buyerHistoryTask(QPointer<AppStore> self, QString node);
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
     bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }
@@ -391,6 +442,7 @@ private:
     int m_liveActionsInFlight = 0;
     LiveHealth m_liveHealth;
     bool m_watchingSessionEnd = false;
+    bool m_automationConfirmed = false;
 
     // Every change moves the revision on; the file holds m_writtenRevision.
     quint64 m_revision = 0;

@@ -84,6 +84,9 @@ void AppStore::resetDemo()
         return;
     if (!keepCurrentStateAside(QStringLiteral("before-reset")))
         return;
+    // The record of keys handed out is not demo data: forgetting it could give an order its keys
+    // again, or lose keys still reserved for one.
+    demo->deliveries += m_state.deliveries;
     leaveLiveSessionFor(std::move(*demo));
     notify(QStringLiteral("Демо-данные сброшены"), QStringLiteral("arrow.counterclockwise"), Tint::blue);
     persist();

@@ -72,10 +72,23 @@ void AppStore::send()
     if (text.isEmpty() || !m_selectedChat)
         return;
     const QString node = *m_selectedChat;
-    const QString now = Fmt::nowIso();
+    // In the demo nothing is sent, and what is written is as good as delivered.
     const bool live = m_liveMode.isLive();
-    qint64 id = 0;
+    const qint64 id =
+        appendOwnMessage(node, text, true, live ? Message::Delivery::Sending : Message::Delivery::Delivered);
+    setComposer(QString());
+    persist();
 
+    if (live)
+        transmitMessage(node, id);  // runs on by itself; it marks the message and reports a failure
+    else if (offlineLive())
+        noteStaysLocal();
+}
+
+qint64 AppStore::appendOwnMessage(const QString& node, const QString& text, bool read, Message::Delivery delivery)
+{
+    qint64 id = 0;
+    const QString now = Fmt::nowIso();
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& messages = state.messages[node];
         Message message;
@@ -86,22 +99,16 @@ void AppStore::send()
         message.at = now;
         message.own = true;
         message.kind = QStringLiteral("text");
-        // In the demo nothing is sent, and what is written is as good as delivered.
-        message.delivery = live ? Message::Delivery::Sending : Message::Delivery::Delivered;
+        message.delivery = delivery;
         messages.append(message);
         if (Chat* chat = findChat(state, node)) {
             chat->lastMessage = text;
             chat->lastAt = now;
-            chat->unread = 0;
+            if (read)
+                chat->unread = 0;
         }
     });
-    setComposer(QString());
-    persist();
-
-    if (live)
-        transmitMessage(node, id);  // runs on by itself; it marks the message and reports a failure
-    else if (offlineLive())
-        noteStaysLocal();
+    return id;
 }
 
 void AppStore::retryMessage(const QString& node, qint64 id)
@@ -178,9 +185,9 @@ void AppStore::simulateIncoming()
     const qint64 authorId = chosen.isSupport() ? 0 : decimalNode(chosen.node).value_or(1);
     const bool open = m_selectedChat == chosen.node;
 
+    Message message;
     modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
         QList<Message>& messages = state.messages[chosen.node];
-        Message message;
         message.id = nextMessageId(messages);
         message.authorId = authorId;
         message.author = chosen.name;
@@ -198,4 +205,5 @@ void AppStore::simulateIncoming()
     });
     persist();
     notify(QStringLiteral("Новое сообщение от ") + chosen.name, QStringLiteral("bubble.left.fill"), Tint::blue);
+    Q_EMIT messageSimulated(chosen.node, message);
 }

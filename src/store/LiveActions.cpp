@@ -522,6 +522,9 @@ void AppStore::disconnectLive()
         demo->templates = m_state.templates;
         demo->rules = m_state.rules;
         demo->stock = m_state.stock;
+        // What was given to whom stays known, so no order gets its keys twice after a reconnect.
+        demo->deliveries = m_state.deliveries;
+        demo->pausedChats = m_state.pausedChats;
         // So are the messages the marketplace has not taken (or not shown back yet): they wait
         // under their dialogs for the next connection, whose history they join.
         for (auto it = m_state.messages.cbegin(); it != m_state.messages.cend(); ++it) {
@@ -569,9 +572,10 @@ int AppStore::requestsInLastMinute() const
     return LiveCalls::budget().sentWithin(std::chrono::minutes(1));
 }
 
-void AppStore::log(const QString& kind, const QString& text)
+void AppStore::log(const QString& kind, const QString& text, const QString& node, const QString& orderId)
 {
     const QString at = Fmt::nowIso();
-    modifyState(StatePart::Log, [&](AppState& state) { state.autoLog.prepend(LogEntry{at, kind, text}); });
+    modifyState(StatePart::Log,
+                [&](AppState& state) { state.autoLog.prepend(LogEntry{at, kind, text, node, orderId}); });
     persist();
 }

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The title without a trailing ", 3 шт." (the space before "шт." may be a no-break space on the
@@ -17,6 +20,15 @@ std::optional<QString> withoutPieces(const QString& title)
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1);
+}
+
+// What may follow a lot's title in an order's: ", 3 шт." (the space before "шт." may be a
+// no-break space on the page).
+const QRegularExpression& piecesPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(,\s*([0-9]+)\s*шт\.?$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
 }
 
 }  // namespace
@@ -45,4 +57,15 @@ std::optional<Lot> LotMatch::lotFor(const QString& orderTitle) const
 std::optional<Lot> LotMatch::lotFor(const QString& orderTitle, const QList<Lot>& lots)
 {
     return LotMatch(lots).lotFor(orderTitle);
+}
+
+qint64 LotMatch::pieces(const QString& orderTitle)
+{
+    const QRegularExpressionMatch match = piecesPattern().match(orderTitle.trimmed());
+    if (!match.hasMatch())
+        return 1;
+    bool ok = false;
+    const qint64 count = match.captured(1).toLongLong(&ok);
+    // More pieces than a number holds are more than any queue holds.
+    return ok ? std::max<qint64>(1, count) : std::numeric_limits<qint64>::max();
 }

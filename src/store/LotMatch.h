@@ -19,6 +19,8 @@ public:
     std::optional<Lot> lotFor(const QString& orderTitle) const;
 
     static std::optional<Lot> lotFor(const QString& orderTitle, const QList<Lot>& lots);
+    // How many pieces an order is for: N of a trailing ", N шт.", else 1.
+    static qint64 pieces(const QString& orderTitle);
 
 private:
     QHash<QString, QList<const Lot*>> m_byTitle;

@@ -67,6 +67,29 @@ QString fill(const QString& text, const Values& values)
     return filled;
 }
 
+QString fillAutomatic(const QString& text, const Values& values)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const Span& span : spans(text)) {
+        const QStringView name = QStringView(text).sliced(span.start, span.length);
+        const QString* value = name == u"{username}" ? &values.username
+                               : name == u"{order_id}" ? &values.orderId
+                               : name == u"{lot}"      ? &values.lot
+                               : name == u"{price}"    ? &values.price
+                               : name == u"{key}"      ? &values.key
+                                                       : nullptr;
+        if (!value)
+            continue;  // an unknown one is left as written
+        out += QStringView(text).sliced(from, span.start - from);
+        out += *value;
+        from = span.start + span.length;
+    }
+    out += QStringView(text).sliced(from);
+    return out;
+}
+
 QString warning(const QStringList& found)
 {
     return QStringLiteral("В тексте остались переменные: ") + found.join(QStringLiteral(", ")) +

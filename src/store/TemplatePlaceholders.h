@@ -10,12 +10,14 @@
 // more before a text that still holds one of the known ones goes to a buyer.
 namespace TemplatePlaceholders {
 
-// What a dialog knows for its templates; an empty value leaves its placeholder as it is.
+// What a dialog knows for its templates; an empty value leaves its placeholder as it is in a
+// template inserted by hand. `key` is only ever filled into an automatic delivery.
 struct Values {
     QString username;
     QString orderId;
     QString lot;
     QString price;
+    QString key;
 };
 
 struct Span {
@@ -34,5 +36,10 @@ QStringList knownIn(const QString& text);
 QString fill(const QString& text, const Values& values);
 // The warning shown before such a text is sent.
 QString warning(const QStringList& found);
+
+// An automatic message (a reply, a greeting, a delivery): each known placeholder, "{key}" too,
+// replaced by its value even when that is empty, as nobody is there to fill it in. In one pass: a
+// value that itself looks like a placeholder (a buyer named "{key}") stays as it is.
+QString fillAutomatic(const QString& text, const Values& values);
 
 }  // namespace TemplatePlaceholders

@@ -14,6 +14,7 @@ class StoreTestHarness : public AppStore {
 public:
     explicit StoreTestHarness(AppState state);
 
+    using AppStore::modifyState;
     using AppStore::replaceState;
     using AppStore::setLiveMode;
     using AppStore::setLoginState;

@@ -5,6 +5,9 @@
 #include "theme/Fonts.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledTextEdit.h"
+
+#include <QPlainTextEdit>
 
 #include <QVBoxLayout>
 
@@ -35,6 +38,18 @@ AutoDeliveryCard::AutoDeliveryCard(AppStore& store, QWidget* parent)
     m_empty->setObjectName(QStringLiteral("autoDeliveryEmpty"));
     list->addWidget(m_empty);
     body()->addLayout(list);
+
+    // What the buyer gets with the keys: {key} stands for them, one a line.
+    m_message = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
+    m_message->setObjectName(QStringLiteral("autoDeliveryMessage"));
+    m_message->editor()->setObjectName(QStringLiteral("autoDeliveryMessageEdit"));
+    m_message->editor()->setAccessibleName(QStringLiteral("Сообщение с ключом"));
+    m_message->setPlaceholderText(QStringLiteral("Сообщение с ключом; {key} — ключи заказа"));
+    m_message->setLineRange(2, 3);
+    connect(m_message, &FilledTextEdit::textEdited, this, [this](const QString& text) {
+        m_store.editSettings([text](Settings& s) { s.autodelivery.message = text; });
+    });
+    body()->addWidget(m_message);
 
     m_delivered = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_delivered->setObjectName(QStringLiteral("autoDeliveryTotal"));
@@ -83,6 +98,7 @@ void AutoDeliveryCard::refresh()
             m_rows[i]->hide();
     }
     m_empty->setVisible(lots.isEmpty());
+    m_message->showText(state.settings.autodelivery.message);
     m_delivered->setText(QStringLiteral("Выдано всего: ") + QString::number(deliveredTotal(state)) +
                          QStringLiteral(" ключей"));
 }

@@ -1,6 +1,7 @@
 #include "screens/automation/AutoReplyCard.h"
 
 #include "widgets/FilledLineEdit.h"
+#include "widgets/FilledTextEdit.h"
 #include "screens/editors/RuleEditorView.h"
 #include "widgets/SettingStepper.h"
 #include "screens/automation/SettingsBlock.h"
@@ -12,6 +13,7 @@
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,6 +64,18 @@ AutoReplyCard::AutoReplyCard(AppStore& store, QWidget* parent)
     block->addRow(QStringLiteral("Часы работы"), hours);
     body()->addWidget(block);
 
+    // What the greeting says; placeholders such as {username} are filled in.
+    m_greetingText = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
+    m_greetingText->setObjectName(QStringLiteral("autoReplyGreetingText"));
+    m_greetingText->editor()->setObjectName(QStringLiteral("autoReplyGreetingTextEdit"));
+    m_greetingText->editor()->setAccessibleName(QStringLiteral("Текст приветствия"));
+    m_greetingText->setPlaceholderText(QStringLiteral("Текст приветствия, например: Здравствуйте, {username}!"));
+    m_greetingText->setLineRange(2, 3);
+    connect(m_greetingText, &FilledTextEdit::textEdited, this, [this](const QString& text) {
+        m_store.editSettings([text](Settings& s) { s.autoresponder.greeting = text; });
+    });
+    body()->addWidget(m_greetingText);
+
     m_rules = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_rules->setObjectName(QStringLiteral("autoReplyRuleCount"));
     m_addRule = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Добавить правило"),
@@ -86,6 +100,7 @@ void AutoReplyCard::refresh()
     setOn(responder.enabled);
     m_cooldown->setValue(responder.cooldownMin);
     m_greeting->setChecked(responder.firstMessage);
+    m_greetingText->showText(responder.greeting);
     m_from->showText(responder.workingFrom);
     m_to->showText(responder.workingTo);
     const auto enabled =

@@ -5,6 +5,7 @@
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
+#include "theme/PillToggleStyle.h"
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
@@ -88,6 +89,19 @@ StockEditorSheet::StockEditorSheet(AppStore& store, Lot lot, std::function<void(
     m_count = new TextLabel(QString(), Fonts::text(10.5), Palette::Role::textSecondary, this);
     m_count->setObjectName(QStringLiteral("stockKeyCount"));
     column->addWidget(m_count);
+
+    const QString markCaption = QStringLiteral("Выдавать ключи автоматически после оплаты");
+    m_mark = new StyledButton(PillToggleStyle(Palette::Role::green), QString(), QString(), this);
+    m_mark->setObjectName(QStringLiteral("stockAutoDelivery"));
+    m_mark->setAccessibleName(markCaption);
+    m_mark->setCheckable(true);
+    m_mark->setChecked(m_lot.autoDelivery);
+    connect(m_mark, &QAbstractButton::toggled, this, &StockEditorSheet::changed);
+    auto* markRow = new QHBoxLayout;
+    markRow->setSpacing(8);
+    markRow->addWidget(m_mark);
+    markRow->addWidget(new TextLabel(markCaption, Fonts::text(11), Palette::Role::textSecondary, this), 1);
+    column->addLayout(markRow);
 
     m_cancel = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Отмена"), QString(), this);
     m_cancel->setObjectName(QStringLiteral("sheetClose"));
@@ -192,14 +206,22 @@ void StockEditorSheet::changed()
     if (repeated > 0)
         text += QStringLiteral(" · повторы не добавятся: ") + QString::number(repeated);
     m_count->setText(text);
-    m_add->setEnabled(count > 0);
+    // Only the mark changed: there is nothing to add, but something to save.
+    const bool markChanged = m_mark->isChecked() != m_lot.autoDelivery;
+    m_add->setText(count == 0 && markChanged ? QStringLiteral("Сохранить") : QStringLiteral("Добавить"));
+    m_add->setAccessibleName(m_add->text());
+    m_add->setEnabled(count > 0 || markChanged);
 }
 
 void StockEditorSheet::add()
 {
-    if (keyCount() == 0)
+    const bool markChanged = m_mark->isChecked() != m_lot.autoDelivery;
+    if (keyCount() == 0 && !markChanged)
         return;
+    if (markChanged)
+        m_store.setLotAutoDelivery(m_lot.id, m_mark->isChecked());
     // The text goes as typed; the store splits it the same way the count above did.
-    m_store.addStockKeys(m_lot.id, m_keys->text());
+    if (keyCount() > 0)
+        m_store.addStockKeys(m_lot.id, m_keys->text());
     m_dismiss();
 }

@@ -32,6 +32,8 @@ public:
     TextLabel* countText() const { return m_count; }
     StyledButton* addButton() const { return m_add; }
     StyledButton* cancelButton() const { return m_cancel; }
+    // The lot's key-issuing mark, in the sheet's working copy until the confirm button.
+    StyledButton* markSwitch() const { return m_mark; }
 
     QSize sizeHint() const override;
 
@@ -62,4 +64,5 @@ private:
     TextLabel* m_count;
     StyledButton* m_cancel;
     StyledButton* m_add;
+    StyledButton* m_mark;
 };

@@ -386,11 +386,13 @@ void LotsList::openMenu(int row)
     AppStore* store = &m_store;
     const QString game = lot.game;
     menu->addAction(QStringLiteral("Поднять лот"), this, [store, game] { store->raise(game); });
-    menu->addAction(lot.autoDelivery ? QStringLiteral("Настроить автовыдачу") : QStringLiteral("Включить автовыдачу"),
-                    this, [store] {
-                        store->notify(QStringLiteral("Настройка автовыдачи — в разделе «Автоматизация»"),
-                                      QStringLiteral("key.fill"), Tint::amber);
-                    });
+    // The lot's key-issuing mark; its queue is filled on the automation screen.
+    const QString id = lot.id;
+    QAction* delivery = menu->addAction(QStringLiteral("Автовыдача ключей"), this,
+                                        [store, id](bool on) { store->setLotAutoDelivery(id, on); });
+    delivery->setObjectName(QStringLiteral("lotMenuAutoDelivery"));
+    delivery->setCheckable(true);
+    delivery->setChecked(lot.autoDelivery);
     // Deleting is done on the lot's own page of the marketplace; a demo lot has no such page.
     if (m_store.liveData()) {
         menu->addSeparator();

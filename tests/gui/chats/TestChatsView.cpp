@@ -456,6 +456,25 @@ private Q_SLOTS:
         QVERIFY(!savedStateFile()->chats.at(0).pinned);
     }
 
+    // Automation leaves a paused dialog alone; the header says so and the menu item shows it.
+    void headerMenuPausesAutomationForTheDialog()
+    {
+        Screen screen;
+        QVERIFY(!screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        QVERIFY(!screen.header().pauseAction()->isChecked());
+        screen.triggerMenu("pauseAutomationAction");
+        QVERIFY(screen.store.isChatPaused("101"));
+        QVERIFY(screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        QVERIFY(screen.header().pauseAction()->isChecked());
+        screen.clock.advance(200ms);
+        QCOMPARE(savedStateFile()->pausedChats, QStringList{"101"});
+        screen.triggerMenu("pauseAutomationAction");
+        QVERIFY(!screen.store.isChatPaused("101"));
+        QVERIFY(!screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        screen.clock.advance(200ms);
+        QVERIFY(savedStateFile()->pausedChats.isEmpty());
+    }
+
     void headerMenuOnADialogNoLongerListedChangesNothing()
     {
         Screen screen;

@@ -436,6 +436,40 @@ private Q_SLOTS:
         QVERIFY(store.state().stock.isEmpty());
     }
 
+    // The sheet also marks the lot for key issuing; the mark, like the keys, waits for the button.
+    void stockMarksTheLot_data()
+    {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("mark only: saved") << false << "" << "Сохранить";
+        QTest::newRow("mark and keys") << false << "AAA\nBBB" << "Добавить";
+        QTest::newRow("unmark only") << true << "" << "Сохранить";
+    }
+    void stockMarksTheLot()
+    {
+        QFETCH(bool, markedBefore);
+        QFETCH(QString, keys);
+        QFETCH(QString, button);
+        TemporaryDataHome home;
+        AppState state = editorState();
+        state.lots[0].autoDelivery = markedBefore;
+        StoreTestHarness store(state);
+        bool dismissed = false;
+        StockEditorSheet sheet(store, store.state().lots[0], [&dismissed] { dismissed = true; });
+        sheet.show();
+        QCOMPARE(sheet.markSwitch()->isChecked(), markedBefore);
+        QVERIFY(!sheet.addButton()->isEnabled());
+        QTest::mouseClick(sheet.markSwitch(), Qt::LeftButton);
+        QCOMPARE(store.state().lots[0].autoDelivery, markedBefore);  // not yet
+        sheet.keys()->editor()->insertPlainText(keys);
+        QCOMPARE(sheet.addButton()->text(), button);
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+        QVERIFY(dismissed);
+        QCOMPARE(store.state().lots[0].autoDelivery, !markedBefore);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys.size(), keys.isEmpty() ? 0 : 2);
+    }
+
     void stockQueueIsListedMaskedAndEditable()
     {
         TemporaryDataHome home;

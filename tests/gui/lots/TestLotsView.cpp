@@ -802,12 +802,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         // No item that only pretends: a demo lot has no marketplace page to delete it on.
         QTest::newRow("with auto-delivery") << "a"
-                                            << "demo" << QStringList{"Поднять лот", "Настроить автовыдачу"};
+                                            << "demo" << QStringList{"Поднять лот", "Автовыдача ключей"};
         QTest::newRow("without") << "d"
-                                 << "demo" << QStringList{"Поднять лот", "Включить автовыдачу"};
+                                 << "demo" << QStringList{"Поднять лот", "Автовыдача ключей"};
         QTest::newRow("a marketplace lot")
             << "d"
-            << "live" << QStringList{"Поднять лот", "Включить автовыдачу", "—", "Удалить на FunPay…"};
+            << "live" << QStringList{"Поднять лот", "Автовыдача ключей", "—", "Удалить на FunPay…"};
     }
     void menuItems()
     {
@@ -838,41 +838,32 @@ private Q_SLOTS:
         QCOMPARE(screen.store.state().lots, state.lots);
     }
 
-    void menuNotices_data()
+    // The item shows the lot's key-issuing mark and flips it; the mark is saved.
+    void menuMarksTheLotForKeyIssuing_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("toast");
-        QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("tint");
-        QTest::newRow("set up auto-delivery") << "a"
-                                              << "Настроить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
-        QTest::newRow("enable auto-delivery") << "d"
-                                              << "Включить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked: unmark") << "a" << true;
+        QTest::newRow("not marked: mark") << "d" << false;
     }
-    void menuNotices()
+    void menuMarksTheLotForKeyIssuing()
     {
         QFETCH(QString, id);
-        QFETCH(QString, item);
-        QFETCH(QString, toast);
-        QFETCH(QString, icon);
-        QFETCH(QString, tint);
+        QFETCH(bool, marked);
         Screen screen(shopState());
-        const AppState before = screen.store.state();
-        QAction* action = screen.menuItem(id, item);
+        QAction* action = screen.menuItem(id, QStringLiteral("Автовыдача ключей"));
         QVERIFY(action != nullptr);
+        QVERIFY(action->isCheckable());
+        QCOMPARE(action->isChecked(), marked);
         action->trigger();
-        compareToast(screen.store, toast, icon, tint);
-        QCOMPARE(screen.store.state().lots, before.lots);
-        QCOMPARE(screen.store.state().stock, before.stock);
+        QCOMPARE(screen.lot(id).autoDelivery, !marked);
+        QCOMPARE(screen.store.toastIcon(), QStringLiteral("key.fill"));
         screen.clock.advance(1s);
-        QCOMPARE(savedStateFile().has_value(), false);  // nothing was changed, so nothing was saved
+        const std::optional<AppState> saved = savedStateFile();
+        QVERIFY(saved);
+        for (const Lot& lot : saved->lots)
+            if (lot.id == id)
+                QCOMPARE(lot.autoDelivery, !marked);
     }
 
     void raiseLotRaisesTheWholeSection_data()

@@ -188,6 +188,25 @@ private Q_SLOTS:
         ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9, 250), Qt::UTC));
         QCOMPARE(Fmt::nowIso(), QStringLiteral("2026-03-01T14:05:09Z"));
     }
+
+    void counted_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << qint64(1) << "1 ключ";
+        QTest::newRow("few") << qint64(3) << "3 ключа";
+        QTest::newRow("many") << qint64(5) << "5 ключей";
+        QTest::newRow("none") << qint64(0) << "0 ключей";
+        QTest::newRow("eleven to fourteen are many") << qint64(12) << "12 ключей";
+        QTest::newRow("twenty-one is one") << qint64(21) << "21 ключ";
+        QTest::newRow("hundred and twelve is many") << qint64(112) << "112 ключей";
+    }
+    void counted()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, text);
+        QCOMPARE(Fmt::count(n, QStringLiteral("ключ"), QStringLiteral("ключа"), QStringLiteral("ключей")), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFmt)

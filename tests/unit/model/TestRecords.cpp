@@ -9,6 +9,26 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace {
+
+// The sample with every key automation added, none at its default.
+AppState automationState()
+{
+    AppState state = sampleState();
+    state.settings.automationMode = QStringLiteral("trial");
+    state.settings.automationSince = QStringLiteral("2026-03-01T09:00:00Z");
+    state.settings.autoresponder.greeting = QStringLiteral("Привет, {username}");
+    state.settings.autodelivery.message = QStringLiteral("Ключ: {key}");
+    state.autoLog.first().node = QStringLiteral("n1");
+    state.autoLog.first().orderId = QStringLiteral("ORD1");
+    state.deliveries = {Delivery{QStringLiteral("ORD1"), QStringLiteral("L1"), {QStringLiteral("K-1"), QStringLiteral("K-2")},
+                                 QStringLiteral("n1"), QStringLiteral("reserved"), QStringLiteral("2026-03-01T10:31:00Z")}};
+    state.pausedChats = {QStringLiteral("n1")};
+    return state;
+}
+
+}  // namespace
+
 class TestRecords : public QObject {
     Q_OBJECT
 
@@ -19,6 +39,35 @@ private Q_SLOTS:
         const auto decoded = AppState::decode(state.encode());
         QVERIFY(decoded);
         QCOMPARE(*decoded, state);
+    }
+
+    void automationKeysRoundTrip()
+    {
+        const AppState state = automationState();
+        const auto decoded = AppState::decode(state.encode());
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, state);
+    }
+
+    // A file written before automation acted has none of its keys: it loads with nothing
+    // automatic, the default texts, no records and no paused dialogs.
+    void olderFileLoadsWithTheAutomationDefaults()
+    {
+        QByteArray json = automationState().encode();
+        for (const char* path : {"settings.automationMode", "settings.automationSince", "settings.autoresponder.greeting",
+                                 "settings.autodelivery.message", "autoLog[0].node", "autoLog[0].orderId", "deliveries",
+                                 "pausedChats"})
+            json = editJson(json, QString::fromLatin1(path), QJsonValue(), true);
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->settings.automationMode, QStringLiteral("off"));
+        QVERIFY(!decoded->settings.automationSince);
+        QCOMPARE(decoded->settings.autoresponder.greeting,
+                 QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."));
+        QCOMPARE(decoded->settings.autodelivery.message, QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"));
+        QVERIFY(decoded->autoLog.first().node.isEmpty() && decoded->autoLog.first().orderId.isEmpty());
+        QVERIFY(decoded->deliveries.isEmpty() && decoded->pausedChats.isEmpty());
+        QCOMPARE(*decoded, sampleState());
     }
 
     void awkwardTextSurvivesTheRoundTrip_data()
@@ -64,6 +113,12 @@ private Q_SLOTS:
         QTest::newRow("stock key not a text") << "stock.L1.keys[0]" << QJsonValue(7) << false;
         QTest::newRow("optional theme of wrong type") << "settings.theme" << QJsonValue(true) << false;
         QTest::newRow("messages list not a list") << "messages.n1" << QJsonValue("x") << false;
+        QTest::newRow("automation mode not a text") << "settings.automationMode" << QJsonValue(1) << false;
+        QTest::newRow("greeting not a text") << "settings.autoresponder.greeting" << QJsonValue(false) << false;
+        QTest::newRow("deliveries not a list") << "deliveries" << QJsonValue("x") << false;
+        QTest::newRow("delivery without its keys") << "deliveries[0].keys" << QJsonValue() << true;
+        QTest::newRow("delivery key not a text") << "deliveries[0].keys[1]" << QJsonValue(2) << false;
+        QTest::newRow("paused dialog not a text") << "pausedChats[0]" << QJsonValue(7) << false;
         QTest::newRow("review reply not a text") << "orders[0].reply" << QJsonValue(5) << false;
         QTest::newRow("unknown figures not a list") << "lots[0].unknown" << QJsonValue("views") << false;
         QTest::newRow("unknown figure not a text") << "lots[0].unknown" << QJsonValue(QJsonArray{1}) << false;
@@ -74,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QJsonValue, value);
         QFETCH(bool, remove);
-        const QByteArray edited = editJson(sampleState().encode(), path, value, remove);
+        const QByteArray edited = editJson(automationState().encode(), path, value, remove);
         QString error;
         QVERIFY(!AppState::decode(edited, &error));
         QVERIFY2(!error.isEmpty(), "a failure names its place");

@@ -37,13 +37,15 @@ public:
         t.density = text();
         t.budgetAlert = real();
         t.autobump = AutoBump{flag(), integer(), integer(), flag(), maybe()};
-        t.autoresponder = AutoResponder{flag(), flag(), flag(), integer(), text(), text()};
-        t.autodelivery = AutoDelivery{flag(), text()};
+        t.autoresponder = AutoResponder{flag(), flag(), flag(), integer(), text(), text(), text()};
+        t.autodelivery = AutoDelivery{flag(), text(), text()};
         t.afk = AFK{flag(), text(), text(), text()};
         t.ai = AISettings{flag(), text(), text(), text(), text(), text()};
         t.notifications_channel = Channels{text(), text()};
         t.runInBackground = flag();
         t.connectAtStart = flag();
+        t.automationMode = text();
+        t.automationSince = maybe();
         for (int i = below(6); i > 0; --i) {
             const Chat c{text(), text(), text(), flag(), text(), text(), text(), text(), text(), integer(), flag()};
             s.chats.append(c);
@@ -93,7 +95,16 @@ public:
         for (int i = below(4); i > 0; --i)
             s.stats.series.append(StatPoint{text(), real(), integer(), real()});
         for (int i = below(4); i > 0; --i)
-            s.autoLog.append(LogEntry{text(), text(), text()});
+            s.autoLog.append(LogEntry{text(), text(), text(), below(2) ? text() : QString(),
+                                      below(2) ? text() : QString()});
+        for (int i = below(3); i > 0; --i) {
+            Delivery delivery{text(), text(), {}, text(), text(), text()};
+            for (int k = below(3); k > 0; --k)
+                delivery.keys.append(text());
+            s.deliveries.append(delivery);
+        }
+        for (int i = below(3); i > 0; --i)
+            s.pausedChats.append(text());
         return s;
     }
 
