@@ -116,7 +116,9 @@ bool AutomationEngine::candidate(const Order& order) const
                     [&](const Delivery& delivery) { return delivery.orderId == order.id; }))
         return false;
     const Lot* lot = lotOf(state, order.lotId);
-    return !order.lotId.isEmpty() && lot && lot->autoDelivery;
+    // The marketplace's own key issuing marks a lot on its page too; only a lot whose queue is kept
+    // here is this program's to serve (else its buyer would hear that the keys ran out).
+    return !order.lotId.isEmpty() && lot && lot->autoDelivery && state.stock.contains(order.lotId);
 }
 
 bool AutomationEngine::retryDue(const QString& orderId) const

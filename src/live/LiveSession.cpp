@@ -373,7 +373,7 @@ void LiveSession::announceOrders(const LiveRead& read)
         if (order.status == u"paid" && m_store) {
             const QString text = QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") +
                                  Fmt::money(order.price);
-            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title);
+            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title, {}, order.id);
             m_store->notify(text, QStringLiteral("cart.fill"), Tint::green);
         }
         Q_EMIT m_events.newOrder(order);

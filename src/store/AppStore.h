@@ -192,7 +192,8 @@ public:
     // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
     bool isChatPaused(const QString& node) const;
     void setChatPaused(const QString& node, bool paused);
-    // The lot's key-issuing mark.
+    // The lot's key-issuing mark. Marking gives the lot a queue here (empty at first): automation
+    // issues keys only for lots whose queue is kept here, not for ones the marketplace itself serves.
     void setLotAutoDelivery(const QString& lotId, bool on);
     // Opens what a log entry or a notice is about: the order's sheet when the order is known,
     // else the dialog, else the orders list.

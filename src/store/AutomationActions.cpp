@@ -92,10 +92,13 @@ void AppStore::setLotAutoDelivery(const QString& lotId, bool on)
     if (lot == m_state.lots.cend() || lot->autoDelivery == on)
         return;
     const QString title = lot->title;
-    modifyState(StatePart::Lots, [&](AppState& state) {
+    modifyState(StatePart::Lots | StatePart::Stock, [&](AppState& state) {
         for (Lot& l : state.lots)
             if (l.id == lotId)
                 l.autoDelivery = on;
+        // Marked here, the lot's queue is kept here, even while it is still empty.
+        if (on && !state.stock.contains(lotId))
+            state.stock.insert(lotId, Stock{});
     });
     notify((on ? QStringLiteral("Автовыдача включена: ") : QStringLiteral("Автовыдача выключена: ")) + title,
            QStringLiteral("key.fill"), on ? Tint::green : Tint::textSecondary);

@@ -164,6 +164,8 @@ private Q_SLOTS:
         QTest::newRow("delivery switched off") << "disabled" << "";
         QTest::newRow("the lot not marked") << "unmarked" << "";
         QTest::newRow("automation off") << "off" << "";
+        // Marked on the marketplace's page (its own key issuing), with no queue kept here.
+        QTest::newRow("no queue here") << "no queue" << "";
     }
     void whatGetsNoKeys()
     {
@@ -174,6 +176,8 @@ private Q_SLOTS:
             state.settings.autodelivery.enabled = false;
         if (situation == u"unmarked")
             state.lots.first().autoDelivery = false;
+        if (situation == u"no queue")
+            state.stock.remove(kCrystals);
         Rig rig(state);
         QVERIFY(rig.live.connect());
         rig.live.advance(60s);
@@ -189,7 +193,7 @@ private Q_SLOTS:
         rig.passes(3);
         QCOMPARE(rig.sends(), 0);
         QVERIFY(rig.live.store.state().deliveries.isEmpty());
-        QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, kKeys);
+        QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, situation == u"no queue" ? QStringList() : kKeys);
         QCOMPARE(rig.live.store.state().stock.value(kAccountLot).keys, QStringList{"ACC-1"});
         const QList<LogEntry>& log = rig.live.store.state().autoLog;
         const auto told = std::count_if(log.cbegin(), log.cend(), [&](const LogEntry& e) {
@@ -349,6 +353,24 @@ private Q_SLOTS:
         QVERIFY(rig.passUntil([&] { return !rig.said(node).isEmpty(); }));
         QVERIFY(rig.settle());
         QCOMPARE(rig.said(node), QStringList{"Здравствуйте, fresh_buyer! Я на связи и скоро отвечу."});
+    }
+
+    // The pause is kept apart from the dialogs, so the connection's fresh dialog list keeps it.
+    void aPausedDialogStaysPausedThroughTheConnection()
+    {
+        AppState state = shop();
+        state.settings.autoresponder = AutoResponder{true, true, true, 0, QStringLiteral("00:00"), QStringLiteral("00:00")};
+        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
+        state.pausedChats = {kKirill};
+        Rig rig(state);
+        QVERIFY(rig.live.connect());
+        rig.live.advance(60s);
+        rig.live.seller.buyerWrites(kKirill, QStringLiteral("А скидка будет?"));
+        rig.live.seller.buyerWrites(QStringLiteral("90377420"), QStringLiteral("А скидка будет?"));
+        QVERIFY(rig.passUntil([&] { return !rig.saidWith(QStringLiteral("90377420"), QStringLiteral("Скидка")).isEmpty(); }));
+        rig.passes(2);
+        QVERIFY(rig.live.store.isChatPaused(kKirill));
+        QVERIFY(rig.saidWith(kKirill, QStringLiteral("Скидка")).isEmpty());
     }
 };
 
