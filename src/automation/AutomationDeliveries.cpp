@@ -178,10 +178,9 @@ QCoro::Task<> AutomationEngine::deliverOrder(QPointer<AutomationEngine> self, QS
     }
 
     switch (self->m_store->reserveKeys(orderId, order.lotId, *node, count)) {
-    case AppStore::Reservation::Reserved:
-        break;
+    case AppStore::Reservation::Reserved: break;
     case AppStore::Reservation::TooFewKeys:
-        co_return;
+    case AppStore::Reservation::Recorded: co_return;
     case AppStore::Reservation::NotSaved:
         // Without the record on disk a crash could hand the keys out twice; nothing is sent.
         self->retryLater(orderId);
@@ -261,8 +260,8 @@ QCoro::Task<> AutomationEngine::sendFallback(QPointer<AutomationEngine> self, Or
         co_return;
     }
     const QString buyer = self->buyerName(node, order.buyer);
-    const QString text = TemplatePlaceholders::fill(self->m_store->state().settings.autodelivery.fallbackText,
-                                                    valuesFor(order, buyer));
+    const QString text =
+        TemplatePlaceholders::fill(self->m_store->state().settings.autodelivery.fallbackText, valuesFor(order, buyer));
     QString outcome = QStringLiteral(" — запасной текст не задан");
     if (!text.trimmed().isEmpty()) {
         self->m_book.note(SendBook::Kind::Delivery, node, text, Clock::current().now());
@@ -272,8 +271,8 @@ QCoro::Task<> AutomationEngine::sendFallback(QPointer<AutomationEngine> self, Or
         outcome = sent.sent ? QStringLiteral(", покупателю отправлен запасной текст")
                             : QStringLiteral(", запасной текст не отправлен: ") + sent.failure;
     }
-    const QString summary = QStringLiteral("Заказ #") + order.id + QStringLiteral(": в очереди нет ") +
-                            keysText(count) + outcome;
+    const QString summary =
+        QStringLiteral("Заказ #") + order.id + QStringLiteral(": в очереди нет ") + keysText(count) + outcome;
     self->record(QStringLiteral("error"), summary, node, order.id);
     self->tell(summary, order.title, Tint::red, node, order.id);
 }

@@ -215,8 +215,8 @@ public:
 
     // Key issuing, exactly once. reserveKeys() takes the first `count` keys of the lot's queue into
     // a "reserved" record for the order and writes the state file at once, before anything is
-    // sent; when the file cannot be written, nothing is taken.
-    enum class Reservation { Reserved, TooFewKeys, NotSaved };
+    // sent; when the file cannot be written, nothing is taken. An order with a record gets no second one.
+    enum class Reservation { Reserved, TooFewKeys, Recorded, NotSaved };
     Reservation reserveKeys(const QString& orderId, const QString& lotId, const QString& node, qint64 count);
     // The order's reserved keys reached the buyer: the record is "sent" and the lot's delivered
     // count grows by them.

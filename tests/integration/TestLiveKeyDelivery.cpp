@@ -52,7 +52,10 @@ bool isSend(const FakeRequest& request)
 
 class Rig {
 public:
-    explicit Rig(AppState state) : live(std::move(state)), engine(std::make_unique<AutomationEngine>(live.store, live.session)) {}
+    explicit Rig(AppState state)
+        : live(std::move(state)), engine(std::make_unique<AutomationEngine>(live.store, live.session))
+    {
+    }
 
     bool settle()
     {
@@ -132,7 +135,8 @@ private Q_SLOTS:
         const QString node = rig.record(QStringLiteral("NEWORD01"))->node;
         QCOMPARE(rig.said(node).size(), 1 + (node == kKirill) + (buyer == u"мария смирнова"));
         const QString message = rig.saidWith(node, QStringLiteral("Спасибо за покупку")).value(0);
-        QCOMPARE(message, QStringLiteral("Спасибо за покупку, ") + buyer + QStringLiteral("! Ваш ключ:\n") + keys.join('\n'));
+        QCOMPARE(message,
+                 QStringLiteral("Спасибо за покупку, ") + buyer + QStringLiteral("! Ваш ключ:\n") + keys.join('\n'));
         const Delivery& delivery = *rig.record(QStringLiteral("NEWORD01"));
         QCOMPARE(delivery.state, QStringLiteral("sent"));
         QCOMPARE(delivery.keys, keys);
@@ -159,13 +163,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("logged");  // the start of the entry; empty: none
-        QTest::newRow("an order paid before the switch") << "before" << "";
-        QTest::newRow("no dialog for the buyer") << "no dialog" << "Заказ #NEWORD01: не найден диалог";
-        QTest::newRow("delivery switched off") << "disabled" << "";
-        QTest::newRow("the lot not marked") << "unmarked" << "";
-        QTest::newRow("automation off") << "off" << "";
+        QTest::newRow("an order paid before the switch") << "before"
+                                                         << "";
+        QTest::newRow("no dialog for the buyer") << "no dialog"
+                                                 << "Заказ #NEWORD01: не найден диалог";
+        QTest::newRow("delivery switched off") << "disabled"
+                                               << "";
+        QTest::newRow("the lot not marked") << "unmarked"
+                                            << "";
+        QTest::newRow("automation off") << "off"
+                                        << "";
         // Marked on the marketplace's page (its own key issuing), with no queue kept here.
-        QTest::newRow("no queue here") << "no queue" << "";
+        QTest::newRow("no queue here") << "no queue"
+                                       << "";
     }
     void whatGetsNoKeys()
     {
@@ -215,7 +225,8 @@ private Q_SLOTS:
                  QStringList{"Ключи закончились, Kirill_PRO, выдам вручную"});
         QCOMPARE(rig.record(QStringLiteral("NEWORD01"))->state, QStringLiteral("fallback"));
         QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, QStringList{"K-1"});
-        QVERIFY(rig.live.store.state().autoLog.constFirst().text.startsWith(QStringLiteral("Заказ #NEWORD01: в очереди нет 2 ключа")));
+        QVERIFY(rig.live.store.state().autoLog.constFirst().text.startsWith(
+            QStringLiteral("Заказ #NEWORD01: в очереди нет 2 ключа")));
         QCOMPARE(rig.live.store.toastTint(), QStringLiteral("red"));
     }
 
@@ -269,10 +280,13 @@ private Q_SLOTS:
             if (arrived) {
                 // Taken in, but the answer never reaches the client.
                 const QString text = QJsonDocument::fromJson(request.formValue(QStringLiteral("request")).toUtf8())
-                                         .object().value(QStringLiteral("data")).toObject()
-                                         .value(QStringLiteral("content")).toString();
-                rig.live.seller.dialogs.first().messages.append(
-                    {9000, rig.live.seller.userId, rig.live.seller.userName, text, QStringLiteral("01.03.2026 15:01:00")});
+                                         .object()
+                                         .value(QStringLiteral("data"))
+                                         .toObject()
+                                         .value(QStringLiteral("content"))
+                                         .toString();
+                rig.live.seller.dialogs.first().messages.append({9000, rig.live.seller.userId, rig.live.seller.userName,
+                                                                 text, QStringLiteral("01.03.2026 15:01:00")});
             }
             return FakeResponse::empty(200).delayed(3000);
         });
@@ -301,7 +315,8 @@ private Q_SLOTS:
         AutomationEngine engine(store, session);
         QVERIFY(rig.live.run(store.connectLive(rig.live.seller.key)));
         QVERIFY(StoreTestLive::spinUntil([&] {
-            return engine.idle() && store.liveActionsInFlight() == 0 && store.state().deliveries.constFirst().state == u"sent";
+            return engine.idle() && store.liveActionsInFlight() == 0 &&
+                   store.state().deliveries.constFirst().state == u"sent";
         }));
         QCOMPARE(rig.saidWith(kKirill, QStringLiteral("K-1\nK-2")).size(), 1);
         QCOMPARE(store.state().stock.value(kCrystals).keys, kKeys.mid(2));
@@ -313,7 +328,8 @@ private Q_SLOTS:
     {
         AppState state = shop(QStringLiteral("trial"));
         state.settings.autoresponder.enabled = true;
-        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
+        state.rules = {
+            Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
         Rig rig(state);
         QVERIFY(rig.live.connect());
         rig.live.advance(60s);
@@ -336,8 +352,10 @@ private Q_SLOTS:
     void aBuyerGetsTheRuleAndANewBuyerTheGreeting()
     {
         AppState state = shop();
-        state.settings.autoresponder = AutoResponder{true, true, true, 10, QStringLiteral("00:00"), QStringLiteral("00:00")};
-        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%, {username}"), false, 0}};
+        state.settings.autoresponder =
+            AutoResponder{true, true, true, 10, QStringLiteral("00:00"), QStringLiteral("00:00")};
+        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"),
+                            QStringLiteral("Скидка 5%, {username}"), false, 0}};
         state.settings.autodelivery.enabled = false;
         Rig rig(state);
         QVERIFY(rig.live.connect());
@@ -359,15 +377,18 @@ private Q_SLOTS:
     void aPausedDialogStaysPausedThroughTheConnection()
     {
         AppState state = shop();
-        state.settings.autoresponder = AutoResponder{true, true, true, 0, QStringLiteral("00:00"), QStringLiteral("00:00")};
-        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
+        state.settings.autoresponder =
+            AutoResponder{true, true, true, 0, QStringLiteral("00:00"), QStringLiteral("00:00")};
+        state.rules = {
+            Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
         state.pausedChats = {kKirill};
         Rig rig(state);
         QVERIFY(rig.live.connect());
         rig.live.advance(60s);
         rig.live.seller.buyerWrites(kKirill, QStringLiteral("А скидка будет?"));
         rig.live.seller.buyerWrites(QStringLiteral("90377420"), QStringLiteral("А скидка будет?"));
-        QVERIFY(rig.passUntil([&] { return !rig.saidWith(QStringLiteral("90377420"), QStringLiteral("Скидка")).isEmpty(); }));
+        QVERIFY(rig.passUntil(
+            [&] { return !rig.saidWith(QStringLiteral("90377420"), QStringLiteral("Скидка")).isEmpty(); }));
         rig.passes(2);
         QVERIFY(rig.live.store.isChatPaused(kKirill));
         QVERIFY(rig.saidWith(kKirill, QStringLiteral("Скидка")).isEmpty());

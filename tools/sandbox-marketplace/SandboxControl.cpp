@@ -48,7 +48,9 @@ SandboxControl::SandboxControl(FakeMarketplace& server, FakeMarketplaceSeller& s
          [this](const QStringList&) {
              QStringList lines;
              for (qsizetype i = 0; i < m_seller.dialogs.size(); ++i)
-                 lines << QStringLiteral("%1. %2 (node %3)").arg(i + 1).arg(m_seller.dialogs[i].name, m_seller.dialogs[i].node);
+                 lines << QStringLiteral("%1. %2 (node %3)")
+                              .arg(i + 1)
+                              .arg(m_seller.dialogs[i].name, m_seller.dialogs[i].node);
              return lines.join(u'\n');
          }});
     add({QStringLiteral("write"), QStringLiteral("write DIALOG TEXT…"),

@@ -103,7 +103,8 @@ FilledTextEdit* AutomationCard::addTextSetting(const QString& name, const QStrin
     text->editor()->setAccessibleName(caption);
     text->setPlaceholderText(placeholder);
     text->setLineRange(2, mostLines);
-    connect(text, &FilledTextEdit::textEdited, this, [edited = std::move(edited)](const QString& value) { edited(value); });
+    connect(text, &FilledTextEdit::textEdited, this,
+            [edited = std::move(edited)](const QString& value) { edited(value); });
     m_body->addWidget(text);
     return text;
 }

@@ -67,12 +67,12 @@ void AutomationStatusCard::refresh()
     const AppState& state = m_store.state();
     m_mode->setText(modeDescription(AppStore::automationModeOf(state.settings.automationMode)));
     const AutomationCounts today = m_store.automationToday();
-    QString counts = QStringLiteral("Сегодня: ") +
-                     Fmt::counted(today.replies, QStringLiteral("автоответ"), QStringLiteral("автоответа"),
-                                  QStringLiteral("автоответов")) +
-                     QStringLiteral(" · ") +
-                     Fmt::counted(today.deliveries, QStringLiteral("выдача"), QStringLiteral("выдачи"),
-                                  QStringLiteral("выдач"));
+    QString counts =
+        QStringLiteral("Сегодня: ") +
+        Fmt::counted(today.replies, QStringLiteral("автоответ"), QStringLiteral("автоответа"),
+                     QStringLiteral("автоответов")) +
+        QStringLiteral(" · ") +
+        Fmt::counted(today.deliveries, QStringLiteral("выдача"), QStringLiteral("выдачи"), QStringLiteral("выдач"));
     if (today.trialReplies + today.trialDeliveries > 0)
         counts += QStringLiteral(" · проба: ") + QString::number(today.trialReplies) + QStringLiteral(" и ") +
                   QString::number(today.trialDeliveries);
@@ -93,7 +93,8 @@ void AutomationStatusCard::refresh()
         for (const Chat& chat : state.chats)
             if (chat.node == node)
                 name = chat.name;
-        auto* button = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), name, QStringLiteral("xmark"), this);
+        auto* button =
+            new StyledButton(GhostButtonStyle(Palette::Role::blue, true), name, QStringLiteral("xmark"), this);
         button->setObjectName(QStringLiteral("automationPaused"));
         button->setAccessibleName(QStringLiteral("Снова отвечать автоматически: ") + name);
         button->setToolTip(button->accessibleName());

@@ -752,7 +752,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items");
         QTest::newRow("with auto-delivery")
             << "a" << QStringList{"Поднять лот", "Клонировать", "Автовыдача ключей", "—", "Удалить"};
-        QTest::newRow("without") << "d" << QStringList{"Поднять лот", "Клонировать", "Автовыдача ключей", "—", "Удалить"};
+        QTest::newRow("without") << "d"
+                                 << QStringList{"Поднять лот", "Клонировать", "Автовыдача ключей", "—", "Удалить"};
     }
     void menuItems()
     {
