@@ -113,22 +113,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<int>("pieces");
+        QTest::addColumn<bool>("whileClosed");  // paid before the program connected
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("one piece, in the open dialog") << "Kirill_PRO" << 1 << QStringList{"K-1"};
-        QTest::newRow("three pieces") << "Kirill_PRO" << 3 << QStringList{"K-1", "K-2", "K-3"};
-        QTest::newRow("a buyer in another dialog") << "мария смирнова" << 2 << QStringList{"K-1", "K-2"};
-        QTest::newRow("a new buyer") << "new_buyer" << 1 << QStringList{"K-1"};
+        QTest::newRow("one piece, in the open dialog") << "Kirill_PRO" << 1 << false << QStringList{"K-1"};
+        QTest::newRow("three pieces") << "Kirill_PRO" << 3 << false << QStringList{"K-1", "K-2", "K-3"};
+        QTest::newRow("a buyer in another dialog") << "мария смирнова" << 2 << false << QStringList{"K-1", "K-2"};
+        QTest::newRow("a new buyer") << "new_buyer" << 1 << false << QStringList{"K-1"};
+        QTest::newRow("paid while the program was closed") << "мария смирнова" << 1 << true << QStringList{"K-1"};
     }
     void aPaidOrderGetsItsKeysOnce()
     {
         QFETCH(QString, buyer);
         QFETCH(int, pieces);
+        QFETCH(bool, whileClosed);
         QFETCH(QStringList, keys);
         Rig rig(shop());
+        if (whileClosed)
+            rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
         QVERIFY(rig.live.connect());
         QVERIFY(rig.settle());
         rig.live.advance(60s);
-        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
+        if (!whileClosed)
+            rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
         QVERIFY(rig.passUntil([&] { return rig.record(QStringLiteral("NEWORD01")); }));
         QVERIFY(rig.settle());
 
@@ -147,10 +153,16 @@ private Q_SLOTS:
                                         [](const LogEntry& e) { return e.kind == u"delivery"; });
         QVERIFY(entry != rig.live.store.state().autoLog.cend());
         QCOMPARE(entry->orderId, QStringLiteral("NEWORD01"));
-        // The log names the order and the count, never a key.
+        // The log and the toast name the order and the count, never a key.
         for (const LogEntry& e : rig.live.store.state().autoLog)
             for (const QString& key : kKeys)
                 QVERIFY2(!e.text.contains(key), qPrintable(e.text));
+        for (const QString& key : kKeys)
+            QVERIFY(!rig.live.store.toast().value_or(QString()).contains(key));
+        // Under three keys left, the seller hears of it once.
+        const QList<LogEntry>& log = rig.live.store.state().autoLog;
+        const auto low = std::count_if(log.cbegin(), log.cend(), [](const LogEntry& e) { return e.kind == u"stock"; });
+        QCOMPARE(low, kKeys.size() - pieces < AutomationEngine::kLowStock ? 1 : 0);
 
         // A second reading of the same order, and passes after it, give nothing more.
         QVERIFY(rig.live.run(rig.live.store.refreshOrders()));
