@@ -116,7 +116,9 @@ bool AutomationEngine::candidate(const Order& order) const
                     [&](const Delivery& delivery) { return delivery.orderId == order.id; }))
         return false;
     const Lot* lot = lotOf(state, order.lotId);
-    return !order.lotId.isEmpty() && lot && lot->autoDelivery;
+    // The marketplace's own key issuing marks a lot on its page too; only a lot whose queue is kept
+    // here is this program's to serve (else its buyer would hear that the keys ran out).
+    return !order.lotId.isEmpty() && lot && lot->autoDelivery && state.stock.contains(order.lotId);
 }
 
 bool AutomationEngine::retryDue(const QString& orderId) const
@@ -176,10 +178,9 @@ QCoro::Task<> AutomationEngine::deliverOrder(QPointer<AutomationEngine> self, QS
     }
 
     switch (self->m_store->reserveKeys(orderId, order.lotId, *node, count)) {
-    case AppStore::Reservation::Reserved:
-        break;
+    case AppStore::Reservation::Reserved: break;
     case AppStore::Reservation::TooFewKeys:
-        co_return;
+    case AppStore::Reservation::Recorded: co_return;
     case AppStore::Reservation::NotSaved:
         // Without the record on disk a crash could hand the keys out twice; nothing is sent.
         self->retryLater(orderId);
@@ -270,8 +271,8 @@ QCoro::Task<> AutomationEngine::sendFallback(QPointer<AutomationEngine> self, Or
         outcome = sent.sent ? QStringLiteral(", покупателю отправлен запасной текст")
                             : QStringLiteral(", запасной текст не отправлен: ") + sent.failure;
     }
-    const QString summary = QStringLiteral("Заказ #") + order.id + QStringLiteral(": в очереди нет ") +
-                            keysText(count) + outcome;
+    const QString summary =
+        QStringLiteral("Заказ #") + order.id + QStringLiteral(": в очереди нет ") + keysText(count) + outcome;
     self->record(QStringLiteral("error"), summary, node, order.id);
     self->tell(summary, order.title, Tint::red, node, order.id);
 }

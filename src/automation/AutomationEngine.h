@@ -66,8 +66,8 @@ private:
     };
     struct Reply {
         QString node;
-        QString kind;  // "away", "greeting", "rule"
-        QString text;  // filled in
+        QString kind;   // "away", "greeting", "rule"
+        QString text;   // filled in
         QString label;  // for the log
         QString ruleId;
         QDateTime awayPeriod;

@@ -41,7 +41,7 @@ private:
     };
     QList<Sent> withinHour(const QDateTime& now) const;
 
-    QList<Sent> m_sent;  // oldest first
+    QList<Sent> m_sent;                 // oldest first
     QHash<QString, QDateTime> m_rules;  // node + '\n' + rule id
     QHash<QString, QDateTime> m_away;   // node: the away period it was answered in
     QSet<QString> m_greeted;

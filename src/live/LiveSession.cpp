@@ -396,9 +396,9 @@ void LiveSession::announceOrders(const LiveRead& read)
 {
     for (const Order& order : read.added) {
         if (order.status == u"paid" && m_store) {
-            const QString text =
-                QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") + Fmt::money(order.price);
-            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title);
+            const QString text = QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") +
+                                 Fmt::money(order.price);
+            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title, {}, order.id);
             m_store->notify(text, QStringLiteral("cart.fill"), Tint::green);
         }
         Q_EMIT m_events.newOrder(order);

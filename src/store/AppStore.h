@@ -213,7 +213,8 @@ public:
     // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
     bool isChatPaused(const QString& node) const;
     void setChatPaused(const QString& node, bool paused);
-    // The lot's key-issuing mark.
+    // The lot's key-issuing mark. Marking gives the lot a queue here (empty at first): automation
+    // issues keys only for lots whose queue is kept here, not for ones the marketplace itself serves.
     void setLotAutoDelivery(const QString& lotId, bool on);
     // Opens what a log entry or a notice is about: the order's sheet when the order is known,
     // else the dialog, else the orders list.
@@ -235,8 +236,8 @@ public:
 
     // Key issuing, exactly once. reserveKeys() takes the first `count` keys of the lot's queue into
     // a "reserved" record for the order and writes the state file at once, before anything is
-    // sent; when the file cannot be written, nothing is taken.
-    enum class Reservation { Reserved, TooFewKeys, NotSaved };
+    // sent; when the file cannot be written, nothing is taken. An order with a record gets no second one.
+    enum class Reservation { Reserved, TooFewKeys, Recorded, NotSaved };
     Reservation reserveKeys(const QString& orderId, const QString& lotId, const QString& node, qint64 count);
     // The order's reserved keys reached the buyer: the record is "sent" and the lot's delivered
     // count grows by them.

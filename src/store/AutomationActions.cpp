@@ -27,9 +27,8 @@ Delivery* findDelivery(AppState& state, const QString& orderId)
 void dropOldDeliveries(QList<Delivery>& deliveries, const QDateTime& now)
 {
     const qint64 oldest = now.addDays(-AppStore::kKeepDeliveriesDays).toMSecsSinceEpoch();
-    deliveries.removeIf([&](const Delivery& delivery) {
-        return delivery.state != kReserved && Fmt::sortKey(delivery.at) < oldest;
-    });
+    deliveries.removeIf(
+        [&](const Delivery& delivery) { return delivery.state != kReserved && Fmt::sortKey(delivery.at) < oldest; });
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void AppStore::setAutomationMode(const QString& mode)
         if (current == u"off" && next != u"off")
             state.settings.automationSince = now;
     });
-    const QString text = next == u"on"      ? QStringLiteral("Автоматизация действует")
+    const QString text = next == u"on" ? QStringLiteral("Автоматизация действует")
                          : next == u"trial" ? QStringLiteral("Автоматизация в пробном режиме: только журнал")
                                             : QStringLiteral("Автоматизация выключена");
     log(QStringLiteral("automation"), text);
@@ -92,10 +91,13 @@ void AppStore::setLotAutoDelivery(const QString& lotId, bool on)
     if (lot == m_state.lots.cend() || lot->autoDelivery == on)
         return;
     const QString title = lot->title;
-    modifyState(StatePart::Lots, [&](AppState& state) {
+    modifyState(StatePart::Lots | StatePart::Stock, [&](AppState& state) {
         for (Lot& l : state.lots)
             if (l.id == lotId)
                 l.autoDelivery = on;
+        // Marked here, the lot's queue is kept here, even while it is still empty.
+        if (on && !state.stock.contains(lotId))
+            state.stock.insert(lotId, Stock{});
     });
     notify((on ? QStringLiteral("Автовыдача включена: ") : QStringLiteral("Автовыдача выключена: ")) + title,
            QStringLiteral("key.fill"), on ? Tint::green : Tint::textSecondary);
@@ -190,7 +192,7 @@ AppStore::Reservation AppStore::reserveKeys(const QString& orderId, const QStrin
         return Reservation::TooFewKeys;
     if (std::any_of(m_state.deliveries.cbegin(), m_state.deliveries.cend(),
                     [&](const Delivery& delivery) { return delivery.orderId == orderId; }))
-        return Reservation::TooFewKeys;  // the order has its record already; it gets no second one
+        return Reservation::Recorded;
 
     const QDateTime now = Clock::current().now();
     modifyState(StatePart::Stock, [&](AppState& state) {
@@ -220,9 +222,8 @@ AppStore::Reservation AppStore::reserveKeys(const QString& orderId, const QStrin
 
 void AppStore::deliverySent(const QString& orderId)
 {
-    const auto at = std::find_if(m_state.deliveries.cbegin(), m_state.deliveries.cend(), [&](const Delivery& d) {
-        return d.orderId == orderId && d.state == kReserved;
-    });
+    const auto at = std::find_if(m_state.deliveries.cbegin(), m_state.deliveries.cend(),
+                                 [&](const Delivery& d) { return d.orderId == orderId && d.state == kReserved; });
     if (at == m_state.deliveries.cend())
         return;
     modifyState(StatePart::Stock, [&](AppState& state) {

@@ -52,7 +52,10 @@ bool isSend(const FakeRequest& request)
 
 class Rig {
 public:
-    explicit Rig(AppState state) : live(std::move(state)), engine(std::make_unique<AutomationEngine>(live.store, live.session)) {}
+    explicit Rig(AppState state)
+        : live(std::move(state)), engine(std::make_unique<AutomationEngine>(live.store, live.session))
+    {
+    }
 
     bool settle()
     {
@@ -110,29 +113,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<int>("pieces");
+        QTest::addColumn<bool>("whileClosed");  // paid before the program connected
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("one piece, in the open dialog") << "Kirill_PRO" << 1 << QStringList{"K-1"};
-        QTest::newRow("three pieces") << "Kirill_PRO" << 3 << QStringList{"K-1", "K-2", "K-3"};
-        QTest::newRow("a buyer in another dialog") << "мария смирнова" << 2 << QStringList{"K-1", "K-2"};
-        QTest::newRow("a new buyer") << "new_buyer" << 1 << QStringList{"K-1"};
+        QTest::newRow("one piece, in the open dialog") << "Kirill_PRO" << 1 << false << QStringList{"K-1"};
+        QTest::newRow("three pieces") << "Kirill_PRO" << 3 << false << QStringList{"K-1", "K-2", "K-3"};
+        QTest::newRow("a buyer in another dialog") << "мария смирнова" << 2 << false << QStringList{"K-1", "K-2"};
+        QTest::newRow("a new buyer") << "new_buyer" << 1 << false << QStringList{"K-1"};
+        QTest::newRow("paid while the program was closed") << "мария смирнова" << 1 << true << QStringList{"K-1"};
     }
     void aPaidOrderGetsItsKeysOnce()
     {
         QFETCH(QString, buyer);
         QFETCH(int, pieces);
+        QFETCH(bool, whileClosed);
         QFETCH(QStringList, keys);
         Rig rig(shop());
+        if (whileClosed)
+            rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
         QVERIFY(rig.live.connect());
         QVERIFY(rig.settle());
         rig.live.advance(60s);
-        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
+        if (!whileClosed)
+            rig.live.seller.payOrder(QStringLiteral("NEWORD01"), buyer, 1, pieces);
         QVERIFY(rig.passUntil([&] { return rig.record(QStringLiteral("NEWORD01")); }));
         QVERIFY(rig.settle());
 
         const QString node = rig.record(QStringLiteral("NEWORD01"))->node;
         QCOMPARE(rig.said(node).size(), 1 + (node == kKirill) + (buyer == u"мария смирнова"));
         const QString message = rig.saidWith(node, QStringLiteral("Спасибо за покупку")).value(0);
-        QCOMPARE(message, QStringLiteral("Спасибо за покупку, ") + buyer + QStringLiteral("! Ваш ключ:\n") + keys.join('\n'));
+        QCOMPARE(message,
+                 QStringLiteral("Спасибо за покупку, ") + buyer + QStringLiteral("! Ваш ключ:\n") + keys.join('\n'));
         const Delivery& delivery = *rig.record(QStringLiteral("NEWORD01"));
         QCOMPARE(delivery.state, QStringLiteral("sent"));
         QCOMPARE(delivery.keys, keys);
@@ -143,10 +153,16 @@ private Q_SLOTS:
                                         [](const LogEntry& e) { return e.kind == u"delivery"; });
         QVERIFY(entry != rig.live.store.state().autoLog.cend());
         QCOMPARE(entry->orderId, QStringLiteral("NEWORD01"));
-        // The log names the order and the count, never a key.
+        // The log and the toast name the order and the count, never a key.
         for (const LogEntry& e : rig.live.store.state().autoLog)
             for (const QString& key : kKeys)
                 QVERIFY2(!e.text.contains(key), qPrintable(e.text));
+        for (const QString& key : kKeys)
+            QVERIFY(!rig.live.store.toast().value_or(QString()).contains(key));
+        // Under three keys left, the seller hears of it once.
+        const QList<LogEntry>& log = rig.live.store.state().autoLog;
+        const auto low = std::count_if(log.cbegin(), log.cend(), [](const LogEntry& e) { return e.kind == u"stock"; });
+        QCOMPARE(low, kKeys.size() - pieces < AutomationEngine::kLowStock ? 1 : 0);
 
         // A second reading of the same order, and passes after it, give nothing more.
         QVERIFY(rig.live.run(rig.live.store.refreshOrders()));
@@ -159,11 +175,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("logged");  // the start of the entry; empty: none
-        QTest::newRow("an order paid before the switch") << "before" << "";
-        QTest::newRow("no dialog for the buyer") << "no dialog" << "Заказ #NEWORD01: не найден диалог";
-        QTest::newRow("delivery switched off") << "disabled" << "";
-        QTest::newRow("the lot not marked") << "unmarked" << "";
-        QTest::newRow("automation off") << "off" << "";
+        QTest::newRow("an order paid before the switch") << "before"
+                                                         << "";
+        QTest::newRow("no dialog for the buyer") << "no dialog"
+                                                 << "Заказ #NEWORD01: не найден диалог";
+        QTest::newRow("delivery switched off") << "disabled"
+                                               << "";
+        QTest::newRow("the lot not marked") << "unmarked"
+                                            << "";
+        QTest::newRow("automation off") << "off"
+                                        << "";
+        // Marked on the marketplace's page (its own key issuing), with no queue kept here.
+        QTest::newRow("no queue here") << "no queue"
+                                       << "";
     }
     void whatGetsNoKeys()
     {
@@ -174,6 +198,8 @@ private Q_SLOTS:
             state.settings.autodelivery.enabled = false;
         if (situation == u"unmarked")
             state.lots.first().autoDelivery = false;
+        if (situation == u"no queue")
+            state.stock.remove(kCrystals);
         Rig rig(state);
         QVERIFY(rig.live.connect());
         rig.live.advance(60s);
@@ -189,7 +215,7 @@ private Q_SLOTS:
         rig.passes(3);
         QCOMPARE(rig.sends(), 0);
         QVERIFY(rig.live.store.state().deliveries.isEmpty());
-        QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, kKeys);
+        QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, situation == u"no queue" ? QStringList() : kKeys);
         QCOMPARE(rig.live.store.state().stock.value(kAccountLot).keys, QStringList{"ACC-1"});
         const QList<LogEntry>& log = rig.live.store.state().autoLog;
         const auto told = std::count_if(log.cbegin(), log.cend(), [&](const LogEntry& e) {
@@ -211,7 +237,8 @@ private Q_SLOTS:
                  QStringList{"Ключи закончились, Kirill_PRO, выдам вручную"});
         QCOMPARE(rig.record(QStringLiteral("NEWORD01"))->state, QStringLiteral("fallback"));
         QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, QStringList{"K-1"});
-        QVERIFY(rig.live.store.state().autoLog.constFirst().text.startsWith(QStringLiteral("Заказ #NEWORD01: в очереди нет 2 ключа")));
+        QVERIFY(rig.live.store.state().autoLog.constFirst().text.startsWith(
+            QStringLiteral("Заказ #NEWORD01: в очереди нет 2 ключа")));
         QCOMPARE(rig.live.store.toastTint(), QStringLiteral("red"));
     }
 
@@ -265,10 +292,13 @@ private Q_SLOTS:
             if (arrived) {
                 // Taken in, but the answer never reaches the client.
                 const QString text = QJsonDocument::fromJson(request.formValue(QStringLiteral("request")).toUtf8())
-                                         .object().value(QStringLiteral("data")).toObject()
-                                         .value(QStringLiteral("content")).toString();
-                rig.live.seller.dialogs.first().messages.append(
-                    {9000, rig.live.seller.userId, rig.live.seller.userName, text, QStringLiteral("01.03.2026 15:01:00")});
+                                         .object()
+                                         .value(QStringLiteral("data"))
+                                         .toObject()
+                                         .value(QStringLiteral("content"))
+                                         .toString();
+                rig.live.seller.dialogs.first().messages.append({9000, rig.live.seller.userId, rig.live.seller.userName,
+                                                                 text, QStringLiteral("01.03.2026 15:01:00")});
             }
             return FakeResponse::empty(200).delayed(3000);
         });
@@ -297,7 +327,8 @@ private Q_SLOTS:
         AutomationEngine engine(store, session);
         QVERIFY(rig.live.run(store.connectLive(rig.live.seller.key)));
         QVERIFY(StoreTestLive::spinUntil([&] {
-            return engine.idle() && store.liveActionsInFlight() == 0 && store.state().deliveries.constFirst().state == u"sent";
+            return engine.idle() && store.liveActionsInFlight() == 0 &&
+                   store.state().deliveries.constFirst().state == u"sent";
         }));
         QCOMPARE(rig.saidWith(kKirill, QStringLiteral("K-1\nK-2")).size(), 1);
         QCOMPARE(store.state().stock.value(kCrystals).keys, kKeys.mid(2));
@@ -309,7 +340,8 @@ private Q_SLOTS:
     {
         AppState state = shop(QStringLiteral("trial"));
         state.settings.autoresponder.enabled = true;
-        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
+        state.rules = {
+            Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
         Rig rig(state);
         QVERIFY(rig.live.connect());
         rig.live.advance(60s);
@@ -332,8 +364,10 @@ private Q_SLOTS:
     void aBuyerGetsTheRuleAndANewBuyerTheGreeting()
     {
         AppState state = shop();
-        state.settings.autoresponder = AutoResponder{true, true, true, 10, QStringLiteral("00:00"), QStringLiteral("00:00")};
-        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%, {username}"), false, 0}};
+        state.settings.autoresponder =
+            AutoResponder{true, true, true, 10, QStringLiteral("00:00"), QStringLiteral("00:00")};
+        state.rules = {Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"),
+                            QStringLiteral("Скидка 5%, {username}"), false, 0}};
         state.settings.autodelivery.enabled = false;
         Rig rig(state);
         QVERIFY(rig.live.connect());
@@ -349,6 +383,27 @@ private Q_SLOTS:
         QVERIFY(rig.passUntil([&] { return !rig.said(node).isEmpty(); }));
         QVERIFY(rig.settle());
         QCOMPARE(rig.said(node), QStringList{"Здравствуйте, fresh_buyer! Я на связи и скоро отвечу."});
+    }
+
+    // The pause is kept apart from the dialogs, so the connection's fresh dialog list keeps it.
+    void aPausedDialogStaysPausedThroughTheConnection()
+    {
+        AppState state = shop();
+        state.settings.autoresponder =
+            AutoResponder{true, true, true, 0, QStringLiteral("00:00"), QStringLiteral("00:00")};
+        state.rules = {
+            Rule{QStringLiteral("r1"), true, QStringLiteral("скидк"), QStringLiteral("Скидка 5%"), false, 0}};
+        state.pausedChats = {kKirill};
+        Rig rig(state);
+        QVERIFY(rig.live.connect());
+        rig.live.advance(60s);
+        rig.live.seller.buyerWrites(kKirill, QStringLiteral("А скидка будет?"));
+        rig.live.seller.buyerWrites(QStringLiteral("90377420"), QStringLiteral("А скидка будет?"));
+        QVERIFY(rig.passUntil(
+            [&] { return !rig.saidWith(QStringLiteral("90377420"), QStringLiteral("Скидка")).isEmpty(); }));
+        rig.passes(2);
+        QVERIFY(rig.live.store.isChatPaused(kKirill));
+        QVERIFY(rig.saidWith(kKirill, QStringLiteral("Скидка")).isEmpty());
     }
 };
 

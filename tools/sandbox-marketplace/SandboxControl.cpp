@@ -48,6 +48,32 @@ SandboxControl::SandboxControl(FakeMarketplace& server, FakeMarketplaceSeller& s
                  .arg(order.code, order.buyer, order.title)
                  .arg(order.price);
          }});
+    add({QStringLiteral("dialogs"), QStringLiteral("dialogs"), QStringLiteral("the seller's dialogs, numbered"),
+         [this](const QStringList&) {
+             QStringList lines;
+             for (qsizetype i = 0; i < m_seller.dialogs.size(); ++i)
+                 lines << QStringLiteral("%1. %2 (node %3)")
+                              .arg(i + 1)
+                              .arg(m_seller.dialogs[i].name, m_seller.dialogs[i].node);
+             return lines.join(u'\n');
+         }});
+    add({QStringLiteral("write"), QStringLiteral("write DIALOG TEXT…"),
+         QStringLiteral("a buyer writes TEXT in a dialog, given by its number in `dialogs` or the buyer's name"),
+         [this](const QStringList& words) {
+             if (words.size() < 2)
+                 return QStringLiteral("usage: write DIALOG TEXT…");
+             bool isNumber = false;
+             const qsizetype number = words.first().toLongLong(&isNumber) - 1;
+             const FakeMarketplaceSeller::Dialog* target = nullptr;
+             for (qsizetype i = 0; i < m_seller.dialogs.size() && !target; ++i)
+                 if (isNumber ? i == number : m_seller.dialogs[i].name == words.first())
+                     target = &m_seller.dialogs[i];
+             if (!target || target->buyerId == 0)
+                 return QStringLiteral("no such buyer's dialog; `dialogs` lists them");
+             const QString text = words.mid(1).join(u' ');
+             m_seller.buyerWrites(target->node, text);
+             return QStringLiteral("%1 wrote: %2").arg(target->name, text);
+         }});
     add({QStringLiteral("complete"), QStringLiteral("complete CODE"),
          QStringLiteral("the buyer confirms the order on the site"), [this](const QStringList& words) {
              for (FakeMarketplaceSeller::Order& order : m_seller.orders) {

@@ -7,7 +7,6 @@
 #include "theme/TextLabel.h"
 #include "widgets/FilledTextEdit.h"
 
-#include <QPlainTextEdit>
 
 #include <QVBoxLayout>
 
@@ -40,16 +39,11 @@ AutoDeliveryCard::AutoDeliveryCard(AppStore& store, QWidget* parent)
     body()->addLayout(list);
 
     // What the buyer gets with the keys: {key} stands for them, one a line.
-    m_message = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
-    m_message->setObjectName(QStringLiteral("autoDeliveryMessage"));
-    m_message->editor()->setObjectName(QStringLiteral("autoDeliveryMessageEdit"));
-    m_message->editor()->setAccessibleName(QStringLiteral("Сообщение с ключом"));
-    m_message->setPlaceholderText(QStringLiteral("Сообщение с ключом; {key} — ключи заказа"));
-    m_message->setLineRange(2, 3);
-    connect(m_message, &FilledTextEdit::textEdited, this, [this](const QString& text) {
-        m_store.editSettings([text](Settings& s) { s.autodelivery.message = text; });
-    });
-    body()->addWidget(m_message);
+    m_message = addTextSetting(QStringLiteral("autoDeliveryMessage"), QStringLiteral("Сообщение с ключом"),
+                               QStringLiteral("Сообщение с ключом; {key} — ключи заказа"), 3,
+                               [this](const QString& text) {
+                                   m_store.editSettings([text](Settings& s) { s.autodelivery.message = text; });
+                               });
 
     m_delivered = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_delivered->setObjectName(QStringLiteral("autoDeliveryTotal"));

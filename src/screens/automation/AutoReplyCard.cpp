@@ -13,7 +13,6 @@
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,16 +64,11 @@ AutoReplyCard::AutoReplyCard(AppStore& store, QWidget* parent)
     body()->addWidget(block);
 
     // What the greeting says; placeholders such as {username} are filled in.
-    m_greetingText = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
-    m_greetingText->setObjectName(QStringLiteral("autoReplyGreetingText"));
-    m_greetingText->editor()->setObjectName(QStringLiteral("autoReplyGreetingTextEdit"));
-    m_greetingText->editor()->setAccessibleName(QStringLiteral("Текст приветствия"));
-    m_greetingText->setPlaceholderText(QStringLiteral("Текст приветствия, например: Здравствуйте, {username}!"));
-    m_greetingText->setLineRange(2, 3);
-    connect(m_greetingText, &FilledTextEdit::textEdited, this, [this](const QString& text) {
-        m_store.editSettings([text](Settings& s) { s.autoresponder.greeting = text; });
-    });
-    body()->addWidget(m_greetingText);
+    m_greetingText = addTextSetting(QStringLiteral("autoReplyGreetingText"), QStringLiteral("Текст приветствия"),
+                                    QStringLiteral("Текст приветствия, например: Здравствуйте, {username}!"), 3,
+                                    [this](const QString& text) {
+                                        m_store.editSettings([text](Settings& s) { s.autoresponder.greeting = text; });
+                                    });
 
     m_rules = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_rules->setObjectName(QStringLiteral("autoReplyRuleCount"));

@@ -43,6 +43,7 @@ private:
 AutomationLogRow::AutomationLogRow(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);  // until it shows an entry that opens something
+    setAttribute(Qt::WA_Hover);   // repainted as the pointer comes and goes
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (opens())
             Q_EMIT openRequested(m_entry);
@@ -88,7 +89,7 @@ void AutomationLogRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_hovered || isDown())
+    if (underMouse() || isDown())
         Shapes::fillAndStroke(painter, shape, 6, Palette::fill(), QColor());
     if (hasFocus())
         Shapes::fillAndStroke(painter, shape, 6, QColor(), Palette::blue());
@@ -103,16 +104,3 @@ void AutomationLogRow::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void AutomationLogRow::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void AutomationLogRow::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}

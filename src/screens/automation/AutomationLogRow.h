@@ -27,13 +27,10 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     LogEntry m_entry;
     QWidget* m_symbol;
     TextLabel* m_text;
     TextLabel* m_age;
-    bool m_hovered = false;
 };

@@ -93,7 +93,8 @@ void AutomationStatusCard::refresh()
         for (const Chat& chat : state.chats)
             if (chat.node == node)
                 name = chat.name;
-        auto* button = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), name, QStringLiteral("xmark"), this);
+        auto* button =
+            new StyledButton(GhostButtonStyle(Palette::Role::blue, true), name, QStringLiteral("xmark"), this);
         button->setObjectName(QStringLiteral("automationPaused"));
         button->setAccessibleName(QStringLiteral("Снова отвечать автоматически: ") + name);
         button->setToolTip(button->accessibleName());

@@ -519,8 +519,9 @@ private Q_SLOTS:
         QFETCH(QString, orderId);
         QFETCH(int, section);
         AppState state = sampleState();
-        state.autoLog = {LogEntry{Fmt::isoString(kNow), QStringLiteral("delivery"), QStringLiteral("Выдано"), node, orderId},
-                         entry(5, "raise", "Поднято 2 лотов")};
+        state.autoLog = {
+            LogEntry{Fmt::isoString(kNow), QStringLiteral("delivery"), QStringLiteral("Выдано"), node, orderId},
+            entry(5, "raise", "Поднято 2 лотов")};
         Screen s(state);
         s.store.select(AppSection::Auto);
         AutomationLogRow* row = s.view->logCard()->rows().at(0);

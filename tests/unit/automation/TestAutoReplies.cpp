@@ -31,23 +31,26 @@ Chat chat(const QString& node, const QString& name, const QString& tag = QString
 AppState shop()
 {
     AppState state = sampleState();
-    state.chats = {chat(QStringLiteral("n1"), QStringLiteral("иван петров")), chat(QStringLiteral("n2"), QStringLiteral("Kirill")),
+    state.chats = {chat(QStringLiteral("n1"), QStringLiteral("иван петров")),
+                   chat(QStringLiteral("n2"), QStringLiteral("Kirill")),
                    chat(QStringLiteral("s"), QStringLiteral("Поддержка FunPay"), QStringLiteral("support"))};
     state.messages.clear();
-    state.messages.insert(QStringLiteral("n1"), {Message{1, 42, QStringLiteral("иван петров"), QStringLiteral("Добрый день"),
-                                                         QStringLiteral("2026-03-01T08:00:00Z"), false,
-                                                         QStringLiteral("text")}});
+    state.messages.insert(QStringLiteral("n1"),
+                          {Message{1, 42, QStringLiteral("иван петров"), QStringLiteral("Добрый день"),
+                                   QStringLiteral("2026-03-01T08:00:00Z"), false, QStringLiteral("text")}});
     state.settings.automationMode = QStringLiteral("on");
     state.settings.automationSince = QStringLiteral("2026-03-01T00:00:00Z");
     AutoResponder& responder = state.settings.autoresponder;
     responder = AutoResponder{true, true, false, 10, QStringLiteral("10:00"), QStringLiteral("23:00")};
     responder.greeting = QStringLiteral("Привет, {username}!");
-    state.settings.afk = AFK{false, QStringLiteral("23:00"), QStringLiteral("10:00"), QStringLiteral("Я сплю, {username}")};
-    state.rules = {Rule{QStringLiteral("r-price"), true, QStringLiteral(" цена | Сколько стоит "), QStringLiteral("Цена в лоте"),
-                        false, 15},
-                   Rule{QStringLiteral("r-hello"), true, QStringLiteral("привет"), QStringLiteral("Здравствуйте!"), true, 0},
-                   Rule{QStringLiteral("r-off"), false, QStringLiteral("скидка"), QStringLiteral("Нет скидок"), false, 0},
-                   Rule{QStringLiteral("r-any"), true, QStringLiteral("скидка|ещё"), QStringLiteral("Пишите"), false, 0}};
+    state.settings.afk =
+        AFK{false, QStringLiteral("23:00"), QStringLiteral("10:00"), QStringLiteral("Я сплю, {username}")};
+    state.rules = {
+        Rule{QStringLiteral("r-price"), true, QStringLiteral(" цена | Сколько стоит "), QStringLiteral("Цена в лоте"),
+             false, 15},
+        Rule{QStringLiteral("r-hello"), true, QStringLiteral("привет"), QStringLiteral("Здравствуйте!"), true, 0},
+        Rule{QStringLiteral("r-off"), false, QStringLiteral("скидка"), QStringLiteral("Нет скидок"), false, 0},
+        Rule{QStringLiteral("r-any"), true, QStringLiteral("скидка|ещё"), QStringLiteral("Пишите"), false, 0}};
     return state;
 }
 
@@ -59,8 +62,8 @@ public:
     }
 
     // The message arrives as the live session tells it: already in the dialog, then announced.
-    void arrives(const QString& node, const QString& text, bool own = false, const QString& kind = QStringLiteral("text"),
-                 qint64 authorId = 42)
+    void arrives(const QString& node, const QString& text, bool own = false,
+                 const QString& kind = QStringLiteral("text"), qint64 authorId = 42)
     {
         Message message{0, authorId, QStringLiteral("buyer"), text, Fmt::isoString(clock.now()), own, kind};
         store.modifyState(StatePart::Messages, [&](AppState& state) {
@@ -104,32 +107,45 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tweaks");
         QTest::addColumn<QString>("answer");  // empty: none
         const QDateTime noon = local(12, 0);
-        QTest::newRow("a phrase") << "n1" << "Какая цена?" << noon << QStringList() << "Цена в лоте";
-        QTest::newRow("another phrase, other case") << "n1" << "СКОЛЬКО СТОИТ ключ" << noon << QStringList()
-                                                    << "Цена в лоте";
-        QTest::newRow("no phrase") << "n1" << "Добрый вечер" << noon << QStringList() << "";
-        QTest::newRow("a disabled rule is passed over") << "n1" << "скидка есть?" << noon << QStringList() << "Пишите";
-        QTest::newRow("first-message rule, later message") << "n1" << "привет ещё раз" << noon << QStringList()
-                                                           << "Пишите";
+        QTest::newRow("a phrase") << "n1"
+                                  << "Какая цена?" << noon << QStringList() << "Цена в лоте";
+        QTest::newRow("another phrase, other case") << "n1"
+                                                    << "СКОЛЬКО СТОИТ ключ" << noon << QStringList() << "Цена в лоте";
+        QTest::newRow("no phrase") << "n1"
+                                   << "Добрый вечер" << noon << QStringList() << "";
+        QTest::newRow("a disabled rule is passed over") << "n1"
+                                                        << "скидка есть?" << noon << QStringList() << "Пишите";
+        QTest::newRow("first-message rule, later message") << "n1"
+                                                           << "привет ещё раз" << noon << QStringList() << "Пишите";
         QTest::newRow("greeting on a first message, before any rule")
-            << "n2" << "привет, какая цена?" << noon << QStringList() << "Привет, Kirill!";
+            << "n2"
+            << "привет, какая цена?" << noon << QStringList() << "Привет, Kirill!";
         QTest::newRow("first-message rule on a first message")
-            << "n2" << "привет" << noon << QStringList{"no greeting"} << "Здравствуйте!";
-        QTest::newRow("after working hours: nothing") << "n1" << "цена?" << local(23, 30) << QStringList() << "";
-        QTest::newRow("after working hours, answering offline") << "n1" << "цена?" << local(23, 30)
-                                                                << QStringList{"offline"} << "Цена в лоте";
-        QTest::newRow("away, before midnight") << "n1" << "цена?" << local(23, 30) << QStringList{"away"}
-                                               << "Я сплю, иван петров";
-        QTest::newRow("away, after midnight") << "n1" << "цена?" << local(2, 0, 2) << QStringList{"away"}
-                                              << "Я сплю, иван петров";
-        QTest::newRow("away before the greeting") << "n2" << "привет" << local(2, 0, 2) << QStringList{"away"}
-                                                  << "Я сплю, Kirill";
-        QTest::newRow("away over at its end: the rule") << "n1" << "цена?" << local(10, 0) << QStringList{"away"}
-                                                        << "Цена в лоте";
+            << "n2"
+            << "привет" << noon << QStringList{"no greeting"} << "Здравствуйте!";
+        QTest::newRow("after working hours: nothing") << "n1"
+                                                      << "цена?" << local(23, 30) << QStringList() << "";
+        QTest::newRow("after working hours, answering offline")
+            << "n1"
+            << "цена?" << local(23, 30) << QStringList{"offline"} << "Цена в лоте";
+        QTest::newRow("away, before midnight")
+            << "n1"
+            << "цена?" << local(23, 30) << QStringList{"away"} << "Я сплю, иван петров";
+        QTest::newRow("away, after midnight")
+            << "n1"
+            << "цена?" << local(2, 0, 2) << QStringList{"away"} << "Я сплю, иван петров";
+        QTest::newRow("away before the greeting")
+            << "n2"
+            << "привет" << local(2, 0, 2) << QStringList{"away"} << "Я сплю, Kirill";
+        QTest::newRow("away over at its end: the rule")
+            << "n1"
+            << "цена?" << local(10, 0) << QStringList{"away"} << "Цена в лоте";
         QTest::newRow("auto-responder off: neither greeting nor rule")
-            << "n2" << "привет, цена?" << noon << QStringList{"responder off"} << "";
+            << "n2"
+            << "привет, цена?" << noon << QStringList{"responder off"} << "";
         QTest::newRow("auto-responder off: the away reply still")
-            << "n1" << "цена?" << local(2, 0, 2) << QStringList{"responder off", "away"} << "Я сплю, иван петров";
+            << "n1"
+            << "цена?" << local(2, 0, 2) << QStringList{"responder off", "away"} << "Я сплю, иван петров";
     }
     void whichAnswer()
     {
@@ -321,7 +337,8 @@ private Q_SLOTS:
     void theDemosSimulatedMessageIsAnswered()
     {
         AppState state = shop();
-        state.rules.append(Rule{QStringLiteral("r-when"), true, QStringLiteral("когда"), QStringLiteral("Сразу"), false, 0});
+        state.rules.append(
+            Rule{QStringLiteral("r-when"), true, QStringLiteral("когда"), QStringLiteral("Сразу"), false, 0});
         Rig rig(state);
         rig.store.simulateIncoming();
         QVERIFY(QTest::qWaitFor([&] { return rig.engine.idle(); }, 2000));
@@ -333,7 +350,8 @@ private Q_SLOTS:
     void aSimulatedMessageInLiveModeIsNotAnswered()
     {
         AppState state = shop();
-        state.rules.append(Rule{QStringLiteral("r-when"), true, QStringLiteral("когда"), QStringLiteral("Сразу"), false, 0});
+        state.rules.append(
+            Rule{QStringLiteral("r-when"), true, QStringLiteral("когда"), QStringLiteral("Сразу"), false, 0});
         Rig rig(state);
         rig.store.goLive();
         rig.store.simulateIncoming();

@@ -36,14 +36,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("phrases");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("one phrase inside the text") << "цена" << "Какая цена у ключа?" << true;
-        QTest::newRow("second phrase") << "цена|сколько стоит" << "а сколько стоит?" << true;
-        QTest::newRow("case ignored, cyrillic") << "Сколько Стоит" << "СКОЛЬКО СТОИТ" << true;
-        QTest::newRow("phrases trimmed") << "  цена  |  скидка " << "есть скидка?" << true;
-        QTest::newRow("space inside a phrase counts") << "сколько стоит" << "сколько это стоит" << false;
-        QTest::newRow("none occurs") << "цена|скидка" << "добрый вечер" << false;
-        QTest::newRow("empty phrases match nothing") << " | |" << "что угодно" << false;
-        QTest::newRow("empty rule") << "" << "что угодно" << false;
+        QTest::newRow("one phrase inside the text") << "цена"
+                                                    << "Какая цена у ключа?" << true;
+        QTest::newRow("second phrase") << "цена|сколько стоит"
+                                       << "а сколько стоит?" << true;
+        QTest::newRow("case ignored, cyrillic") << "Сколько Стоит"
+                                                << "СКОЛЬКО СТОИТ" << true;
+        QTest::newRow("phrases trimmed") << "  цена  |  скидка "
+                                         << "есть скидка?" << true;
+        QTest::newRow("space inside a phrase counts") << "сколько стоит"
+                                                      << "сколько это стоит" << false;
+        QTest::newRow("none occurs") << "цена|скидка"
+                                     << "добрый вечер" << false;
+        QTest::newRow("empty phrases match nothing") << " | |"
+                                                     << "что угодно" << false;
+        QTest::newRow("empty rule") << ""
+                                    << "что угодно" << false;
     }
     void phrases()
     {
@@ -60,14 +68,22 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<bool>("inside");
         QTest::addColumn<QDateTime>("periodStart");  // invalid: outside
-        QTest::newRow("day range, inside") << "10:00" << "23:00" << local(12, 0) << true << local(10, 0);
-        QTest::newRow("day range, start included") << "10:00" << "23:00" << local(10, 0) << true << local(10, 0);
-        QTest::newRow("day range, end excluded") << "10:00" << "23:00" << local(23, 0) << false << QDateTime();
-        QTest::newRow("wrapping, before midnight") << "23:00" << "10:00" << local(23, 30) << true << local(23, 0);
-        QTest::newRow("wrapping, after midnight") << "23:00" << "10:00" << local(2, 0, 2) << true << local(23, 0);
-        QTest::newRow("wrapping, outside") << "23:00" << "10:00" << local(12, 0) << false << QDateTime();
-        QTest::newRow("single digit hour") << "9:05" << "18:00" << local(9, 5) << true << local(9, 5);
-        QTest::newRow("equal ends: the whole day") << "08:00" << "08:00" << local(7, 0, 2) << true << local(8, 0);
+        QTest::newRow("day range, inside") << "10:00"
+                                           << "23:00" << local(12, 0) << true << local(10, 0);
+        QTest::newRow("day range, start included") << "10:00"
+                                                   << "23:00" << local(10, 0) << true << local(10, 0);
+        QTest::newRow("day range, end excluded") << "10:00"
+                                                 << "23:00" << local(23, 0) << false << QDateTime();
+        QTest::newRow("wrapping, before midnight") << "23:00"
+                                                   << "10:00" << local(23, 30) << true << local(23, 0);
+        QTest::newRow("wrapping, after midnight") << "23:00"
+                                                  << "10:00" << local(2, 0, 2) << true << local(23, 0);
+        QTest::newRow("wrapping, outside") << "23:00"
+                                           << "10:00" << local(12, 0) << false << QDateTime();
+        QTest::newRow("single digit hour") << "9:05"
+                                           << "18:00" << local(9, 5) << true << local(9, 5);
+        QTest::newRow("equal ends: the whole day") << "08:00"
+                                                   << "08:00" << local(7, 0, 2) << true << local(8, 0);
     }
     void hours()
     {
@@ -103,12 +119,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<QString>("filled");
-        QTest::newRow("every known one")
-            << "{username}: #{order_id} {lot} за {price}\n{key}" << "Kirill" << "Kirill: #AB12 Ключ за 499 ₽\nK-1\nK-2";
-        QTest::newRow("unknown ones stay") << "{user} {usernames} {}" << "Kirill" << "{user} {usernames} {}";
-        QTest::newRow("a name that looks like a placeholder stays a name")
-            << "Спасибо, {username}!" << "{key}" << "Спасибо, {key}!";
-        QTest::newRow("repeated") << "{username} {username}" << "A" << "A A";
+        QTest::newRow("every known one") << "{username}: #{order_id} {lot} за {price}\n{key}"
+                                         << "Kirill"
+                                         << "Kirill: #AB12 Ключ за 499 ₽\nK-1\nK-2";
+        QTest::newRow("unknown ones stay") << "{user} {usernames} {}"
+                                           << "Kirill"
+                                           << "{user} {usernames} {}";
+        QTest::newRow("a name that looks like a placeholder stays a name") << "Спасибо, {username}!"
+                                                                           << "{key}"
+                                                                           << "Спасибо, {key}!";
+        QTest::newRow("repeated") << "{username} {username}"
+                                  << "A"
+                                  << "A A";
     }
     void placeholders()
     {
@@ -129,7 +151,8 @@ private Q_SLOTS:
         QTest::newRow("no-break space, no dot") << "Ключ, 2\u00a0шт" << qint64(2);
         QTest::newRow("pieces inside the title do not count") << "Набор, 5 шт. и бонус" << qint64(1);
         QTest::newRow("zero reads as one") << "Ключ, 0 шт." << qint64(1);
-        QTest::newRow("more than a number holds") << "Ключ, 99999999999999999999 шт." << std::numeric_limits<qint64>::max();
+        QTest::newRow("more than a number holds")
+            << "Ключ, 99999999999999999999 шт." << std::numeric_limits<qint64>::max();
     }
     void pieces()
     {
@@ -143,11 +166,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("buyer");
         QTest::addColumn<QString>("dialog");  // empty: none
-        QTest::newRow("the marketplace's message names the order") << "AB12CD34" << "someone else" << "n2";
-        QTest::newRow("a longer code is another order") << "AB12CD3" << "nobody" << "";
-        QTest::newRow("else the dialog of that name") << "ZZ99ZZ99" << "иван петров" << "n1";
-        QTest::newRow("neither") << "ZZ99ZZ99" << "nobody" << "";
-        QTest::newRow("the support dialog is nobody's") << "ZZ99ZZ99" << "Поддержка" << "";
+        QTest::newRow("the marketplace's message names the order") << "AB12CD34"
+                                                                   << "someone else"
+                                                                   << "n2";
+        QTest::newRow("a longer code is another order") << "AB12CD3"
+                                                        << "nobody"
+                                                        << "";
+        QTest::newRow("else the dialog of that name") << "ZZ99ZZ99"
+                                                      << "иван петров"
+                                                      << "n1";
+        QTest::newRow("neither") << "ZZ99ZZ99"
+                                 << "nobody"
+                                 << "";
+        QTest::newRow("the support dialog is nobody's") << "ZZ99ZZ99"
+                                                        << "Поддержка"
+                                                        << "";
     }
     void buyersDialog()
     {
@@ -164,8 +197,8 @@ private Q_SLOTS:
         support.tag = QStringLiteral("support");
         state.chats << second << support;
         // A buyer quoting a code is not the marketplace naming it.
-        state.messages[QStringLiteral("n1")].append(
-            Message{2, 42, QStringLiteral("иван"), QStringLiteral("мой заказ #AB12CD34"), {}, false, QStringLiteral("text")});
+        state.messages[QStringLiteral("n1")].append(Message{
+            2, 42, QStringLiteral("иван"), QStringLiteral("мой заказ #AB12CD34"), {}, false, QStringLiteral("text")});
         state.messages[QStringLiteral("n2")] = {
             siteMessage(3, QStringLiteral("Покупатель Kirill оплатил заказ #AB12CD34. Dota 2, Ключи"))};
         Order order = state.orders.constFirst();

@@ -21,8 +21,9 @@ AppState automationState()
     state.settings.autodelivery.message = QStringLiteral("Ключ: {key}");
     state.autoLog.first().node = QStringLiteral("n1");
     state.autoLog.first().orderId = QStringLiteral("ORD1");
-    state.deliveries = {Delivery{QStringLiteral("ORD1"), QStringLiteral("L1"), {QStringLiteral("K-1"), QStringLiteral("K-2")},
-                                 QStringLiteral("n1"), QStringLiteral("reserved"), QStringLiteral("2026-03-01T10:31:00Z")}};
+    state.deliveries = {Delivery{QStringLiteral("ORD1"), QStringLiteral("L1"),
+                                 {QStringLiteral("K-1"), QStringLiteral("K-2")}, QStringLiteral("n1"),
+                                 QStringLiteral("reserved"), QStringLiteral("2026-03-01T10:31:00Z")}};
     state.pausedChats = {QStringLiteral("n1")};
     return state;
 }
@@ -54,9 +55,9 @@ private Q_SLOTS:
     void olderFileLoadsWithTheAutomationDefaults()
     {
         QByteArray json = automationState().encode();
-        for (const char* path : {"settings.automationMode", "settings.automationSince", "settings.autoresponder.greeting",
-                                 "settings.autodelivery.message", "autoLog[0].node", "autoLog[0].orderId", "deliveries",
-                                 "pausedChats"})
+        for (const char* path :
+             {"settings.automationMode", "settings.automationSince", "settings.autoresponder.greeting",
+              "settings.autodelivery.message", "autoLog[0].node", "autoLog[0].orderId", "deliveries", "pausedChats"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(), true);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
@@ -64,7 +65,8 @@ private Q_SLOTS:
         QVERIFY(!decoded->settings.automationSince);
         QCOMPARE(decoded->settings.autoresponder.greeting,
                  QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."));
-        QCOMPARE(decoded->settings.autodelivery.message, QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"));
+        QCOMPARE(decoded->settings.autodelivery.message,
+                 QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"));
         QVERIFY(decoded->autoLog.first().node.isEmpty() && decoded->autoLog.first().orderId.isEmpty());
         QVERIFY(decoded->deliveries.isEmpty() && decoded->pausedChats.isEmpty());
         QCOMPARE(*decoded, sampleState());
