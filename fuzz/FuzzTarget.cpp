@@ -5,6 +5,8 @@
 #include "marketplace/FunPayClient.h"
 #include "marketplace/FunPayLiveAPI.h"
 #include "marketplace/HistoryJson.h"
+#include "model/StateReader.h"
+#include "model/StateTreeDecoder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -145,6 +147,24 @@ void historyAgreement(const QByteArray& json)
 }
 #endif
 
+#if defined(FUZZ_STATE_DECODE)
+// Where the quick state reader reads a state at all, the tree decoder reads the same state, and
+// the state written out again reads back to itself. An odd-sized input is read on several cores.
+void stateAgreement(const QByteArray& json)
+{
+    const auto quick = StateReader::read(json, json.size() % 2 ? 0 : StateReader::kSeveralCoresFrom);
+    if (!quick)
+        return;
+    const auto tree = StateTreeDecoder::decode(json);
+    if (!tree || !(*tree == *quick))
+        abort();
+    const QByteArray again = quick->encode();
+    const auto back = StateReader::read(again);
+    if (back && (!(*back == *quick) || back->encode() != again))
+        abort();
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -180,6 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #elif defined(FUZZ_APP_DATA)
     FunPayClient::appData(text);
     FunPayLiveAPI::cleanKey(text);
+#elif defined(FUZZ_STATE_DECODE)
+    stateAgreement(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 #elif defined(FUZZ_MOSCOW_DATES)
     static const QDateTime now(QDate(2024, 5, 12), QTime(9, 0), Qt::UTC);
     FPMoscow::parse(text, now);

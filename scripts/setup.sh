@@ -10,8 +10,9 @@ packages=(
     libsecret-1-0 gnome-keyring dbus-daemon xvfb xauth
     fontconfig fonts-inter fonts-material-design-icons-iconfont fonts-noto-color-emoji
     tzdata clang ccache
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file systemd
     qt6-translations-l10n
+    libxcb1-dev at-spi2-core python3-pyatspi lintian
     libcanberra0 sound-theme-freedesktop
 )
 

@@ -1,13 +1,14 @@
 #include "app/AccountButton.h"
 
 #include "theme/Avatar.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 
 #include <QFocusEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
-AccountButton::AccountButton(QWidget* parent) : QAbstractButton(parent)
+AccountButton::AccountButton(QWidget* parent) : KeyboardButton(parent)
 {
     setObjectName(QStringLiteral("accountButton"));
     setCursor(Qt::PointingHandCursor);
@@ -45,24 +46,7 @@ void AccountButton::paintEvent(QPaintEvent*)
     if (isDown())
         painter.setOpacity(0.8);
     Avatar::paint(painter, QRectF(0, 0, kSize, kSize), m_initial, Palette::accountAccent(), false);
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.6), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(0.5, 0.5, kSize - 1, kSize - 1));
-    }
+    if (showsFocusRing())
+        FocusRing::paint(painter, QRectF(0, 0, kSize, kSize), kSize / 2.0);
 }
 
-void AccountButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void AccountButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

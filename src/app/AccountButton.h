@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "theme/KeyboardButton.h"
 
 // The account's avatar at the foot of the rail; it opens the settings.
-class AccountButton : public QAbstractButton {
+class AccountButton : public KeyboardButton {
     Q_OBJECT
 
 public:
@@ -22,11 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_initial;
-    // Focus rings only for focus that came from the keyboard, not from a click or window activation.
-    bool m_keyboardFocus = false;
 };

@@ -1,6 +1,7 @@
 #include "app/DemoMark.h"
 
 #include "theme/Badge.h"
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
@@ -15,7 +16,7 @@ constexpr qreal kFocusRoom = 2.0;
 
 }
 
-DemoMark::DemoMark(QWidget* parent) : QAbstractButton(parent)
+DemoMark::DemoMark(QWidget* parent) : KeyboardButton(parent)
 {
     setObjectName(QStringLiteral("demoMark"));
     setText(label());
@@ -36,7 +37,7 @@ QString DemoMark::label()
 
 QSize DemoMark::sizeHint() const
 {
-    const QSizeF badge = Badge::sizeFor(label());
+    const QSizeF badge = Badge::sizeFor(text());
     return QSize(int(std::ceil(badge.width() + 2 * kFocusRoom)), int(std::ceil(badge.height() + 2 * kFocusRoom)));
 }
 
@@ -45,7 +46,7 @@ void DemoMark::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (isDown())
         painter.setOpacity(0.75);
-    const QSizeF badge = Badge::sizeFor(label());
+    const QSizeF badge = Badge::sizeFor(text());
     const QPointF corner((width() - badge.width()) / 2.0, (height() - badge.height()) / 2.0);
     // The badge's own fill is slightly translucent; under it lies the full colour, so the white
     // text keeps the contrast the palette promises.
@@ -53,25 +54,8 @@ void DemoMark::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(Shapes::capsule(QRectF(corner, badge)), Palette::amberFill());
     painter.restore();
-    Badge::paint(painter, corner, label(), Palette::amberFill(), true);
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Shapes::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
+    Badge::paint(painter, corner, text(), Palette::amberFill(), true);
+    if (showsFocusRing())
+        FocusRing::paint(painter, QRectF(rect()), height() / 2.0);
 }
 
-void DemoMark::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void DemoMark::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "theme/KeyboardButton.h"
 
 // A small "Демо" mark by the account avatar while the data on show is the demo data, so it is
 // never mistaken for the seller's own. It opens the settings, where the live connection is made.
-class DemoMark : public QAbstractButton {
+class DemoMark : public KeyboardButton {
     Q_OBJECT
 
 public:
@@ -16,9 +16,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool m_keyboardFocus = false;
 };

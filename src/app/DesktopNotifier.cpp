@@ -150,7 +150,10 @@ void DesktopNotifier::onSessionEnded(const QString& text)
 {
     if (!wanted())
         return;
-    post({QStringLiteral("session"), QStringLiteral("Tarvello отключён от FunPay"), text, QStringLiteral("network.error"),
+    post({QStringLiteral("session"),
+          QStringLiteral("Tarvello отключён от FunPay"),
+          text,
+          QStringLiteral("network.error"),
           {QString(), QString(), true}});
 }
 
@@ -161,7 +164,14 @@ void DesktopNotifier::post(Notice notice)
         send(notice);
         return;
     }
-    m_waiting.append(std::move(notice));
+    // A later notice about the same dialog or order takes the place of one still waiting, as it
+    // would replace it once shown.
+    const auto same =
+        std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Notice& w) { return w.key == notice.key; });
+    if (same != m_waiting.end())
+        *same = std::move(notice);
+    else
+        m_waiting.append(std::move(notice));
     if (m_askingCapabilities)
         return;
     m_askingCapabilities = true;
@@ -189,6 +199,13 @@ void DesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call)
 
 void DesktopNotifier::send(const Notice& notice)
 {
+    // The service has not yet said which id the last one about this got: the newer one waits for
+    // that id, so it replaces the notification instead of showing a second one.
+    if (m_sending.contains(notice.key)) {
+        m_afterShown.insert(notice.key, notice);
+        return;
+    }
+    m_sending.insert(notice.key);
     // Buyers write what they like; with a markup-reading service their text must stay text.
     const QString body = *m_markup ? notice.body.toHtmlEscaped() : notice.body;
     QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(kAppId)}};
@@ -207,12 +224,18 @@ void DesktopNotifier::send(const Notice& notice)
 void DesktopNotifier::onShown(QDBusPendingCallWatcher* call, const Notice& notice)
 {
     call->deleteLater();
+    m_sending.remove(notice.key);
     const QDBusPendingReply<uint> reply = *call;
-    if (reply.isError())
-        return;
-    const uint id = reply.value();
-    m_shown.insert(id, notice.target);
-    m_idByKey.insert(notice.key, id);
+    if (!reply.isError()) {
+        const uint id = reply.value();
+        m_shown.insert(id, notice.target);
+        m_idByKey.insert(notice.key, id);
+    }
+    if (const auto next = m_afterShown.constFind(notice.key); next != m_afterShown.cend()) {
+        const Notice later = *next;
+        m_afterShown.erase(next);
+        send(later);
+    }
 }
 
 void DesktopNotifier::onAction(uint id, const QString& actionKey)
@@ -242,19 +265,16 @@ void DesktopNotifier::open(const Target& target)
         m_store.select(AppSection::Settings);
         return;
     }
-    if (!target.orderCode.isEmpty()) {
-        for (const Order& order : m_store.state().orders) {
-            if (order.id == target.orderCode) {
-                m_store.select(AppSection::Orders);
-                m_store.setShowOrder(order);
-                return;
-            }
-        }
-    }
-    if (target.node.isEmpty()) {
-        m_store.select(AppSection::Orders);  // an order no longer listed: its list, at least
+    m_store.reveal(target.node, target.orderCode);
+    // The copy of the history kept from an earlier visit lacks what was just announced.
+    if (m_store.section() == AppSection::Chats && m_store.selectedChat() == target.node)
+        m_store.ensureMessages(target.node, true);
+}
+
+void DesktopNotifier::alert(const QString& summary, const QString& body, const QString& node, const QString& orderId)
+{
+    if (!wanted())
         return;
-    }
-    m_store.select(AppSection::Chats);
-    m_store.setSelectedChat(target.node);
+    post({QStringLiteral("automation:") + (orderId.isEmpty() ? node + summary : orderId), summary, body, QString(),
+          {node, orderId}});
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,10 @@ public:
     // Plays a sound of the desktop's sound theme by its name; libcanberra unless a test gives another.
     using SoundPlayer = std::function<void(const QString& name)>;
     void setSoundPlayer(SoundPlayer player) { m_playSound = std::move(player); }
+
+    // What automation has to tell the seller (a key not issued, a queue running low), with the
+    // dialog or order a click opens.
+    void alert(const QString& summary, const QString& body, const QString& node, const QString& orderId);
 
 private:
     struct Target {
@@ -78,4 +83,7 @@ private:
     QList<Notice> m_waiting;
     QHash<uint, Target> m_shown;
     QHash<QString, uint> m_idByKey;
+    // Keys whose notification the service is showing now, and the newer notice each waits with.
+    QSet<QString> m_sending;
+    QHash<QString, Notice> m_afterShown;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 bool FirstFrameProbe::requested()
 {
@@ -31,7 +32,16 @@ bool FirstFrameProbe::eventFilter(QObject*, QEvent* event)
 
 void FirstFrameProbe::report()
 {
-    std::printf("first-frame %.3f\n", double(m_sinceMain.nsecsElapsed()) / 1e6);
+    // The resident memory at that moment too (its pages from /proc/self/statm): what a big
+    // shop's start leaves behind, which the kernel's peak figure at exit does not tell.
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%*s %ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    std::printf("first-frame %.3f rss-kib %ld\n", double(m_sinceMain.nsecsElapsed()) / 1e6,
+                pages * (::sysconf(_SC_PAGESIZE) / 1024));
     std::fflush(stdout);
     // Nothing of the run is worth keeping: no save, no teardown.
     std::_Exit(0);

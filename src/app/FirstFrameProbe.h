@@ -5,10 +5,11 @@
 
 class QWidget;
 
-// For measuring the start: once `window` has painted its first frame, prints "first-frame <ms>"
-// (milliseconds since `sinceMain` was started) on standard output and ends the program. Turned on
-// by the environment variable TARVELLO_EXIT_AFTER_FIRST_FRAME, so a benchmark can time a real
-// start of the program from the outside.
+// For measuring the start: once `window` has painted its first frame, prints "first-frame <ms>
+// rss-kib <KiB>" (milliseconds since `sinceMain` was started, and the resident memory then) on
+// standard output and ends the program. Turned on by the environment variable
+// TARVELLO_EXIT_AFTER_FIRST_FRAME, so a benchmark can time a real start of the program from the
+// outside.
 class FirstFrameProbe : public QObject {
     Q_OBJECT
 

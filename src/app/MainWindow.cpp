@@ -1,13 +1,20 @@
 #include "app/MainWindow.h"
 
+#include "app/Rail.h"
+#include "app/RailItem.h"
 #include "app/RootView.h"
+#include "app/SheetHost.h"
+#include "app/ShortcutsDialog.h"
 #include "app/WindowSizing.h"
+#include "storage/Storage.h"
 #include "store/AppStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -106,7 +113,10 @@ void MainWindow::buildMenus()
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    connect(quit, &QAction::triggered, this, [this] {
+        Q_EMIT quitRequested();
+        QApplication::closeAllWindows();
+    });
 
     // A focused text field takes these keys itself; the menu serves the mouse and shows the keys.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
@@ -131,11 +141,79 @@ void MainWindow::buildMenus()
             action->setEnabled(true);
     });
 
+    // The sections in rail order under Ctrl+1 … Ctrl+6, and the current screen's search.
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Вид"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    int index = 0;
+    for (const AppSection section : kAllSections) {
+        QAction* action = view->addAction(RailItem::tooltipFor(section));
+        action->setObjectName(QStringLiteral("sectionAction_") + rawText(section));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + index++)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, section] { openSection(section); });
+        m_sectionActions.append(action);
+    }
+    view->addSeparator();
+    m_find = view->addAction(QStringLiteral("Найти"));
+    m_find->setObjectName(QStringLiteral("findAction"));
+    m_find->setShortcut(QKeySequence::Find);
+    m_find->setShortcutContext(Qt::WindowShortcut);
+    connect(m_find, &QAction::triggered, this, &MainWindow::focusSearch);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     m_whatsNew = help->addAction(QStringLiteral("Что нового"));
     m_whatsNew->setObjectName(QStringLiteral("whatsNewAction"));
     connect(m_whatsNew, &QAction::triggered, this,
             [this] { m_store.notify(whatsNewText(), QStringLiteral("sparkles"), Tint::blue); });
+    m_shortcuts = help->addAction(QStringLiteral("Сочетания клавиш"));
+    m_shortcuts->setObjectName(QStringLiteral("shortcutsAction"));
+    connect(m_shortcuts, &QAction::triggered, this, [this] {
+        auto* dialog = new ShortcutsDialog(this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    m_about = help->addAction(QStringLiteral("О программе"));
+    m_about->setObjectName(QStringLiteral("aboutAction"));
+    m_about->setMenuRole(QAction::AboutRole);
+    connect(m_about, &QAction::triggered, this, [this] {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("О программе"), aboutText(), QMessageBox::Close,
+                                    this);
+        box->setObjectName(QStringLiteral("aboutBox"));
+        box->setIconPixmap(windowIcon().pixmap(64, 64));
+        box->setTextFormat(Qt::PlainText);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+}
+
+bool MainWindow::sheetOpen() const
+{
+    return m_root->sheetHost()->currentKind().has_value();
+}
+
+void MainWindow::openSection(AppSection section)
+{
+    if (sheetOpen())
+        return;
+    m_store.select(section);
+    // The screen that had the keyboard is gone: it goes on from the section's rail item.
+    if (RailItem* item = m_root->rail()->item(section))
+        item->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::focusSearch()
+{
+    if (sheetOpen() || !m_root->screen())
+        return;
+    // A screen marks its search field with this property; most screens have none.
+    for (QLineEdit* field : m_root->screen()->findChildren<QLineEdit*>()) {
+        if (field->property("screenSearch").toBool() && field->isVisible()) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            field->selectAll();
+            return;
+        }
+    }
 }
 
 QWidget* MainWindow::focusedTextField() const
@@ -186,4 +264,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
 QString MainWindow::whatsNewText()
 {
     return QStringLiteral("Tarvello 0.1 — нативный клиент FunPay");
+}
+
+QString MainWindow::aboutText()
+{
+    return QStringLiteral("Tarvello ") + QApplication::applicationVersion() +
+           QStringLiteral("\nНативный клиент продавца FunPay для Linux.\n\n"
+                          "Лицензия: собственная, все права защищены. Встроенные шрифты Inter (SIL Open Font "
+                          "License 1.1), DejaVu Sans Mono (лицензия Bitstream Vera) и значки Material Icons "
+                          "(Apache License 2.0) распространяются по своим лицензиям.\n"
+                          "Неофициальное ПО, не связано с администрацией FunPay.\n\n"
+                          "Папка данных: ") +
+           QDir::toNativeSeparators(Storage::dir());
 }

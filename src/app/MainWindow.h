@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoreTypes.h"
+
 #include <QMainWindow>
 
 class AppStore;
@@ -25,10 +27,21 @@ public:
     static constexpr int kContentHeight = 900;
 
     static QString whatsNewText();
+    // What "О программе" says: the version, the licence and where the data lives.
+    static QString aboutText();
+
+    QAction* sectionAction(AppSection section) const { return m_sectionActions.value(int(section)); }
+    QAction* findAction() const { return m_find; }
+    QAction* shortcutsAction() const { return m_shortcuts; }
+    QAction* aboutAction() const { return m_about; }
 
     // Commits an editor still open (a price being typed) the way leaving the field does, and writes
     // the latest state at once. Closing the window and quitting come through here.
     void saveBeforeLeaving();
+
+Q_SIGNALS:
+    // "Выйти" (Ctrl+Q): the program ends, even where closing the window would leave it running.
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,9 +51,18 @@ private:
     // The Edit menu works on whatever text field has the focus.
     void updateEditActions();
     QWidget* focusedTextField() const;
+    // While a sheet is open the keyboard belongs to it: the window's own keys wait.
+    bool sheetOpen() const;
+    void openSection(AppSection section);
+    // Puts the keyboard in the current screen's search field, if it has one.
+    void focusSearch();
 
     AppStore& m_store;
     RootView* m_root;
     QAction* m_whatsNew = nullptr;
+    QList<QAction*> m_sectionActions;
+    QAction* m_find = nullptr;
+    QAction* m_shortcuts = nullptr;
+    QAction* m_about = nullptr;
     QList<QAction*> m_editActions;
 };

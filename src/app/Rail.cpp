@@ -4,6 +4,7 @@
 #include "app/DemoMark.h"
 #include "app/LogoMark.h"
 #include "app/RailItem.h"
+#include "app/RailLiveStatus.h"
 #include "store/AppStore.h"
 #include "theme/IconButtonStyle.h"
 #include "theme/Palette.h"
@@ -44,6 +45,12 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
         });
     }
 
+    // Under the sections, where the eye finds it: the connection, when it needs the seller.
+    m_liveStatus = new RailLiveStatus(m_store, this);
+    connect(m_liveStatus, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
+    column->addSpacing(kSpacing * 2);
+    column->addWidget(m_liveStatus, 0, Qt::AlignHCenter);
+
     column->addStretch(1);
 
     m_bell = new StyledButton(IconButtonStyle(false, Palette::Role::textMuted), QString(),
@@ -59,6 +66,18 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
     m_demo = new DemoMark(this);
     connect(m_demo, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
     column->addWidget(m_demo, 0, Qt::AlignHCenter);
+    // The same kind of mark for live data without a connection: the window must not pass for
+    // connected, and what the seller changes now stays here.
+    m_offline = new DemoMark(this);
+    m_offline->setObjectName(QStringLiteral("offlineMark"));
+    m_offline->setText(QStringLiteral("Офлайн"));
+    m_offline->setFixedSize(m_offline->sizeHint());
+    m_offline->setToolTip(AppStore::offlineLiveText() +
+                          QStringLiteral(". Изменения остаются здесь; подключение — в настройках"));
+    m_offline->setAccessibleName(AppStore::offlineLiveText());
+    m_offline->setAccessibleDescription(QStringLiteral("Изменения остаются здесь. Открыть настройки"));
+    connect(m_offline, &QAbstractButton::clicked, this, [this] { m_store.select(AppSection::Settings); });
+    column->addWidget(m_offline, 0, Qt::AlignHCenter);
     column->addSpacing(kSpacing);
 
     m_account = new AccountButton(this);
@@ -67,6 +86,7 @@ Rail::Rail(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 
     connect(&m_store, &AppStore::sectionChanged, this, &Rail::refreshSection);
     connect(&m_store, &AppStore::stateChanged, this, &Rail::refreshState);
+    connect(&m_store, &AppStore::liveModeChanged, this, &Rail::refreshState);
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
     refreshSection();
     refreshState();
@@ -104,7 +124,10 @@ void Rail::refreshState()
     if (RailItem* chats = item(AppSection::Chats))
         chats->setBadgeCount(m_store.unreadTotal());
     m_account->setUserName(m_store.state().account.username);
-    m_demo->setVisible(m_store.state().mode == u"demo");
+    m_demo->setVisible(!m_store.liveData());
+    m_offline->setVisible(m_store.offlineLive());
+    // A made-up buyer message has no place among real buyers' dialogs.
+    m_bell->setVisible(!m_store.liveData());
     update();
 }
 

@@ -12,6 +12,7 @@ class AppStore;
 class DemoMark;
 class LogoMark;
 class RailItem;
+class RailLiveStatus;
 class StyledButton;
 
 // The navigation rail: logo, one item per section, then the bell and the account avatar at the
@@ -26,8 +27,11 @@ public:
     std::optional<AppSection> hovered() const { return m_hovered; }
     RailItem* item(AppSection section) const;
     StyledButton* bellButton() const { return m_bell; }
+    RailLiveStatus* liveStatus() const { return m_liveStatus; }
     AccountButton* accountButton() const { return m_account; }
     DemoMark* demoMark() const { return m_demo; }
+    // Shown instead while the data of an earlier live session is on show without a connection.
+    DemoMark* offlineMark() const { return m_offline; }
 
     QSize sizeHint() const override;
 
@@ -51,6 +55,8 @@ private:
     QList<RailItem*> m_items;
     LogoMark* m_logo = nullptr;
     StyledButton* m_bell = nullptr;
+    RailLiveStatus* m_liveStatus = nullptr;
     AccountButton* m_account = nullptr;
     DemoMark* m_demo = nullptr;
+    DemoMark* m_offline = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/RailItem.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
@@ -30,7 +31,7 @@ QFont labelFont(qreal size = kLabelSize)
 } // namespace
 
 RailItem::RailItem(AppSection section, QWidget* parent)
-    : QAbstractButton(parent), m_section(section), m_symbol(symbolFor(section)), m_label(labelFor(section))
+    : KeyboardButton(parent), m_section(section), m_symbol(symbolFor(section)), m_label(labelFor(section))
 {
     setObjectName(QStringLiteral("rail_") + rawText(section));
     setToolTip(tooltipFor(section));
@@ -177,9 +178,8 @@ void RailItem::paintEvent(QPaintEvent*)
     if (selected > 0.0)
         Shapes::fillAndStroke(painter, tile, kTileRadius, Palette::withOpacity(accent, 0.18 * selected),
                               Palette::withOpacity(accent, 0.35 * selected));
-    if (hasFocus() && m_keyboardFocus)
-        Shapes::fillAndStroke(painter, tile.adjusted(-1, -1, 1, 1), kTileRadius + 1, QColor(),
-                              Palette::withOpacity(accent, 0.6));
+    if (showsFocusRing())
+        FocusRing::paint(painter, tile, kTileRadius);
     const QColor idle = Palette::textSecondary();
     const auto mix = [selected](float a, float b) { return float(a + (b - a) * selected); };
     const QColor symbolColor = QColor::fromRgbF(mix(idle.redF(), accent.redF()), mix(idle.greenF(), accent.greenF()),
@@ -225,16 +225,3 @@ void RailItem::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-void RailItem::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void RailItem::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

@@ -2,12 +2,12 @@
 
 #include "store/StoreTypes.h"
 
-#include <QAbstractButton>
+#include "theme/KeyboardButton.h"
 
 // One section button of the rail: a rounded tile with the section's symbol, the short label under
 // it, and on the chats item the unread badge. Its look depends on whether it is the current
 // section and whether the pointer is over it; the rail tells it both.
-class RailItem : public QAbstractButton {
+class RailItem : public KeyboardButton {
     Q_OBJECT
 
 public:
@@ -48,8 +48,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -66,6 +64,4 @@ private:
     bool m_current = false;
     bool m_hovered = false;
     qint64 m_badge = 0;
-    // Focus rings only for focus that came from the keyboard, not from a click or window activation.
-    bool m_keyboardFocus = false;
 };

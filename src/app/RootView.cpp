@@ -7,6 +7,7 @@
 #include "app/ToastPresenter.h"
 #include "store/AppStore.h"
 #include "theme/Palette.h"
+#include "theme/SystemColorScheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -74,6 +75,8 @@ RootView::RootView(AppStore& store, QWidget* parent)
             applyTheme();
     });
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
+    // "Как в системе" follows the desktop while it switches between light and dark.
+    connect(&SystemColorScheme::instance(), &SystemColorScheme::changed, this, &RootView::applyTheme);
     showSection();
 }
 

@@ -1,13 +1,17 @@
 #include "app/ScreenFactory.h"
 
+#include "app/Autostart.h"
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
 #include "screens/automation/AutomationView.h"
 #include "screens/chats/ChatsView.h"
 #include "screens/lots/LotsView.h"
 #include "screens/orders/OrdersView.h"
+#include "screens/settings/SettingsBackgroundCard.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/stats/StatsView.h"
+
+#include <QSystemTrayIcon>
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
@@ -22,8 +26,13 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
         return new AutomationView(store, parent);
     case AppSection::Stats:
         return new StatsView(store, parent);
-    case AppSection::Settings:
-        return new SettingsView(store, parent);
+    case AppSection::Settings: {
+        auto* view = new SettingsView(store, parent);
+        // The login start is the desktop's, not the state's: the screen is handed the entry's switch.
+        view->backgroundCard()->setAutostart({&Autostart::isEnabled, &Autostart::setEnabled});
+        view->backgroundCard()->setTrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());
+        return view;
+    }
     }
     return new PlaceholderScreen(title(section), parent);
 }

@@ -1,5 +1,6 @@
 #include "app/SheetHost.h"
 
+#include "screens/editors/SheetScope.h"
 #include "store/AppStore.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 SheetHost::SheetHost(AppStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_animation(new QVariantAnimation(this))
+    : QWidget(parent), m_store(store), m_scope(new SheetScope(this)), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("sheetHost"));
     setFocusPolicy(Qt::StrongFocus);
@@ -89,10 +90,6 @@ void SheetHost::sync()
 void SheetHost::open(SheetKind kind)
 {
     const bool wasOpen = m_kind.has_value();
-    if (!wasOpen) {
-        QWidget* focused = QApplication::focusWidget();
-        m_returnFocus = focused != nullptr && !isAncestorOf(focused) ? focused : nullptr;
-    }
     m_kind = kind;
     m_sheet = SheetFactory::create(kind, m_store, this);
     setGeometry(parentWidget()->rect());
@@ -100,19 +97,9 @@ void SheetHost::open(SheetKind kind)
     raise();
     m_sheet->show();
     layoutSheet();
-
-    // Keyboard focus goes into the sheet, so Escape reaches it and typing starts there.
-    QWidget* first = nullptr;
-    for (QWidget* child : m_sheet->findChildren<QWidget*>()) {
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(m_sheet) && child->isEnabled()) {
-            first = child;
-            break;
-        }
-    }
-    if (first != nullptr)
-        first->setFocus(Qt::OtherFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
+    // Keyboard focus goes into the sheet, so Escape reaches it and typing starts there; one sheet
+    // following another keeps the first one's opener.
+    m_scope->open(m_sheet);
 
     if (wasOpen)
         return;
@@ -133,11 +120,7 @@ void SheetHost::dismiss()
 {
     m_kind.reset();
     m_orderId.clear();
-    // Without this the focus would die with the sheet, and the keyboard would start over at the
-    // rail instead of carrying on from the row or button that opened the sheet.
-    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
-        m_returnFocus->setFocus(Qt::OtherFocusReason);
-    m_returnFocus.clear();
+    m_scope->close();
     m_animation->stop();
     if (!isVisible()) {
         m_progress = 0.0;
@@ -174,6 +157,12 @@ void SheetHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutSheet();
+}
+
+bool SheetHost::focusNextPrevChild(bool next)
+{
+    // Tab from anywhere in the sheet comes here (unless the sheet takes it): round the sheet only.
+    return m_kind ? SheetScope::moveFocus(m_sheet ? m_sheet.data() : this, next) : QWidget::focusNextPrevChild(next);
 }
 
 void SheetHost::mousePressEvent(QMouseEvent* event)

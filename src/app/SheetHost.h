@@ -9,10 +9,13 @@
 
 class AppStore;
 class QVariantAnimation;
+class SheetScope;
 
 // Presents the store's sheets inside the window: the window dims, the sheet sits in a raised
-// frame near the top centre, and everything under it ignores the pointer. A sheet shows while its
-// store property says so; Escape, or the sheet's own buttons, clear that property, which closes it.
+// frame near the top centre, and everything under it ignores the pointer and is closed off from
+// the keyboard and from screen readers (SheetScope), Tab going round the sheet. A sheet shows while
+// its store property says so; Escape, or the sheet's own buttons, clear that property, which closes
+// it, and the control that opened it has the keyboard again.
 class SheetHost : public QWidget {
     Q_OBJECT
 
@@ -36,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void sync();
@@ -48,8 +52,7 @@ private:
     std::optional<SheetKind> m_kind;
     QString m_orderId;
     QPointer<QWidget> m_sheet;
-    // Where the keyboard was when the first sheet opened; it goes back there when the sheets close.
-    QPointer<QWidget> m_returnFocus;
+    SheetScope* m_scope;
     QVariantAnimation* m_animation;
     qreal m_progress = 0.0;
 };

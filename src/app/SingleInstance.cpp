@@ -3,6 +3,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,15 +14,23 @@
 
 namespace {
 
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
+const QByteArray kActivate = QByteArrayLiteral("activate");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
-// A request is one short line; anything longer is not one of ours.
-constexpr qint64 kMaxRequest = 64;
+const QByteArray kNoWindow = QByteArrayLiteral("headless\n");
+
+// A text of the request, or none when it is not a text or too long to be one of ours.
+std::optional<QString> textOf(const QJsonValue& value)
+{
+    if (!value.isString() || value.toString().size() > SingleInstance::kMaxTextLength)
+        return std::nullopt;
+    return value.toString();
+}
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& stateFilePath, Role role,
+                               QObject* parent)
+    : QObject(parent), m_role(role)
 {
     if (runtimeFolder.isEmpty())
         return;
@@ -40,7 +51,61 @@ QString SingleInstance::defaultRuntimeFolder()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Request SingleInstance::Request::fromEnvironment(const QStringList& arguments)
+{
+    return {arguments, qEnvironmentVariable("DESKTOP_STARTUP_ID"), qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+}
+
+QByteArray SingleInstance::Request::encode() const
+{
+    // What the running window would refuse is left out rather than losing the whole request.
+    QStringList kept;
+    for (const QString& argument : arguments)
+        if (kept.size() < kMaxArguments && argument.size() <= kMaxTextLength)
+            kept.append(argument);
+    const auto limited = [](const QString& text) { return text.size() <= kMaxTextLength ? text : QString(); };
+    const QJsonObject object{{QStringLiteral("arguments"), QJsonArray::fromStringList(kept)},
+                             {QStringLiteral("startupId"), limited(startupId)},
+                             {QStringLiteral("activationToken"), limited(activationToken)}};
+    // One line, whatever the arguments hold.
+    return kActivate + ' ' + QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64() + '\n';
+}
+
+std::optional<SingleInstance::Request> SingleInstance::Request::decode(const QByteArray& line)
+{
+    if (!line.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray body = line.chopped(1);
+    // A start of an earlier version asks with the bare word.
+    if (body == kActivate)
+        return Request{};
+    if (!body.startsWith(kActivate + ' '))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(body.mid(kActivate.size() + 1),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*decoded, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue list = object.value(QStringLiteral("arguments"));
+    const auto startupId = textOf(object.value(QStringLiteral("startupId")));
+    const auto token = textOf(object.value(QStringLiteral("activationToken")));
+    if (!list.isArray() || list.toArray().size() > kMaxArguments || !startupId || !token)
+        return std::nullopt;
+    Request request{{}, *startupId, *token};
+    for (const QJsonValue& value : list.toArray()) {
+        const auto argument = textOf(value);
+        if (!argument)
+            return std::nullopt;
+        request.arguments.append(*argument);
+    }
+    return request;
+}
+
+SingleInstance::Claim SingleInstance::claim(const Request& request)
 {
     if (m_base.isEmpty())
         return Claim::Primary;
@@ -58,10 +123,13 @@ SingleInstance::Claim SingleInstance::claim()
         return Claim::Primary;
     }
     m_lock.reset();
+    if (m_role == Role::Headless)
+        return Claim::AlreadyRunning;  // nothing to bring forward for a service
     // The holder may have taken the lock a moment ago and not be listening yet.
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        switch (askRunningInstance()) {
+        switch (askRunningInstance(request)) {
         case Ask::Answered: return Claim::Forwarded;
+        case Ask::NoWindow: return Claim::AlreadyRunning;
         case Ask::Silent: return Claim::Unanswered;
         case Ask::NotListening: QThread::msleep(kConnectPauseMs); break;
         }
@@ -69,20 +137,23 @@ SingleInstance::Claim SingleInstance::claim()
     return Claim::Unanswered;
 }
 
-SingleInstance::Ask SingleInstance::askRunningInstance() const
+SingleInstance::Ask SingleInstance::askRunningInstance(const Request& request) const
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(kAnswerWaitMs))
         return socket.error() == QLocalSocket::SocketTimeoutError ? Ask::Silent : Ask::NotListening;
-    socket.write(kActivate);
+    socket.write(request.encode());
     if (!socket.waitForBytesWritten(kAnswerWaitMs))
         return Ask::Silent;
     while (!socket.canReadLine() && socket.bytesAvailable() < kMaxRequest) {
         if (!socket.waitForReadyRead(kAnswerWaitMs))
             return Ask::Silent;
     }
-    return socket.readLine(kMaxRequest) == kAnswer ? Ask::Answered : Ask::Silent;
+    const QByteArray answer = socket.readLine(kMaxRequest);
+    if (answer == kNoWindow)
+        return Ask::NoWindow;
+    return answer == kAnswer ? Ask::Answered : Ask::Silent;
 }
 
 void SingleInstance::listen()
@@ -112,13 +183,15 @@ void SingleInstance::serve(QLocalSocket* socket)
             socket->abort();
         return;
     }
-    const QByteArray request = socket->readLine(kMaxRequest);
-    if (request != kActivate) {
+    const std::optional<Request> request = Request::decode(socket->readLine(kMaxRequest));
+    if (!request) {
         socket->abort();
         return;
     }
-    socket->write(kAnswer);
+    socket->write(m_role == Role::Window ? kAnswer : kNoWindow);
     socket->flush();
     socket->disconnectFromServer();
-    Q_EMIT activationRequested();
+    // A service has no window to bring forward; it only told the later start so.
+    if (m_role == Role::Window)
+        Q_EMIT activationRequested(*request);
 }

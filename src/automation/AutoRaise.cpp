@@ -72,11 +72,15 @@ QCoro::Task<> AppStore::autobumpTask(QPointer<AppStore> self)
         for (Lot& lot : state.lots) {
             if (lot.active) {
                 lot.raisedAt = at;
+                lot.raisedUnknown = false;
                 ++active;
             }
         }
         state.settings.autobump.lastRunAt = at;
-        text = messages.isEmpty() ? QStringLiteral("Поднято %1 лотов").arg(active) : messages.constFirst();
+        text = messages.isEmpty()
+                   ? QStringLiteral("Поднято ") +
+                         Fmt::count(active, QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов"))
+                   : messages.constFirst();
         state.autoLog.prepend(LogEntry{at, QStringLiteral("raise"), text});
     });
     self->notify(text, QStringLiteral("arrow.up.circle.fill"), Tint::green);

@@ -1,5 +1,6 @@
 #include "channels/OutsideChannels.h"
 
+#include "automation/AutomationEngine.h"
 #include "channels/AIDrafts.h"
 #include "channels/TelegramCommands.h"
 #include "channels/TelegramNotifier.h"
@@ -12,6 +13,12 @@ OutsideChannels::OutsideChannels(AppStore& store, LiveSession& live, std::functi
       m_notifier(std::make_unique<TelegramNotifier>(store, live.events(), *m_outbox, std::move(windowActive))),
       m_commands(std::make_unique<TelegramCommands>(store, *m_outbox)), m_drafts(std::make_unique<AIDrafts>(store))
 {
+}
+
+void OutsideChannels::followAutomation(AutomationEngine& automation)
+{
+    connect(&automation, &AutomationEngine::keysDelivered, m_notifier.get(), &TelegramNotifier::keysDelivered);
+    connect(&automation, &AutomationEngine::deliveryFailed, m_notifier.get(), &TelegramNotifier::deliveryFailed);
 }
 
 // What listens to the outbox goes before it.

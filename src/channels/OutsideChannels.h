@@ -7,6 +7,7 @@
 
 class AIDrafts;
 class AppStore;
+class AutomationEngine;
 class LiveSession;
 class TelegramCommands;
 class TelegramNotifier;
@@ -24,6 +25,9 @@ public:
     OutsideChannels(AppStore& store, LiveSession& live, std::function<bool()> windowActive = {},
                     QObject* parent = nullptr);
     ~OutsideChannels() override;
+
+    // The phone hears of keys issued or not from the automation that issues them.
+    void followAutomation(AutomationEngine& automation);
 
     TelegramOutbox& telegramOutbox() const { return *m_outbox; }
     TelegramNotifier& telegram() const { return *m_notifier; }

@@ -13,11 +13,20 @@
 
 namespace {
 
+// What the automation mode does now, as the phone reads it.
+QString modeText(const QString& mode)
+{
+    if (mode == u"on")
+        return QStringLiteral("действует");
+    if (mode == u"trial")
+        return QStringLiteral("пробный режим, только журнал");
+    return QStringLiteral("выключена");
+}
+
+// The automatic behaviours switched on, which the mode lets act.
 QString switchesOn(const Settings& s)
 {
     QStringList on;
-    if (s.autobump.enabled)
-        on << QStringLiteral("автоподнятие");
     if (s.autoresponder.enabled)
         on << QStringLiteral("автоответчик");
     if (s.autodelivery.enabled)
@@ -25,6 +34,16 @@ QString switchesOn(const Settings& s)
     if (s.afk.enabled)
         on << QStringLiteral("«Не на связи»");
     return on.join(QStringLiteral(", "));
+}
+
+QString automationLine(const AppStore& store)
+{
+    if (store.automationPaused())
+        return QStringLiteral("приостановлена с телефона");
+    const Settings& s = store.state().settings;
+    const QString mode = AppStore::automationModeOf(s.automationMode);
+    const QString on = switchesOn(s);
+    return mode == u"off" || on.isEmpty() ? modeText(mode) : modeText(mode) + QStringLiteral(" (") + on + u')';
 }
 
 QString connectionLine(const AppStore& store)
@@ -158,16 +177,16 @@ QString TelegramCommands::obey(const QString& text)
     }
     if (command == u"/pause") {
         logged();
-        const QString was = switchesOn(m_store.state().settings);
+        const QString was = automationLine(m_store);
         if (m_store.pauseAutomation())
-            return QStringLiteral("Автоматизация приостановлена: ") + was + QStringLiteral(". Вернуть — /resume");
+            return QStringLiteral("Автоматизация приостановлена, была: ") + was + QStringLiteral(". Вернуть — /resume");
         return m_store.automationPaused() ? QStringLiteral("Автоматизация уже приостановлена. Вернуть — /resume")
                                           : QStringLiteral("Автоматизация и так выключена");
     }
     if (command == u"/resume") {
         logged();
         if (m_store.resumeAutomation())
-            return QStringLiteral("Автоматизация снова работает: ") + switchesOn(m_store.state().settings);
+            return QStringLiteral("Автоматизация снова: ") + automationLine(m_store);
         return QStringLiteral("Нечего возвращать: автоматизацию не приостанавливали с телефона");
     }
     return TelegramTexts::kHelp;
@@ -191,11 +210,9 @@ QString TelegramCommands::status() const
     }
     lines << QStringLiteral("Оплачено сегодня: ") + Fmt::integer(paid) + QStringLiteral(" на ") + Fmt::money(sum);
 
-    const QString on = switchesOn(state.settings);
-    lines << QStringLiteral("Автоматизация: ") + (m_store.automationPaused()
-                                                      ? QStringLiteral("приостановлена с телефона")
-                                                  : on.isEmpty() ? QStringLiteral("выключена")
-                                                                 : on);
+    lines << QStringLiteral("Автоматизация: ") + automationLine(m_store);
+    lines << QStringLiteral("Автоподнятие: ") +
+                 (state.settings.autobump.enabled ? QStringLiteral("включено") : QStringLiteral("выключено"));
 
     QStringList queues;
     for (const Lot& lot : state.lots)

@@ -18,8 +18,7 @@ namespace {
 // go ahead of it when requests have to wait. Not a coroutine: the scope must end with the
 // reading's synchronous start.
 template <typename... Args>
-QCoro::Task<LiveRead> inBackground(AppStore* store, QCoro::Task<LiveRead> (AppStore::*reading)(Args...),
-                                   Args... args)
+QCoro::Task<LiveRead> inBackground(AppStore* store, QCoro::Task<LiveRead> (AppStore::*reading)(Args...), Args... args)
 {
     const RequestBudget::BackgroundScope scope;
     return (store->*reading)(std::move(args)...);
@@ -36,6 +35,14 @@ qint64 msSince(const QDateTime& from)
     return from.isValid() ? from.msecsTo(Clock::current().now()) : std::numeric_limits<qint64>::max();
 }
 
+// Whether `every` has passed since `last`, give or take a tenth of the passes' wait: the system's
+// timers may wake a little early, and "every minute" must not slip to every third quiet pass.
+bool due(const QDateTime& last, std::chrono::milliseconds every, bool attended)
+{
+    const std::chrono::milliseconds wait = attended ? LiveSession::kPassInUse : LiveSession::kPassUnattended;
+    return msSince(last) >= every.count() - wait.count() / 10;
+}
+
 }  // namespace
 
 LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_store(&store)
@@ -46,15 +53,20 @@ LiveSession::LiveSession(AppStore& store, QObject* parent) : QObject(parent), m_
     // A disconnect, a demo reset or a new connection under way ends the loop at once; a new
     // connection that succeeds starts it again.
     connect(&store, &AppStore::liveModeChanged, this, [this] {
-        if (m_running && m_store && !m_store->liveMode().isLive())
+        if (!m_store)
+            return;
+        const LiveMode::Kind kind = m_store->liveMode().kind;
+        if (m_ended && (kind == LiveMode::Kind::Demo || kind == LiveMode::Kind::Connecting)) {
+            m_ended = false;
+            publishHealth();
+        }
+        if (m_running && kind != LiveMode::Kind::Live)
             stop();
     });
 }
 
-LiveSession::~LiveSession()
-{
-    ++m_generation;
-}
+// Loops still asleep hold the session weakly and end when they find it gone.
+LiveSession::~LiveSession() = default;
 
 // --- who is at the window -----------------------------------------------------------------------
 
@@ -104,14 +116,16 @@ void LiveSession::start()
     m_passes = 0;
     m_failures = 0;
     m_retryAt.reset();
-    m_lastGoodPass.reset();
+    m_lastGoodPass = now;  // the connection has just read everything
     m_sessionStart = now;
     // The connection has just read the list, the orders and the open dialog.
     m_lastListAt = now;
     m_lastOrdersAt = now;
     m_ordersDue = false;
     m_probeList = false;
+    m_ended = false;
     m_seen.clear();
+    m_storeSession = m_store ? m_store->liveSessionId() : 0;
     ++m_generation;
     run(this, m_generation);
 }
@@ -130,6 +144,8 @@ void LiveSession::onSessionEnded()
 {
     // The store says so only for a live session; its mode change may have stopped the loop already.
     stop();
+    m_ended = true;
+    publishHealth();
     if (m_store)
         Q_EMIT m_events.sessionEnded(m_store->liveMode().text);
 }
@@ -137,6 +153,11 @@ void LiveSession::onSessionEnded()
 bool LiveSession::current(quint64 generation) const
 {
     return m_generation == generation && m_store;
+}
+
+bool LiveSession::dataReplaced() const
+{
+    return m_store && m_store->liveSessionId() != m_storeSession;
 }
 
 std::chrono::milliseconds LiveSession::backoffBase(int failures)
@@ -172,7 +193,7 @@ QCoro::Task<> LiveSession::run(QPointer<LiveSession> self, quint64 generation)
         if (!self || !self->current(generation))
             co_return;
         self->m_asleep = false;
-        if (!self->m_store->liveMode().isLive()) {
+        if (!self->m_store->liveMode().isLive() || self->dataReplaced()) {
             self->stop();
             co_return;
         }
@@ -180,6 +201,10 @@ QCoro::Task<> LiveSession::run(QPointer<LiveSession> self, quint64 generation)
         const PassEnd end = co_await pass(self, generation, &reason);
         if (!self || !self->current(generation))
             co_return;
+        if (self->dataReplaced()) {
+            self->stop();
+            co_return;
+        }
         self->finishPass(end, reason);
         if (end == PassEnd::Stopped)
             co_return;
@@ -204,22 +229,23 @@ std::optional<LiveSession::PassEnd> LiveSession::verdict(const LiveRead& read, Q
         *reason = read.failure;
         m_probeList = read.status == 403;
         return PassEnd::Unreachable;
-    case LiveRead::Outcome::SessionEnded:
-        return PassEnd::Stopped;
+    case LiveRead::Outcome::SessionEnded: return PassEnd::Stopped;
     }
     return std::nullopt;
 }
 
 QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, quint64 generation, QString* reason)
 {
-    const auto gone = [&] { return !self || !self->current(generation) || !self->m_store->liveMode().isLive(); };
+    const auto gone = [&] {
+        return !self || !self->current(generation) || !self->m_store->liveMode().isLive() || self->dataReplaced();
+    };
     AppStore* store = self->m_store;
     ++self->m_passes;
     const bool attended = self->attended();
     const bool probe = self->m_probeList;
     self->m_probeList = false;
-    bool listDue = probe || (attended && self->m_passes % kListEveryInUse == 0) ||
-                   msSince(self->m_lastListAt) >= kListAtLeast.count();
+    bool listDue =
+        probe || (attended && self->m_passes % kListEveryInUse == 0) || due(self->m_lastListAt, kListAtLeast, attended);
     QList<Chat> changed;
 
     // After a refusal (403) the list goes first: the site's guard refuses that way, and so may a
@@ -271,8 +297,7 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
         self->announce(chat.node, self->news(chat.node, history.history, seen));
     }
 
-    const qint64 ordersEvery = (attended ? kOrdersInUse : kOrdersUnattended).count();
-    if (self->m_ordersDue || msSince(self->m_lastOrdersAt) >= ordersEvery) {
+    if (self->m_ordersDue || due(self->m_lastOrdersAt, attended ? kOrdersInUse : kOrdersUnattended, attended)) {
         const LiveRead orders = co_await inBackground(store, &AppStore::refreshOrders);
         if (gone())
             co_return PassEnd::Stopped;
@@ -305,8 +330,7 @@ void LiveSession::finishPass(PassEnd end, const QString& reason)
         publishHealth();
         Q_EMIT m_events.unreachable(m_failures, m_backoff.count(), reason);
         break;
-    case PassEnd::Stopped:
-        break;
+    case PassEnd::Stopped: break;
     }
 }
 
@@ -315,6 +339,7 @@ void LiveSession::publishHealth()
     if (!m_store)
         return;
     LiveHealth health;
+    health.sessionEnded = m_ended;
     if (m_running) {
         health.lastGoodPass = m_lastGoodPass;
         health.retryAt = m_failures > 0 ? m_retryAt : std::nullopt;
@@ -375,7 +400,7 @@ void LiveSession::announceOrders(const LiveRead& read)
         if (order.status == u"paid" && m_store) {
             const QString text = QStringLiteral("Новый заказ #") + order.id + QStringLiteral(" — ") +
                                  Fmt::money(order.price);
-            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title);
+            m_store->log(QStringLiteral("order"), text + QStringLiteral(" · ") + order.title, {}, order.id);
             m_store->notify(text, QStringLiteral("cart.fill"), Tint::green);
         }
         Q_EMIT m_events.newOrder(order);

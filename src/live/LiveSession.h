@@ -80,6 +80,8 @@ private:
     void onSessionEnded();
     void attentionChanged(bool wasAttended);
     bool current(quint64 generation) const;
+    // The store's data was replaced (a demo reset) while the connection stayed: nothing to watch.
+    bool dataReplaced() const;
     std::chrono::milliseconds beginWait();
     void finishPass(PassEnd end, const QString& reason);
     void publishHealth();
@@ -98,11 +100,13 @@ private:
     LiveEvents m_events;
 
     quint64 m_generation = 0;
+    quint64 m_storeSession = 0;  // the store's data this loop watches (see AppStore::liveSessionId)
     bool m_running = false;
     bool m_asleep = false;
     bool m_quietWait = false;  // the wait under way is the unattended one
     QDateTime m_wakeAt;
     bool m_probeList = false;  // the next pass begins with the dialog list
+    bool m_ended = false;      // the marketplace ended the session; told until the next connection
     int m_passes = 0;
     int m_failures = 0;
     std::chrono::milliseconds m_backoff{0};

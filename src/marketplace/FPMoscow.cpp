@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include <cstdio>
 
 namespace FPMoscow {
 namespace {
@@ -29,17 +28,32 @@ std::optional<int> toInt(const QString& digits)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Out-of-range parts are refused rather than rolled over: the marketplace never sends them.
-std::optional<QDateTime> make(int year, int month, int day, int hour, int minute, int second)
+// Moscow has kept UTC+3 the whole year since 26 October 2014, and every date the marketplace
+// writes now falls after that. A fixed offset gives those dates exactly what the zone gives (the
+// tests compare them day by day) at a small part of the cost; earlier dates, and a machine
+// without the zone, still go through the zone's own rules.
+bool fixedOffsetFrom(const QDate& date)
 {
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
+    static const bool realZone = moscow().id() == QByteArrayLiteral("Europe/Moscow");
+    static const QDate lastChange(2014, 10, 26);
+    return realZone && date > lastChange;
+}
+
+// Out-of-range parts are refused rather than rolled over: the marketplace never sends them.
+std::optional<QDateTime> make(const QDate& date, const QTime& time)
+{
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    const QDateTime result(date, time, moscow());
+    const QDateTime result = fixedOffsetFrom(date) ? QDateTime(date, time, Qt::OffsetFromUTC, 3 * 3600)
+                                                   : QDateTime(date, time, moscow());
     if (!result.isValid())
         return std::nullopt;
     return result;
+}
+
+std::optional<QDateTime> make(int year, int month, int day, int hour, int minute, int second)
+{
+    return make(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 int monthOf(const QString& word)
@@ -201,12 +215,8 @@ std::optional<QDateTime> parseOn(const QString& text, const QDateTime& now, cons
                 return std::nullopt;
             if (!yearText.isEmpty())
                 return at;
-            if (now.secsTo(*at) > 172800) {
-                const QDateTime earlier(at->date().addYears(-1), at->time(), moscow());
-                if (!earlier.isValid())
-                    return std::nullopt;
-                return earlier;
-            }
+            if (now.secsTo(*at) > 172800)
+                return make(at->date().addYears(-1), at->time());
             return at;
         }
     }
@@ -246,13 +256,23 @@ QString isoText(const QDateTime& at)
     const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     if (year < 1000 || year > 9999)
         return Fmt::isoString(at);
-    // Every field is in range here, so the text is always 20 characters; the compiler cannot see
-    // that, and the length is checked rather than assumed.
-    char buffer[21];
-    const int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", int(year), month, day,
-                                     int(inDay / 3600), int(inDay / 60 % 60), int(inDay % 60));
-    if (length != 20)
-        return Fmt::isoString(at);
+    char buffer[20];
+    const auto digits = [&buffer](int from, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            buffer[from + i] = char('0' + value % 10);
+    };
+    digits(0, int(year), 4);
+    buffer[4] = '-';
+    digits(5, month, 2);
+    buffer[7] = '-';
+    digits(8, day, 2);
+    buffer[10] = 'T';
+    digits(11, int(inDay / 3600), 2);
+    buffer[13] = ':';
+    digits(14, int(inDay / 60 % 60), 2);
+    buffer[16] = ':';
+    digits(17, int(inDay % 60), 2);
+    buffer[19] = 'Z';
     return QString::fromLatin1(buffer, 20);
 }
 

@@ -29,6 +29,8 @@ namespace {
 constexpr int kMaxRedirects = 10;
 const char* const kTimedOut = "tarvelloTimedOut";
 const char* const kTooLarge = "tarvelloTooLarge";
+// How much of a body Qt may hold before this thread has taken it.
+constexpr qint64 kReadAhead = 256 * 1024;
 
 struct DeleteLater {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -280,23 +282,46 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         });
         limit->start(int(std::max<qint64>(deadline.remainingTime(), 0)));
 
-        // The body is taken as it arrives, so that an endless or huge answer is stopped at the bound
-        // instead of filling the memory.
+        // The body goes straight from the reply into one buffer that never moves: room for the
+        // whole bound is reserved (the system hands out the pages only as they are written), and
+        // Qt may read only a little ahead of it. Without that, Qt's network thread runs ahead of
+        // this one, and an endless answer weighs many times the bound before the bound is seen.
+        raw->setReadBufferSize(kReadAhead);
+        // Said again once the request has started, and once the answer has begun: for a request
+        // that carries a body, Qt 6.4 loses the bound set before it started, and its network
+        // thread then reads without one.
+        QMetaObject::invokeMethod(
+            raw, [raw] { raw->setReadBufferSize(kReadAhead); }, Qt::QueuedConnection);
         auto received = std::make_shared<QByteArray>();
         const qint64 maxBody = m_maxBodyBytes;
-        const auto tooLarge = [raw] {
+        const auto tooLarge = [raw, received] {
             raw->setProperty(kTooLarge, true);
+            *received = QByteArray();
             raw->abort();
         };
         connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, maxBody, tooLarge] {
+            raw->setReadBufferSize(kReadAhead);
             const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > maxBody)
                 tooLarge();
         });
         connect(raw, &QIODevice::readyRead, raw, [raw, received, maxBody, tooLarge] {
-            received->append(raw->readAll());
-            if (received->size() > maxBody)
-                tooLarge();
+            if (raw->property(kTooLarge).toBool())
+                return;
+            if (received->capacity() == 0)
+                received->reserve(qsizetype(maxBody) + 1);
+            for (qint64 available = raw->bytesAvailable(); available > 0; available = raw->bytesAvailable()) {
+                const qsizetype filled = received->size();
+                if (filled + available > maxBody) {
+                    tooLarge();
+                    return;
+                }
+                received->resize(filled + qsizetype(available));
+                const qint64 got = raw->read(received->data() + filled, available);
+                received->resize(filled + qsizetype(std::max<qint64>(got, 0)));
+                if (got <= 0)
+                    return;
+            }
         });
 
         co_await raw;
@@ -336,6 +361,10 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
                 throw FunPayError::network(downgrade ? QStringLiteral("перенаправление на незащищённый адрес")
                                                      : QStringLiteral("неверное перенаправление"));
             }
+            // A form carries the CSRF token and the seller's words: it goes to the marketplace only,
+            // whatever the status asks. A page may be fetched from elsewhere (without the key).
+            if (method == "POST" && !sameOrigin(next))
+                throw FunPayError::network(QStringLiteral("перенаправление формы на другой сайт"));
             request.setUrl(next);
             // As browsers do: 303, and 301/302 after a form post, continue as a plain GET.
             if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
@@ -354,8 +383,14 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
             else
                 m_cookies.insert(name, value);
         }
-        received->append(raw->readAll());
-        co_return Response{status, *received};
+        // What is left was read ahead by Qt after the last signal.
+        const QByteArray rest = raw->readAll();
+        if (received->size() + rest.size() > maxBody)
+            throw FunPayError::network(QStringLiteral("ответ сервера слишком большой"));
+        received->append(rest);
+        // Gives back the room reserved and not used, without copying the bytes.
+        received->squeeze();
+        co_return Response{status, std::move(*received)};
     }
 }
 
@@ -376,14 +411,16 @@ QCoro::Task<QByteArray> FunPayLiveAPI::fetch(QString path)
     const bool xhr = path.contains(QStringLiteral("/chat/history")) || path.contains(QStringLiteral("/orders/"));
     applyHeaders(request, xhr);
 
-    const Response response = co_await send(request, "GET", {});
+    Response response = co_await send(request, "GET", {});
     checkStatus(response.status);
-    co_return response.body;
+    co_return std::move(response.body);
 }
 
-QString FunPayLiveAPI::pageText(const QByteArray& body)
+QString FunPayLiveAPI::pageText(QByteArray body)
 {
     const std::optional<QString> text = strictUtf8(body);
+    // Converted once; from here on only the text is held.
+    body = QByteArray();
     if (!text)
         throw FunPayError::parse(QStringLiteral("не UTF-8"));
     if (text->contains(QStringLiteral("cf-browser-verification"))
@@ -408,9 +445,9 @@ QCoro::Task<QByteArray> FunPayLiveAPI::post(QString path, QString body)
     applyHeaders(request, true);
     request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
 
-    const Response response = co_await send(request, "POST", body.toUtf8());
+    Response response = co_await send(request, "POST", body.toUtf8());
     checkStatus(response.status);
-    co_return response.body;
+    co_return std::move(response.body);
 }
 
 QCoro::Task<QString> FunPayLiveAPI::postForm(QString path, QString body)
@@ -462,11 +499,11 @@ QCoro::Task<QJsonObject> FunPayLiveAPI::runner(QString objects, QString request)
 
 QJsonObject FunPayLiveAPI::runnerAnswer(const QByteArray& body)
 {
-    const QString answer = strictUtf8(body).value_or(QString());
-    if (answer.contains(QStringLiteral("account-blocked-box")))
+    if (body.contains("account-blocked-box"))
         throw FunPayError::blocked(QStringLiteral("ответ runner"));
+    // Read from the bytes as they came: the JSON reader refuses what is not UTF-8 by itself.
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         throw FunPayError::parse(QStringLiteral("runner не JSON"));
     const QJsonObject object = doc.object();

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FormFields;
@@ -101,6 +102,9 @@ public:
 
     // ---- raising ----
     QCoro::Task<QStringList> raiseAll();
+    // Raises only the group of one game: the one holding any of `nodes` (the game's categories).
+    // Fails with a parse error when no known group holds them.
+    QCoro::Task<QStringList> raiseGame(QStringList nodes);
     static QMap<QString, QString> parseHomeGames(const QString& html);
 
     // ---- orders ----
@@ -147,7 +151,7 @@ private:
     template <typename Result>
     QCoro::Task<Result> readPageWith(QString path, std::function<Result(const QString&)> reader);
     // The reading part of get(): the page's text, or the failure get() reports.
-    static QString pageText(const QByteArray& body);
+    static QString pageText(QByteArray body);
     // The request part of postForm(): the body of an answer whose status passed.
     QCoro::Task<QByteArray> post(QString path, QString body);
     QString runnerBody(const QString& objects, const QString& request) const;
@@ -156,6 +160,10 @@ private:
     // The messages newer than `lastId` in a runner answer about a dialog.
     QList<Message> polledMessages(const QJsonObject& answer, qint64 lastId) const;
     QList<Message> messagesOf(const QByteArray& json, bool* ok) const;
+    // The raise groups, read from the profile page (or the front page) when none are known yet.
+    QCoro::Task<> learnRaiseGroups();
+    // Posts one group's raise, with the category choice the marketplace may ask for; its messages.
+    QCoro::Task<QStringList> raiseGroup(RaiseGroup group);
 
     QNetworkAccessManager* m_session = nullptr;
     QString m_origin;
@@ -186,8 +194,9 @@ QCoro::Task<std::invoke_result_t<Reader&, const QString&>> FunPayLiveAPI::readPa
 template <typename Result>
 QCoro::Task<Result> FunPayLiveAPI::readPageWith(QString path, std::function<Result(const QString&)> reader)
 {
-    const QByteArray body = co_await fetch(std::move(path));
-    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice.
-    const auto read = [body, reader] { return reader(pageText(body)); };
+    // Named, never a temporary inside co_await: g++ 12 destroys such a lambda twice. Every copy of
+    // it shares the one body, which the reading takes out and lets go of once it is text.
+    const auto body = std::make_shared<QByteArray>(co_await fetch(std::move(path)));
+    const auto read = [body, reader] { return reader(pageText(std::exchange(*body, QByteArray()))); };
     co_return co_await OffThread::read(read);
 }

@@ -398,66 +398,91 @@ QMap<QString, QString> FunPayLiveAPI::parseHomeGames(const QString& html)
     return mapped();
 }
 
-QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
+QCoro::Task<> FunPayLiveAPI::learnRaiseGroups()
+{
+    if (!m_raiseGroups.isEmpty())
+        co_return;
+    const QString profile = co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
+    co_await readLots(profile);
+    if (!m_raiseGroups.isEmpty())
+        co_return;
+    const QMap<QString, QString> games = co_await readPage(QStringLiteral("/"), &parseHomeGames);
+    QList<RaiseGroup> groups;
+    for (const QString& node : std::as_const(m_categoryNodes)) {
+        const auto game = games.constFind(node);
+        if (game == games.constEnd())
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
+        if (group == groups.end())
+            groups.append({*game, {node}});
+        else
+            group->nodes.append(node);
+    }
+    m_raiseGroups = groups;
+}
+
+QCoro::Task<QStringList> FunPayLiveAPI::raiseGroup(RaiseGroup group)
 {
     static const QRegularExpression modalValue(QStringLiteral(R"re(value="(\d+)")re"), HTML::defaultOptions());
     static const QRegularExpression rawMsg(QStringLiteral(R"re("msg"\s*:\s*"([^"]*)")re"), HTML::defaultOptions());
 
-    if (m_raiseGroups.isEmpty()) {
-        const QString profile =
-            co_await get(QStringLiteral("/users/") + QString::number(m_userId) + QStringLiteral("/"));
-        co_await readLots(profile);
-        if (m_raiseGroups.isEmpty()) {
-            const QMap<QString, QString> games = co_await readPage(QStringLiteral("/"), &parseHomeGames);
-            QList<RaiseGroup> groups;
-            for (const QString& node : std::as_const(m_categoryNodes)) {
-                const auto game = games.constFind(node);
-                if (game == games.constEnd())
-                    continue;
-                auto group =
-                    std::find_if(groups.begin(), groups.end(), [&](const RaiseGroup& g) { return g.gameId == *game; });
-                if (group == groups.end())
-                    groups.append({*game, {node}});
-                else
-                    group->nodes.append(node);
-            }
-            m_raiseGroups = groups;
+    QStringList messages;
+    QList<QPair<QString, QString>> pairs{
+        {QStringLiteral("game_id"), group.gameId},
+        {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
+    for (const QString& node : std::as_const(group.nodes))
+        pairs.append({QStringLiteral("node_ids[]"), node});
+    const QString answer = co_await postForm(QStringLiteral("/lots/raise"), encode(pairs));
+
+    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
+    if (!doc.isObject())
+        co_return messages;
+    const QJsonObject object = doc.object();
+    const QJsonValue msg = object.value(QStringLiteral("msg"));
+    if (msg.isString() && !msg.toString().isEmpty())
+        messages.append(msg.toString());
+    if (object.contains(QStringLiteral("modal"))) {
+        const QJsonValue modal = object.value(QStringLiteral("modal"));
+        QStringList ids;
+        for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
+            ids.append(m[1]);
+        if (!ids.isEmpty()) {
+            QList<QPair<QString, QString>> again{{QStringLiteral("game_id"), group.gameId},
+                                                 {QStringLiteral("node_id"), ids.first()}};
+            for (const QString& id : std::as_const(ids))
+                again.append({QStringLiteral("node_ids[]"), id});
+            const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));
+            if (const auto text = HTML::first(second, rawMsg))
+                messages.append(*text);
         }
     }
+    co_return messages;
+}
+
+QCoro::Task<QStringList> FunPayLiveAPI::raiseAll()
+{
+    co_await learnRaiseGroups();
     QStringList messages;
     // A copy: a profile read during the pauses may replace the groups.
     const QList<RaiseGroup> groups = m_raiseGroups;
     for (const RaiseGroup& group : groups) {
-        QList<QPair<QString, QString>> pairs{
-            {QStringLiteral("game_id"), group.gameId},
-            {QStringLiteral("node_id"), group.nodes.isEmpty() ? QString() : group.nodes.first()}};
-        for (const QString& node : group.nodes)
-            pairs.append({QStringLiteral("node_ids[]"), node});
-        const QString answer = co_await postForm(QStringLiteral("/lots/raise"), encode(pairs));
-
-        const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8());
-        if (doc.isObject()) {
-            const QJsonObject object = doc.object();
-            const QJsonValue msg = object.value(QStringLiteral("msg"));
-            if (msg.isString() && !msg.toString().isEmpty())
-                messages.append(msg.toString());
-            if (object.contains(QStringLiteral("modal"))) {
-                const QJsonValue modal = object.value(QStringLiteral("modal"));
-                QStringList ids;
-                for (const QStringList& m : HTML::all(modal.isString() ? modal.toString() : QString(), modalValue))
-                    ids.append(m[1]);
-                if (!ids.isEmpty()) {
-                    QList<QPair<QString, QString>> again{{QStringLiteral("game_id"), group.gameId},
-                                                         {QStringLiteral("node_id"), ids.first()}};
-                    for (const QString& id : std::as_const(ids))
-                        again.append({QStringLiteral("node_ids[]"), id});
-                    const QString second = co_await postForm(QStringLiteral("/lots/raise"), encode(again));
-                    if (const auto text = HTML::first(second, rawMsg))
-                        messages.append(*text);
-                }
-            }
-        }
+        messages.append(co_await raiseGroup(group));
         co_await Clock::current().sleep(std::chrono::milliseconds(1200));
     }
     co_return messages;
+}
+
+QCoro::Task<QStringList> FunPayLiveAPI::raiseGame(QStringList nodes)
+{
+    co_await learnRaiseGroups();
+    // The marketplace raises a game with all its categories at once: the group that holds one of
+    // the game's categories is the game's. One group is posted, so no pause follows it.
+    const QList<RaiseGroup> groups = m_raiseGroups;
+    const auto group = std::find_if(groups.cbegin(), groups.cend(), [&](const RaiseGroup& candidate) {
+        return std::any_of(nodes.cbegin(), nodes.cend(),
+                           [&](const QString& node) { return !node.isEmpty() && candidate.nodes.contains(node); });
+    });
+    if (group == groups.cend())
+        throw FunPayError::parse(QStringLiteral("раздел не найден среди лотов на FunPay"));
+    co_return co_await raiseGroup(*group);
 }

@@ -62,8 +62,6 @@ public:
     explicit RequestBudget(Limits limits, QObject* parent = nullptr);
     ~RequestBudget() override;
 
-    Limits limits() const { return m_limits; }
-
     // Waits until the request may leave; the ticket counts it in flight until it is dropped.
     // Throws sessionEnded() while the budget is closed.
     QCoro::Task<Ticket> admit();
@@ -72,7 +70,6 @@ public:
     // the first time.
     void close();
     void open();
-    bool isClosed() const { return m_closed; }
     // Starts afresh, open, as if nothing had left: for a process that runs one session after
     // another on clocks of their own, as the tests do. Requests still waiting are refused.
     void reset();

@@ -1,5 +1,7 @@
 #include "marketplace/SecretServiceKeychain.h"
 
+#include "marketplace/SessionBus.h"
+
 #include <QCoroSignal>
 #include <QStringDecoder>
 
@@ -36,6 +38,9 @@ SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds limit) : 
 
 QCoro::Task<bool> SecretServiceKeychain::save(QString value, QString account)
 {
+    // The secret service lives on the session bus; without one, asking would only launch a bus.
+    if (!SessionBus::exists())
+        co_return false;
     // A delete that fails or does not answer in time must not cost the new key: the write below
     // replaces an item with the same service and account anyway, and its own answer is the verdict.
     co_await run(makeJob<QKeychain::DeletePasswordJob>(account), m_limit);
@@ -51,6 +56,8 @@ QCoro::Task<bool> SecretServiceKeychain::save(QString value, QString account)
 
 QCoro::Task<std::optional<QString>> SecretServiceKeychain::read(QString account)
 {
+    if (!SessionBus::exists())
+        co_return std::nullopt;
     auto* job = makeJob<QKeychain::ReadPasswordJob>(account);
     // Read inside the signal, while the job is certainly alive; shared, because a job we gave up
     // on may still finish after this coroutine has gone.

@@ -42,3 +42,22 @@ QString Order::statusTitle() const
         return QStringLiteral("Спор");
     return status;
 }
+
+QString Message::rawText(Delivery delivery)
+{
+    switch (delivery) {
+    case Delivery::Sending: return QStringLiteral("sending");
+    case Delivery::Sent: return QStringLiteral("sent");
+    case Delivery::Failed: return QStringLiteral("failed");
+    case Delivery::Delivered: break;
+    }
+    return {};
+}
+
+std::optional<Message::Delivery> Message::deliveryFromRaw(const QString& raw)
+{
+    for (const Delivery delivery : {Delivery::Sending, Delivery::Sent, Delivery::Failed})
+        if (raw == rawText(delivery))
+            return delivery;
+    return std::nullopt;
+}

@@ -44,14 +44,20 @@ struct AutoResponder {
     qint64 cooldownMin = 15;
     QString workingFrom = QStringLiteral("10:00");
     QString workingTo = QStringLiteral("23:00");
+    // Sent on a buyer's first message when firstMessage is on; placeholders are filled.
+    QString greeting = defaultGreeting();
 
+    static QString defaultGreeting() { return QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."); }
     bool operator==(const AutoResponder&) const = default;
 };
 
 struct AutoDelivery {
     bool enabled = false;
     QString fallbackText;
+    // What a buyer gets with the keys of a paid order; {key} stands for the keys, one a line.
+    QString message = defaultMessage();
 
+    static QString defaultMessage() { return QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"); }
     bool operator==(const AutoDelivery&) const = default;
 };
 
@@ -98,8 +104,20 @@ struct Settings {
     AFK afk;
     AISettings ai;
     Channels notifications_channel;
+    // Optional keys: a file without them reads as the defaults.
+    // Closing the window leaves the program running in the tray, where there is one.
+    bool runInBackground = true;
+    // Every start connects live with the key kept in the secret service.
+    bool connectAtStart = false;
+    // Whether anything automatic acts on the seller's account: "off" (also any unknown word),
+    // "trial" (decides and logs, sends nothing) or "on".
+    QString automationMode = QStringLiteral("off");
+    // When the mode last left "off"; only orders paid since then get keys.
+    std::optional<QString> automationSince;
 
     bool isDark() const { return theme == QStringLiteral("dark"); }
+    // "Компактно": the lists of dialogs, lots and orders draw shorter rows.
+    bool isCompact() const { return density == QStringLiteral("compact"); }
     bool operator==(const Settings&) const = default;
 };
 
@@ -130,6 +148,22 @@ struct Message {
     QString at;
     bool own = false;
     QString kind = QStringLiteral("text");  // "text", "order", "system"
+    // How far a message the seller wrote here has got. Every message the marketplace's history
+    // holds, and every message of the demo, is Delivered; the others are the seller's own, kept
+    // in the dialog until the history holds them.
+    enum class Delivery {
+        Delivered,  // in the history (or never to be sent: the demo)
+        Sending,    // on its way to the marketplace
+        Sent,       // taken by the marketplace; its copy not yet read back
+        Failed,     // not taken: kept until it is sent again or deleted
+    };
+    Delivery delivery = Delivery::Delivered;
+
+    // The seller's own message that only this program holds so far.
+    bool isLocal() const { return delivery != Delivery::Delivered; }
+    // "sending", "sent", "failed"; empty for Delivered, which the file leaves out.
+    static QString rawText(Delivery delivery);
+    static std::optional<Delivery> deliveryFromRaw(const QString& raw);
 
     bool operator==(const Message&) const = default;
 };
@@ -153,6 +187,8 @@ struct Order {
     QString status;  // "paid", "delivered", "completed", "refunded", "dispute"
     QString createdAt;
     std::optional<Review> review;
+    // The seller's answer to the review, kept here: the marketplace takes it only on the order's own page.
+    std::optional<QString> reply = std::nullopt;
 
     // Russian label of the status; an unknown status is shown as it is.
     QString statusTitle() const;
@@ -193,6 +229,13 @@ struct Lot {
     QString raisedAt;
     QString createdAt;
     qint64 sold = 0;
+    // Figures the marketplace's pages do not give. A lot read from them carries placeholders in
+    // these fields, which the screens show as unknown ("—") rather than as zeros or the time of
+    // reading; a raise made by the client makes `raisedAt` known.
+    bool viewsUnknown = false;
+    bool soldUnknown = false;
+    bool createdUnknown = false;
+    bool raisedUnknown = false;
 
     bool operator==(const Lot&) const = default;
 };
@@ -223,13 +266,34 @@ struct LogEntry {
     QString at;
     QString kind;  // "raise", "error", "delivery", "autoreply", or anything else
     QString text;
+    // What the entry is about, so a click can open it: a dialog's node, an order's id; empty: none.
+    QString node = {};
+    QString orderId = {};
 
     QString identity() const { return at + text; }
     bool operator==(const LogEntry&) const = default;
 };
 
+// One automatic key issue, kept from the moment its keys leave the queue: written to the state
+// file before the message goes, so no crash can hand the same keys to two orders or the same order
+// its keys twice.
+struct Delivery {
+    QString orderId;
+    QString lotId;
+    QList<QString> keys;
+    QString node;    // the buyer's dialog
+    QString state;   // "reserved" (keys taken, not known to be sent), "sent", "fallback" (no keys: told so)
+    QString at;      // when the keys were taken
+
+    bool operator==(const Delivery&) const = default;
+};
+
 struct AppState {
-    qint64 version = 1;
+    // The version of the file this build writes. A file of a higher one holds what this build
+    // does not know and would drop on its next save.
+    static constexpr qint64 kVersion = 1;
+
+    qint64 version = kVersion;
     QString mode = QStringLiteral("demo");
     Account account;
     Settings settings;
@@ -242,6 +306,9 @@ struct AppState {
     QMap<QString, Stock> stock;
     Stats stats;
     QList<LogEntry> autoLog;
+    QList<Delivery> deliveries;
+    // Dialogs the seller asked automation to leave alone, by node.
+    QList<QString> pausedChats;
 
     // The state used when neither the state file nor the demo data can be read.
     static AppState empty();

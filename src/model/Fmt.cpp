@@ -175,21 +175,42 @@ QString time(const QString& text)
     return russian().toString(local, QStringLiteral("d MMM, HH:mm"));
 }
 
-QString relative(const QString& text)
+namespace {
+
+struct Age {
+    QString text;
+    bool counted = false;  // a number of minutes, hours or days, which " назад" may follow
+};
+
+Age age(const QString& text)
 {
     const auto instant = parse(text);
     if (!instant)
         return {};
     const qint64 seconds = instant->secsTo(Clock::current().now());
     if (seconds < 60)
-        return QStringLiteral("только что");
+        return {QStringLiteral("только что")};
     if (seconds < 3600)
-        return QString::number(seconds / 60) + QStringLiteral(" мин");
+        return {QString::number(seconds / 60) + QStringLiteral(" мин"), true};
     if (seconds < 86400)
-        return QString::number(seconds / 3600) + QStringLiteral(" ч");
+        return {QString::number(seconds / 3600) + QStringLiteral(" ч"), true};
     if (seconds < 172800)
-        return QStringLiteral("вчера");
-    return QString::number(seconds / 86400) + QStringLiteral(" дн");
+        return {QStringLiteral("вчера")};
+    return {QString::number(seconds / 86400) + QStringLiteral(" дн"), true};
+}
+
+}  // namespace
+
+QString relative(const QString& text)
+{
+    return age(text).text;
+}
+
+QString ago(const QString& text)
+{
+    // "5 мин назад", but "только что" and "вчера" as they are, and nothing for no date.
+    const Age a = age(text);
+    return a.counted ? a.text + QStringLiteral(" назад") : a.text;
 }
 
 QString dayShort(const QString& text)
@@ -235,12 +256,32 @@ QString integer(qint64 n)
     return groupDigits(n);
 }
 
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    // The last two digits decide; the smallest value has no positive counterpart, but its digits do.
+    const quint64 magnitude = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    const quint64 lastTwo = magnitude % 100;
+    const quint64 last = magnitude % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
+}
+
+QString count(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    return QString::number(n) + u' ' + plural(n, one, few, many);
+}
+
 QString cut(const QString& text, int limit)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
+    int graphemes = 0;
     while (finder.toNextBoundary() >= 0) {
-        if (++count == limit) {
+        if (++graphemes == limit) {
             const qsizetype end = finder.position();
             return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
         }

@@ -31,6 +31,14 @@ QString integer(qint64 n);
 // Digits grouped in threes with a plain space.
 QString groupDigits(qint64 n);
 
+// The Russian noun form that follows the number n: `one` for 1, 21, 101 (лот), `few` for 2–4,
+// 22–24 (лота), `many` for 0, 5–20, 25–30, 111–114 (лотов).
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many);
+// The number and its noun, as the texts write counts: "1 лот", "4 лота", "12 лотов".
+QString count(qint64 n, const QString& one, const QString& few, const QString& many);
+// An age as a phrase of its own: relative() with " назад" after a number of minutes, hours or
+// days ("5 мин назад"); "только что" and "вчера" stand alone, an unreadable date gives nothing.
+QString ago(const QString& text);
 // At most `limit` user-perceived characters, ending in "…" when something was cut.
 QString cut(const QString& text, int limit);
 

@@ -3,6 +3,7 @@
 #include "model/AppState.h"
 
 #include "storage/DemoLoader.h"
+#include "storage/Storage.h"
 
 #include <QStringList>
 
@@ -13,8 +14,14 @@ struct FirstState {
     // The state came from the state file. When it did not, whatever file stands there at the first
     // save (one skipped by "--demo", or written by another run since) is the seller's and is kept.
     bool loadedStateFile = false;
-    // The state file exists but could not be read or decoded; it must be kept before the first save.
+    // Something stands at the state file's place that could not be loaded (see stateFile); it must
+    // be kept before the first save.
     bool stateFileBroken = false;
+    // What reading the state file found; Missing when it was not read ("--demo").
+    Storage::ReadOutcome stateFile = Storage::ReadOutcome::Missing;
+    // The loaded file came from a newer build; it must be kept before the first save drops what
+    // this build does not know.
+    std::optional<qint64> newerVersion;
 
     static FirstState choose(const QStringList& arguments,
                              const QStringList& demoCandidates = DemoLoader::candidates());

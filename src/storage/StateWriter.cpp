@@ -49,10 +49,11 @@ void StateWriter::start(Job job)
     promise->start();
     // The worker has copies of its own: the state shares its data with the store's, which
     // detaches on the store's next change and so never changes under the worker.
-    m_worker.start([promise, state = std::move(job.state), path = m_path, label = m_keepAsideLabel] {
-        promise->addResult(carryOut(state, path, label));
-        promise->finish();
-    });
+    m_worker.start(
+        [promise, state = std::move(job.state), path = m_path, aside = Aside{m_keepAsideLabel, m_keepAsideAt}] {
+            promise->addResult(carryOut(state, path, aside));
+            promise->finish();
+        });
     m_watcher.setFuture(*m_inFlight);
 }
 
@@ -65,7 +66,7 @@ void StateWriter::finishInFlight()
     const quint64 revision = m_inFlightRevision;
     m_inFlight.reset();
     if (outcome.asideSettled)
-        m_keepAsideLabel.clear();
+        asideSettled();
     if (m_queued) {
         Job next = std::move(*m_queued);
         m_queued.reset();
@@ -87,9 +88,9 @@ bool StateWriter::writeNow(const AppState& state, quint64 revision)
     // What is queued is older than `state`, and would only be written over.
     m_queued.reset();
     settle();
-    const Outcome outcome = carryOut(state, m_path, m_keepAsideLabel);
+    const Outcome outcome = carryOut(state, m_path, Aside{m_keepAsideLabel, m_keepAsideAt});
     if (outcome.asideSettled)
-        m_keepAsideLabel.clear();
+        asideSettled();
     Q_EMIT finished(revision, outcome.written);
     return outcome.written;
 }
@@ -100,12 +101,18 @@ void StateWriter::settleAll()
         writer->settle();
 }
 
-StateWriter::Outcome StateWriter::carryOut(const AppState& state, const QString& path, const QString& label)
+void StateWriter::asideSettled()
+{
+    m_keepAsideLabel.clear();
+    m_keepAsideAt.reset();
+}
+
+StateWriter::Outcome StateWriter::carryOut(const AppState& state, const QString& path, const Aside& aside)
 {
     Outcome outcome;
-    if (!label.isEmpty()) {
+    if (!aside.label.isEmpty()) {
         // A file this session did not load is the seller's: it is never overwritten, only kept aside.
-        if (Storage::keepAside(path, label).outcome == Storage::AsideOutcome::Failed)
+        if (Storage::keepAside(path, aside.label, aside.at).outcome == Storage::AsideOutcome::Failed)
             return outcome;
         outcome.asideSettled = true;
     }

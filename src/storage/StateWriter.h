@@ -2,6 +2,7 @@
 
 #include "model/AppState.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -22,8 +23,13 @@ public:
     ~StateWriter() override;
 
     // A file standing at the path that this session did not load is moved aside under this label
-    // ("broken", "before-demo") before the first write; empty once that is settled.
-    void setKeepAsideLabel(const QString& label) { m_keepAsideLabel = label; }
+    // ("broken", "before-demo") before the first write; empty once that is settled. With `at`, the
+    // name carries that time instead of the write's, so it can be told to the seller beforehand.
+    void setKeepAsideLabel(const QString& label, std::optional<QDateTime> at = std::nullopt)
+    {
+        m_keepAsideLabel = label;
+        m_keepAsideAt = at;
+    }
 
     // Encodes and writes `state` on the worker, now or once the write in flight is done.
     void write(AppState state, quint64 revision);
@@ -49,12 +55,18 @@ private:
         bool asideSettled = false;
         bool written = false;
     };
-    static Outcome carryOut(const AppState& state, const QString& path, const QString& label);
+    struct Aside {
+        QString label;
+        std::optional<QDateTime> at;
+    };
+    static Outcome carryOut(const AppState& state, const QString& path, const Aside& aside);
+    void asideSettled();
     void start(Job job);
     void finishInFlight();
 
     QString m_path;
     QString m_keepAsideLabel;
+    std::optional<QDateTime> m_keepAsideAt;
     QThreadPool m_worker;
     std::optional<QFuture<Outcome>> m_inFlight;
     quint64 m_inFlightRevision = 0;

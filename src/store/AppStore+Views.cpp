@@ -5,6 +5,8 @@
 #include "common/Clock.h"
 #include "model/Fmt.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -189,16 +191,33 @@ QList<Order> AppStore::orders() const
 
 double AppStore::monthRevenue() const
 {
-    const qint64 cutoff = Clock::current().now().toMSecsSinceEpoch() - 2'592'000'000LL;
+    // The one figure every screen calls "Выручка за 30 дней".
+    return periodRevenue(30);
+}
+
+QList<StatPoint> AppStore::revenueSeries() const
+{
+    return liveData() ? series(m_state.orders) : m_state.stats.series;
+}
+
+double AppStore::periodRevenue(int days) const
+{
+    const QList<StatPoint> points = revenueSeries();
     double sum = 0;
-    for (const Order& order : m_state.orders) {
-        if (isRefunded(order))
-            continue;
-        const auto created = Fmt::parseMSecs(order.createdAt);
-        if (created && *created > cutoff)
-            sum += order.price - order.fee;
-    }
+    for (qsizetype i = std::max<qsizetype>(0, points.size() - std::max(days, 0)); i < points.size(); ++i)
+        sum += points.at(i).revenue;
     return sum;
+}
+
+qint64 AppStore::periodOrders(int days) const
+{
+    const QList<StatPoint> points = revenueSeries();
+    qint64 total = 0;
+    for (qsizetype i = std::max<qsizetype>(0, points.size() - std::max(days, 0)); i < points.size(); ++i)
+        // A hand-edited file may hold absurd counts; the total stops at the largest number.
+        if (__builtin_add_overflow(total, points.at(i).orders, &total))
+            total = points.at(i).orders > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return total;
 }
 
 double AppStore::avgCheck() const
@@ -212,6 +231,87 @@ double AppStore::avgCheck() const
         ++count;
     }
     return count == 0 ? 0 : sum / count;
+}
+
+qint64 AppStore::avgCheckOrders() const
+{
+    return std::count_if(m_state.orders.cbegin(), m_state.orders.cend(),
+                         [](const Order& order) { return !isRefunded(order); });
+}
+
+std::optional<qint64> AppStore::totalViews() const
+{
+    qint64 views = 0;
+    for (const Lot& lot : m_state.lots) {
+        if (lot.viewsUnknown)
+            return std::nullopt;
+        // A hostile file may hold absurd counts; the total stops at the largest number.
+        if (__builtin_add_overflow(views, lot.views, &views))
+            views = lot.views > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return views;
+}
+
+std::optional<double> AppStore::knownConversion() const
+{
+    if (!totalViews())
+        return std::nullopt;
+    return conversion();
+}
+
+QString AppStore::avgCheckHint() const
+{
+    return Fmt::count(avgCheckOrders(), QStringLiteral("сделка"), QStringLiteral("сделки"), QStringLiteral("сделок")) +
+           QStringLiteral(" без возвратов");
+}
+
+QString AppStore::conversionText() const
+{
+    const std::optional<double> known = knownConversion();
+    return known ? QString::asprintf("%.1f%%", *known) : QStringLiteral("—");
+}
+
+std::optional<Order> AppStore::dialogOrder(const QString& node) const
+{
+    const auto chat = std::find_if(m_state.chats.cbegin(), m_state.chats.cend(),
+                                   [&](const Chat& candidate) { return candidate.node == node; });
+    const auto known = [&](const QString& id) -> std::optional<Order> {
+        for (const Order& order : m_state.orders)
+            if (order.id == id)
+                return order;
+        return std::nullopt;
+    };
+    if (chat != m_state.chats.cend() && !chat->orderId.isEmpty())
+        if (auto order = known(chat->orderId))
+            return order;
+    // The marketplace's dialogs rarely carry the order; its messages name it ("Заказ #ABC123 оплачен").
+    static const QRegularExpression code(QStringLiteral(R"(#([A-Za-z0-9]+))"));
+    const QList<Message> messages = m_state.messages.value(node);
+    for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+        if (!it->text.contains(u'#'))
+            continue;
+        for (auto match = code.globalMatch(it->text); match.hasNext();)
+            if (auto order = known(match.next().captured(1)))
+                return order;
+    }
+    return std::nullopt;
+}
+
+TemplatePlaceholders::Values AppStore::templateValues() const
+{
+    TemplatePlaceholders::Values values;
+    const std::optional<Chat> chat = activeChat();
+    if (!chat)
+        return values;
+    // The marketplace's own dialog has no buyer to greet by name.
+    if (!chat->isSupport())
+        values.username = chat->name;
+    if (const std::optional<Order> order = dialogOrder(chat->node)) {
+        values.orderId = order->id;
+        values.lot = order->title;
+        values.price = Fmt::money(order->price);
+    }
+    return values;
 }
 
 double AppStore::conversion() const

@@ -38,7 +38,8 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
     m_state = std::move(first.state);
     m_writer = new StateWriter(m_stateFile, this);
     if (!first.loadedStateFile)
-        m_writer->setKeepAsideLabel(first.stateFileBroken ? QStringLiteral("broken") : QStringLiteral("before-demo"));
+        m_writer->setKeepAsideLabel(first.stateFileBroken ? Storage::asideLabel(first.stateFile)
+                                                          : QStringLiteral("before-demo"));
     connect(m_writer, &StateWriter::finished, this, [this](quint64 revision, bool written) {
         if (written) {
             m_writtenRevision = std::max(m_writtenRevision, revision);
@@ -66,7 +67,9 @@ AppStore::AppStore(const QStringList& arguments, QObject* parent) : QObject(pare
     // The demo shop must not pass for the seller's own data: the broken file is kept at once
     // and the seller is told where.
     if (first.stateFileBroken)
-        keepBrokenStateFile();
+        keepBrokenStateFile(first.stateFile);
+    else if (first.newerVersion)
+        keepNewerStateFile(*first.newerVersion);
 }
 
 AppStore::~AppStore()
@@ -233,4 +236,38 @@ QCoro::Task<> AppStore::hideToastLater(QPointer<AppStore> self, quint64 generati
         co_return;
     self->m_toast.reset();
     Q_EMIT self->toastChanged();
+}
+
+QString AppStore::staysLocalText()
+{
+    return QStringLiteral("Изменение сохранено только здесь — подключитесь, чтобы отправить на FunPay");
+}
+
+QString AppStore::offlineLiveText()
+{
+    return QStringLiteral("Не подключено · данные прошлого сеанса");
+}
+
+void AppStore::noteStaysLocal()
+{
+    notify(staysLocalText(), QStringLiteral("exclamationmark.triangle.fill"), Tint::amber);
+}
+
+QString AppStore::marketplaceUrl(const QString& path) const
+{
+    return marketplaceOrigin() + path;
+}
+
+void AppStore::leaveLiveSessionFor(AppState state)
+{
+    // Results of live calls still on their way belong to the data that is replaced now.
+    ++m_sessionGeneration;
+    if (m_liveMode.kind != LiveMode::Kind::Demo) {
+        for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
+            ++it.value();
+        setLiveMode(LiveMode::demo());
+        setLoginState(LoginState::idle());
+    }
+    replaceState(std::move(state));
+    setSelectedChat(m_state.chats.isEmpty() ? std::nullopt : std::optional<QString>(m_state.chats.constFirst().node));
 }

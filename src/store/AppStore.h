@@ -7,6 +7,7 @@
 #include "store/LiveHealth.h"
 #include "store/LiveRead.h"
 #include "store/StoreTypes.h"
+#include "store/TemplatePlaceholders.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -21,6 +22,9 @@
 #include <optional>
 
 class StateWriter;
+namespace Storage {
+enum class ReadOutcome;
+}
 
 // The one owner of the state and of everything the user has selected. Screens read it and call
 // its actions; every change is announced by a fine-grained signal. Actions run on the interface
@@ -59,6 +63,14 @@ public:
     void setOrderFilter(OrderFilter filter);
     void setSearch(const QString& text);
     void setComposer(const QString& text);
+    // The longest message the composer takes, counted in UTF-16 units as texts are everywhere
+    // here, and the length from which the composer shows what is left. Beyond a few thousand
+    // lines a message only burdens the window and the state file.
+    static constexpr qsizetype kComposerMaxLength = 20000;
+    static constexpr qsizetype kComposerCountFrom = 18000;
+    // `text` cut to what the composer takes (or to `room`, what is left of it), never between the
+    // halves of a character.
+    static QString fitComposer(const QString& text, qsizetype room = kComposerMaxLength);
     void setShowOrder(std::optional<Order> order);
     // Opening an editor sets the record and shows the sheet; closing clears both.
     void openRuleEditor(std::optional<Rule> rule);
@@ -106,6 +118,9 @@ public:
     void insertTemplate(const Template& templ);
     void insertTemplate(int index);
     void simulateIncoming();
+    // A message the marketplace did not take: sent again (live only), or taken out of the dialog.
+    void retryMessage(const QString& node, qint64 id);
+    void deleteMessage(const QString& node, qint64 id);
 
     // Lots.
     void toggleLot(const QString& id);
@@ -140,21 +155,23 @@ public:
     QCoro::Task<LiveRead> pollActiveChat();
     QCoro::Task<LiveRead> refreshChatList();
     QCoro::Task<> ensureMessages(QString node, bool force);
-    QCoro::Task<> transmitMessage(QString node, QString text);
+    // Sends the seller's message `id` of the dialog, marking it sent or failed.
+    QCoro::Task<> transmitMessage(QString node, qint64 id);
     void disconnectLive();
     // One dialog's history read again (a dialog whose line changed while it was not open), and the
     // orders page merged by id: new orders in front, the page's status, the seller's own fields kept.
     QCoro::Task<LiveRead> readDialog(QString node);
     QCoro::Task<LiveRead> refreshOrders();
-    // Which connection live results belong to: moved on by a connection, a disconnect, a demo reset.
+    // Which data live results belong to: moved on by a connection, a disconnect and a demo reset.
     quint64 liveSessionId() const { return m_sessionGeneration; }
     // The live session's account of the connection, for the rail and the settings screen.
     const LiveHealth& liveHealth() const { return m_liveHealth; }
     void setLiveHealth(LiveHealth health);
     // Requests that left for the marketplace in the last minute, all of the program's together.
     int requestsInLastMinute() const;
-    // An entry at the front of the automation log, dated now, and a save.
-    void log(const QString& kind, const QString& text);
+    // An entry at the front of the automation log, dated now, and a save. `node` and `orderId`
+    // name what the entry is about, so the log can open it.
+    void log(const QString& kind, const QString& text, const QString& node = {}, const QString& orderId = {});
 
     // Demo reset and backup.
     void resetDemo();
@@ -173,6 +190,11 @@ public:
     // marketplace origin live mode talks to, which the key hint names.
     QCoro::Task<std::optional<QString>> storedKey();
     QString marketplaceOrigin() const;
+    // The marketplace's page at `path` ("/orders/ABC123/"), for the screens that send the seller
+    // to a page only the marketplace's site can act on.
+    QString marketplaceUrl(const QString& path) const;
+    // The page of one order on the marketplace, where a review is answered.
+    QString orderPageUrl(const QString& id) const;
 
     // The Telegram bot token of the automation screen. It lives in the credential store, never in
     // the state file: a token still found in `notifications_channel.telegram` (an older file or
@@ -180,6 +202,123 @@ public:
     QCoro::Task<std::optional<QString>> botToken();
     QCoro::Task<> setBotToken(QString token);
     QCoro::Task<> takeOverBotToken();
+
+    // --- automation that acts (the engine in automation/ decides; these carry it out) -------
+    // "off", "trial" or "on"; leaving "off" dates `automationSince`. Anything else reads as "off".
+    void setAutomationMode(const QString& mode);
+    // The mode a setting stands for: "trial" and "on" as they are, anything else "off".
+    static QString automationModeOf(const QString& setting);
+    // The seller has been told, in this run, what "on" will do (the screen asks before the first switch).
+    bool automationConfirmed() const { return m_automationConfirmed; }
+    void confirmAutomation() { m_automationConfirmed = true; }
+    // A dialog automation leaves alone; kept in the state, whatever the live readings bring.
+    bool isChatPaused(const QString& node) const;
+    void setChatPaused(const QString& node, bool paused);
+    // The lot's key-issuing mark. Marking gives the lot a queue here (empty at first): automation
+    // issues keys only for lots whose queue is kept here, not for ones the marketplace itself serves.
+    void setLotAutoDelivery(const QString& lotId, bool on);
+    // Opens what a log entry or a notice is about: the order's sheet when the order is known,
+    // else the dialog, else the orders list.
+    void reveal(const QString& node, const QString& orderId);
+    // Today's automatic replies and deliveries as the log tells them (local day); trial entries apart.
+    AutomationCounts automationToday() const;
+
+    // An automatic message into a dialog. Live: sent to the marketplace (the next reading of the
+    // dialog brings the marketplace's copy); demo: stored in the dialog as the seller's own. Does
+    // not count as the seller writing, and does not touch the composer.
+    struct AutoSend {
+        bool sent = false;
+        QString failure;  // the failure's description when not sent
+    };
+    QCoro::Task<AutoSend> sendAutomatic(QString node, QString text);
+    // The dialog's messages as the marketplace holds them now (live), or as stored (demo); none
+    // when the marketplace did not answer. Changes nothing in the state.
+    QCoro::Task<std::optional<QList<Message>>> buyerHistory(QString node);
+
+    // Key issuing, exactly once. reserveKeys() takes the first `count` keys of the lot's queue into
+    // a "reserved" record for the order and writes the state file at once, before anything is
+    // sent; when the file cannot be written, nothing is taken. An order with a record gets no second one.
+    enum class Reservation { Reserved, TooFewKeys, Recorded, NotSaved };
+    Reservation reserveKeys(const QString& orderId, const QString& lotId, const QString& node, qint64 count);
+    // The order's reserved keys reached the buyer: the record is "sent" and the lot's delivered
+    // count grows by them.
+    void deliverySent(const QString& orderId);
+    // The order gets the fallback text instead of keys; recorded (written at once) so it gets it once.
+    bool recordFallback(const QString& orderId, const QString& lotId, const QString& node);
+    static constexpr int kKeepDeliveriesDays = 90;
+
+    // --- which world the data belongs to -------------------------------------------------------
+    // The data on show came from the marketplace: a live session now, or one before this start.
+    bool liveData() const { return m_state.mode != u"demo"; }
+    // Such data while not connected: what the seller changes now reaches nobody but this file.
+    bool offlineLive() const { return liveData() && !m_liveMode.isLive(); }
+    // The notice of an action that would have gone to the marketplace while connected.
+    static QString staysLocalText();
+    // The mark of offlineLive() on the rail and the settings screen.
+    static QString offlineLiveText();
+
+    // --- figures that several screens show under one label -------------------------------------
+    // The daily points behind the revenue figures and the chart: the series as stored for the demo
+    // data, and for live data made afresh from the orders, so a refund or a new order counts at once.
+    QList<StatPoint> revenueSeries() const;
+    // "Выручка за N дней": revenue after the fee over the last `days` points of revenueSeries().
+    double periodRevenue(int days) const;
+    // The orders of those points, refunded ones included.
+    qint64 periodOrders(int days) const;
+    // The orders avgCheck() is taken over: all but the refunded ones.
+    qint64 avgCheckOrders() const;
+    // The views of all lots; none while a lot's views are unknown (read from the marketplace).
+    std::optional<qint64> totalViews() const;
+    // conversion(), or none while the views it divides by are unknown.
+    std::optional<double> knownConversion() const;
+    // The texts of these figures, the same on every screen: "38 сделок без возвратов" under the
+    // average check (which leaves refunds out), and the conversion as "2.4%" or "—".
+    QString avgCheckHint() const;
+    QString conversionText() const;
+
+    // --- dialogs and their orders --------------------------------------------------------------
+    // The order a dialog is about: its `orderId` when that order is known, otherwise the newest
+    // message of the dialog that names "#CODE" of a known order. None when neither is found.
+    std::optional<Order> dialogOrder(const QString& node) const;
+    // What a template inserted now may fill in: the open dialog's buyer and its order.
+    TemplatePlaceholders::Values templateValues() const;
+
+    // --- bulk price changes ----------------------------------------------------------------------
+    struct PriceChange {
+        QString id;
+        QString title;
+        double to = 0;  // the new whole price
+    };
+    // What bulkPrice(percent) would change: the active lots whose whole price moves, in stored order.
+    QList<PriceChange> bulkPricePlan(double percent) const;
+    // The live save of a bulk change going on: how many lots are done of how many.
+    struct BulkProgress {
+        qsizetype done = 0;
+        qsizetype total = 0;
+        bool operator==(const BulkProgress&) const = default;
+    };
+    const std::optional<BulkProgress>& bulkProgress() const { return m_bulkProgress; }
+
+    // --- the key queue -------------------------------------------------------------------------
+    // Takes the key at `index` out of a lot's queue (a wrong or repeated one).
+    void removeStockKey(const QString& lotId, qsizetype index);
+    // The keys of a pasted text that addStockKeys() would add: each once, none already queued.
+    QStringList stockKeysToAdd(const QString& lotId, const QString& text) const;
+
+    // --- reading a backup back, and the orders as a table ----------------------------------------
+    // Where a backup is read from; production asks with a file dialog. Empty means cancelled.
+    using OpenPathChooser = std::function<QString()>;
+    void setOpenPathChooser(OpenPathChooser chooser) { m_openPathChooser = std::move(chooser); }
+    // Asks for a backup and decodes it as strictly as the state file. A file that cannot be read
+    // or decoded is told to the seller and gives no state; a cancel gives none and says nothing.
+    std::optional<AppState> readBackup();
+    // Replaces the whole state with a backup's, the current state kept aside first.
+    void importState(AppState state);
+    // The orders as a spreadsheet in a Russian locale reads them: UTF-8 with a byte order mark,
+    // ";" between fields, money as plain numbers, dates in ISO form.
+    static QByteArray ordersCsv(const QList<Order>& orders);
+    // Writes the orders of the current filter to a file the save chooser gives.
+    void exportOrdersCsv();
 
     // --- outside channels: the seller's Telegram bot and the AI model server ---------------------
     // The engines in channels/ do the work: they hear what is asked here and report back here.
@@ -204,11 +343,12 @@ public:
     // The host of an AI address that is not this computer (loopback or "localhost"); none for
     // this computer and for an address without a host.
     static std::optional<QString> remoteAIHost(const QString& url);
-    // The phone's /pause: every automatic behaviour off, remembered; /resume: back as it was. False
-    // when there was nothing to pause, or nothing paused to resume.
+    // The phone's /pause: the automation mode "off", the mode it had remembered; /resume: that mode
+    // back. False when it was off already, or when nothing is paused (the seller chose a mode on
+    // the screen meanwhile, which stands).
     bool pauseAutomation();
     bool resumeAutomation();
-    bool automationPaused() const { return m_pausedAutomation.has_value(); }
+    bool automationPaused() const;
 
 Q_SIGNALS:
     void stateChanged(StateParts parts);
@@ -222,11 +362,15 @@ Q_SIGNALS:
     void sheetsChanged();
     void loginStateChanged();
     void liveModeChanged();
+    void bulkProgressChanged();
     // A connection succeeded: the live session starts its loop.
     void livePollingStarted();
     // The marketplace ended the live session; liveMode says so, and nothing more is sent.
     void liveSessionEnded();
     void liveHealthChanged();
+    // simulateIncoming() wrote a buyer's message (the demo's way to try automatic replies).
+    void messageSimulated(const QString& node, const Message& message);
+
     // The outside channels (see above).
     void telegramStatusChanged();
     void telegramTestRequested();
@@ -255,6 +399,10 @@ private:
     static QCoro::Task<> savePriceLater(QPointer<AppStore> self, QString id, double price, quint64 generation);
     static QCoro::Task<> sendAmount(QPointer<AppStore> self, QString id, qint64 amount);
     static QCoro::Task<> sendRaiseAll(QPointer<AppStore> self);
+    static QCoro::Task<> sendRaiseGame(QPointer<AppStore> self, QString game, QStringList nodes);
+    // The live half of bulkPrice: the changed lots saved one after another, with progress and one
+    // summary at the end. Every bulk save to the marketplace goes through here.
+    static QCoro::Task<> saveBulkPrices(QPointer<AppStore> self, QList<PriceChange> changes);
     static QCoro::Task<> sendOrderAction(QPointer<AppStore> self, QString id, QString action);
     static QCoro::Task<> autobumpTask(QPointer<AppStore> self);
     static QCoro::Task<> connectTask(QPointer<AppStore> self, QString key);
@@ -263,15 +411,32 @@ private:
     static QCoro::Task<LiveRead> readDialogTask(QPointer<AppStore> self, QString node);
     static QCoro::Task<LiveRead> refreshOrdersTask(QPointer<AppStore> self);
     static QCoro::Task<> ensureMessagesTask(QPointer<AppStore> self, QString node, bool force);
-    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<> transmitTask(QPointer<AppStore> self, QString node, qint64 id);
     static QCoro::Task<std::optional<QString>> botTokenTask(QPointer<AppStore> self);
     static QCoro::Task<> takeOverBotTokenTask(QPointer<AppStore> self);
+    // The marketplace no longer takes the key: live mode ends in an error that says so.
+    void endLiveSession();
     std::optional<AppState> loadDemoState() const;
     bool writeLatest(bool report);
     bool writeState(const AppState& state, quint64 revision, bool report);
-    void keepBrokenStateFile();
-    // The marketplace no longer takes the key: live mode ends in an error that says so.
-    void endLiveSession();
+    void keepBrokenStateFile(Storage::ReadOutcome problem);
+    void keepNewerStateFile(qint64 version);
+    // Keeps the state as it stands now beside the state file as "state.json.<label>-<UTC time>",
+    // before the whole state is replaced. False, with the seller told, when it cannot.
+    bool keepCurrentStateAside(const QString& label);
+    // Replaces the data of a live session with other data: the session, if any, ends first, so
+    // the demo's records never reach the marketplace.
+    void leaveLiveSessionFor(AppState state);
+    // The notice of an action that stays here while the data is live and not connected.
+    void noteStaysLocal();
+    // Asks the save chooser where `suggestedName` goes and writes `bytes()` there whole. None when
+    // the seller cancelled (or there was nothing to write), else whether the file was written.
+    std::optional<bool> writeChosenFile(const QString& suggestedName, const std::function<QByteArray()>& bytes);
+    // The seller's own message at the end of a dialog's list, dated now, with the dialog's line;
+    // `read` also clears the dialog's unread count (an automatic reply leaves it for the seller).
+    qint64 appendOwnMessage(const QString& node, const QString& text, bool read, Message::Delivery delivery);
+    static QCoro::Task<AutoSend> sendAutomaticTask(QPointer<AppStore> self, QString node, QString text);
+    static QCoro::Task<std::optional<QList<Message>>> buyerHistoryTask(QPointer<AppStore> self, QString node);
     // Whether a live task started in session `session` may still change the data: the connection
     // is live and neither a disconnect, a demo reset nor a new connection has come in between.
     bool sameSession(quint64 session) const { return m_liveMode.isLive() && m_sessionGeneration == session; }
@@ -319,6 +484,7 @@ private:
     int m_liveActionsInFlight = 0;
     LiveHealth m_liveHealth;
     bool m_watchingSessionEnd = false;
+    bool m_automationConfirmed = false;
 
     // Every change moves the revision on; the file holds m_writtenRevision.
     quint64 m_revision = 0;
@@ -330,6 +496,8 @@ private:
     StateWriter* m_writer = nullptr;
     SavePathChooser m_savePathChooser;
     DemoSource m_demoSource;
+    OpenPathChooser m_openPathChooser;
+    std::optional<BulkProgress> m_bulkProgress;
 
     // Daily use. The open dialog's unsent text is `m_composer`; the other dialogs' drafts wait
     // here until they are opened again. A dialog read while the unread filter is on stays listed
@@ -339,7 +507,7 @@ private:
     // The outside channels' reports, and what the phone paused.
     TelegramStatus m_telegramStatus;
     AIDraftState m_aiDraft;
-    std::optional<AutomationSwitches> m_pausedAutomation;
+    std::optional<QString> m_pausedAutomation;  // the mode before /pause
 
     // What the dialog list reads of each dialog (the lower-cased name and last line, the time as a
     // number), kept until that dialog's texts change: a keystroke in the search or a reorder does

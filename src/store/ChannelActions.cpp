@@ -8,6 +8,8 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 // The credential store's account for the key of an OpenAI-compatible server.
@@ -109,36 +111,25 @@ void AppStore::endAIDraft(const QString& error)
 
 bool AppStore::pauseAutomation()
 {
-    const Settings& s = m_state.settings;
-    const AutomationSwitches on{s.autobump.enabled, s.autoresponder.enabled, s.autodelivery.enabled, s.afk.enabled};
-    if (!on.any())
+    const QString mode = automationModeOf(m_state.settings.automationMode);
+    if (mode == u"off")
         return false;
-    // A second pause keeps what the first one switched off.
-    AutomationSwitches remembered = m_pausedAutomation.value_or(AutomationSwitches{});
-    remembered = {remembered.autobump || on.autobump, remembered.autoresponder || on.autoresponder,
-                  remembered.autodelivery || on.autodelivery, remembered.afk || on.afk};
-    m_pausedAutomation = remembered;
-    editSettings([](Settings& settings) {
-        settings.autobump.enabled = false;
-        settings.autoresponder.enabled = false;
-        settings.autodelivery.enabled = false;
-        settings.afk.enabled = false;
-    });
+    m_pausedAutomation = mode;
+    setAutomationMode(QStringLiteral("off"));
     return true;
 }
 
 bool AppStore::resumeAutomation()
 {
-    if (!m_pausedAutomation)
+    const std::optional<QString> back = std::exchange(m_pausedAutomation, std::nullopt);
+    // A mode the seller chose on the screen meanwhile stands.
+    if (!back || automationModeOf(m_state.settings.automationMode) != u"off")
         return false;
-    const AutomationSwitches back = *m_pausedAutomation;
-    m_pausedAutomation.reset();
-    // What the seller switched on meanwhile stays on.
-    editSettings([&](Settings& settings) {
-        settings.autobump.enabled = settings.autobump.enabled || back.autobump;
-        settings.autoresponder.enabled = settings.autoresponder.enabled || back.autoresponder;
-        settings.autodelivery.enabled = settings.autodelivery.enabled || back.autodelivery;
-        settings.afk.enabled = settings.afk.enabled || back.afk;
-    });
+    setAutomationMode(*back);
     return true;
+}
+
+bool AppStore::automationPaused() const
+{
+    return m_pausedAutomation && automationModeOf(m_state.settings.automationMode) == u"off";
 }

@@ -22,14 +22,3 @@ struct AIDraftState {
 
     bool operator==(const AIDraftState&) const = default;
 };
-
-// The automatic behaviour the phone's /pause switched off, to be switched on again by /resume.
-struct AutomationSwitches {
-    bool autobump = false;
-    bool autoresponder = false;
-    bool autodelivery = false;
-    bool afk = false;
-
-    bool any() const { return autobump || autoresponder || autodelivery || afk; }
-    bool operator==(const AutomationSwitches&) const = default;
-};

@@ -14,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -45,15 +44,26 @@ std::optional<QString> firstNode(const QList<Chat>& chats)
 // clocks differ, and the marketplace may write its times to the minute.
 constexpr qint64 kCopyToleranceMs = 10 * 60 * 1000;
 
-// The marketplace's history of a dialog, sorted, with what the seller has just written and the
-// history does not show yet: a second message whose send is still on its way, or one the
-// marketplace refused. Those are the seller's own messages dated no earlier than the history's
-// last one that have no copy in it (same text, own, dated no earlier than the tolerance before).
-// They go after the history with fresh numbers, since a local number means nothing there.
-QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>& local)
+// The newest message of a dialog that the marketplace's history holds: what a poll asks to go on
+// from. The seller's messages that only this program holds have numbers of their own, which mean
+// nothing to the marketplace.
+qint64 lastDeliveredId(const QList<Message>& messages)
 {
-    sortById(history);
-    const qint64 lastAt = history.isEmpty() ? std::numeric_limits<qint64>::min() : Fmt::sortKey(history.constLast().at);
+    qint64 last = 0;
+    for (const Message& message : messages)
+        if (!message.isLocal())
+            last = std::max(last, message.id);
+    return last;
+}
+
+// The marketplace's messages of a dialog (`marketplace`), with what the seller wrote here that
+// they do not hold yet, taken from `current`: every message still on its way or refused, and
+// every one the marketplace took whose copy is not among them (same text, own, dated no earlier
+// than the tolerance before). A refused message is never dropped here: only sending it again or
+// deleting it takes it away. The local messages keep their numbers, so they stay where they were
+// written; the result is in id order.
+QList<Message> withLocalMessages(QList<Message> marketplace, const QList<Message>& current)
+{
     // The copies' times are read once, and a text is compared only where the time fits: a long
     // history would otherwise cost a text comparison per message of it for every local one.
     struct Copy {
@@ -61,30 +71,57 @@ QList<Message> historyWithLocalTail(QList<Message> history, const QList<Message>
         qint64 at;
     };
     QList<Copy> copies;
-    for (const Message& message : history)
+    for (const Message& message : marketplace)
         if (message.own)
             copies.append({&message, Fmt::sortKey(message.at)});
     QList<Message> kept;
-    for (const Message& message : local) {
-        const qint64 at = Fmt::sortKey(message.at);
-        if (!message.own || at < lastAt)
+    for (const Message& message : current) {
+        if (!message.isLocal())
             continue;
-        const QString text = message.text.simplified();
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& candidate) {
-            return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
-        });
-        if (copy != copies.end()) {
-            copies.erase(copy);  // one copy stands for one message: a repeated text is kept once more
-            continue;
+        if (message.delivery == Message::Delivery::Sent) {
+            const qint64 at = Fmt::sortKey(message.at);
+            const QString text = message.text.simplified();
+            // The newest fitting copy first: an older message of the same words is more likely
+            // an earlier one of the seller's.
+            const auto copy = std::find_if(copies.rbegin(), copies.rend(), [&](const Copy& candidate) {
+                return candidate.at >= at - kCopyToleranceMs && candidate.message->text.simplified() == text;
+            });
+            if (copy != copies.rend()) {
+                copies.erase(std::next(copy).base());  // one copy stands for one message
+                continue;
+            }
         }
         kept.append(message);
     }
-    qint64 nextId = history.isEmpty() ? 0 : history.constLast().id;
-    for (Message& message : kept) {
-        message.id = ++nextId;
-        history.append(message);
+    // A local number the marketplace has since given to another message came first: the seller's
+    // message was written before that one arrived.
+    kept.append(marketplace);
+    sortById(kept);
+    return kept;
+}
+
+Message* findLocalMessage(AppState& state, const QString& node, qint64 id)
+{
+    const auto it = state.messages.find(node);
+    if (it == state.messages.end())
+        return nullptr;
+    for (Message& message : *it)
+        if (message.id == id && message.isLocal())
+            return &message;
+    return nullptr;
+}
+
+// A dialog's history as read, with the seller's messages the marketplace does not hold yet, stored
+// for the dialog, whose line in the list it brings up to date. The history stored is handed back.
+QList<Message> keepHistory(AppState& state, const QString& node, const QList<Message>& list)
+{
+    QList<Message> kept = withLocalMessages(list, state.messages.value(node));
+    state.messages.insert(node, kept);
+    if (Chat* chat = findChat(state, node); chat && !kept.isEmpty()) {
+        chat->lastMessage = kept.constLast().text;
+        chat->lastAt = kept.constLast().at;
     }
-    return history;
+    return kept;
 }
 
 }  // namespace
@@ -148,8 +185,12 @@ QCoro::Task<> AppStore::connectTask(QPointer<AppStore> self, QString key)
     // A new session: results of live calls from an earlier one no longer apply.
     ++self->m_sessionGeneration;
     self->modifyState(StatePart::Mode | StatePart::Account | StatePart::Chats | StatePart::Lots | StatePart::Orders |
-                          StatePart::Stats,
+                          StatePart::Stats | StatePart::Stock,
                       [&](AppState& state) {
+                          // The keys the seller queued stay; how many the demo says it issued does not.
+                          if (state.mode == u"demo")
+                              for (Stock& stock : state.stock)
+                                  stock.delivered = 0;
                           state.mode = QStringLiteral("live");
                           state.account = account;
                           state.chats = chats;
@@ -204,9 +245,7 @@ QCoro::Task<LiveRead> AppStore::pollActiveChatTask(QPointer<AppStore> self)
         co_return LiveRead::skipped();
     const quint64 session = self->m_sessionGeneration;
     const QString node = *self->m_selectedChat;
-    qint64 lastId = 0;
-    for (const Message& message : self->m_state.messages.value(node))
-        lastId = std::max(lastId, message.id);
+    const qint64 lastId = lastDeliveredId(self->m_state.messages.value(node));
 
     QList<Message> fresh;
     try {
@@ -222,19 +261,25 @@ QCoro::Task<LiveRead> AppStore::pollActiveChatTask(QPointer<AppStore> self)
 
     QList<Message> arrived;
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        QList<Message> merged = state.messages.value(node);
+        const QList<Message> current = state.messages.value(node);
+        QList<Message> delivered;
         QSet<qint64> known;
-        for (const Message& message : merged)
-            known.insert(message.id);
+        for (const Message& message : current) {
+            if (!message.isLocal()) {
+                known.insert(message.id);
+                delivered.append(message);
+            }
+        }
         for (const Message& message : fresh) {
             if (!known.contains(message.id)) {
                 known.insert(message.id);
-                merged.append(message);
+                delivered.append(message);
                 if (!message.own)
                     arrived.append(message);
             }
         }
-        sortById(merged);
+        // A copy of a message the seller sent from here takes the place of the local one.
+        const QList<Message> merged = withLocalMessages(delivered, current);
         state.messages.insert(node, merged);
         if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
             chat->lastMessage = merged.constLast().text;
@@ -268,7 +313,7 @@ QCoro::Task<LiveRead> AppStore::refreshChatListTask(QPointer<AppStore> self)
         // then the key no longer opens the seller's pages.
         if (fresh.isEmpty() && co_await LiveCalls::signedOut(page)) {
             LiveCalls::endSession();
-            throw RequestBudget::sessionEnded();
+            co_return LiveRead::failedWith(RequestBudget::sessionEnded());
         }
     } catch (const FunPayError& error) {
         co_return LiveRead::failedWith(error);
@@ -326,15 +371,9 @@ QCoro::Task<LiveRead> AppStore::readDialogTask(QPointer<AppStore> self, QString 
     sortById(list);
     LiveRead read;
     read.history = list;
-    self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        const QList<Message> merged = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, merged);
-        // The line of the list stays as the list said; the open dialog alone counts as read.
-        if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
-            chat->lastMessage = merged.constLast().text;
-            chat->lastAt = merged.constLast().at;
-        }
-    });
+    // Its unread count stays as the list said: only the open dialog counts as read.
+    self->modifyState(StatePart::Messages | StatePart::Chats,
+                      [&](AppState& state) { keepHistory(state, node, list); });
     self->persist();
     co_return read;
 }
@@ -407,39 +446,48 @@ QCoro::Task<> AppStore::ensureMessagesTask(QPointer<AppStore> self, QString node
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
-        state.messages.insert(node, list);
-        if (Chat* chat = findChat(state, node)) {
-            if (!list.isEmpty()) {
-                chat->lastMessage = list.constLast().text;
-                chat->lastAt = list.constLast().at;
-            }
+        keepHistory(state, node, list);
+        if (Chat* chat = findChat(state, node))
             chat->unread = 0;
-        }
     });
     self->persist();
 }
 
-QCoro::Task<> AppStore::transmitMessage(QString node, QString text)
+QCoro::Task<> AppStore::transmitMessage(QString node, qint64 id)
 {
-    return transmitTask(this, std::move(node), std::move(text));
+    return transmitTask(this, std::move(node), id);
 }
 
-QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QString text)
+QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, qint64 id)
 {
     const LiveActionScope scope(self);
     const quint64 session = self->m_sessionGeneration;
+    QString text;
+    if (const Message* message = findLocalMessage(self->m_state, node, id))
+        text = message->text;
+    else
+        co_return;
     std::optional<FunPayError> failure;
     try {
         co_await LiveCalls::send(node, text);
     } catch (const FunPayError& error) {
         failure = error;
     }
-    if (!self || !self->sameSession(session))
+    if (!self)
+        co_return;
+    // What became of the message is the seller's to know whatever else happened meanwhile: it is
+    // marked even after a disconnect, which keeps it.
+    const Message::Delivery outcome = failure ? Message::Delivery::Failed : Message::Delivery::Sent;
+    if (Message* message = findLocalMessage(self->m_state, node, id); message && message->delivery != outcome) {
+        self->modifyState(StatePart::Messages,
+                          [&](AppState& state) { findLocalMessage(state, node, id)->delivery = outcome; });
+        self->persist();
+    }
+    if (!self->sameSession(session))
         co_return;
     if (failure) {
         self->notify(QStringLiteral("Не отправлено: ") + failure->description(), kWarningIcon, Tint::red);
-        co_return;  // the local message stays
+        co_return;  // the message stays, marked, to be sent again or deleted
     }
 
     QList<Message> list;
@@ -452,7 +500,7 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, QStr
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = historyWithLocalTail(list, state.messages.value(node));
+        list = withLocalMessages(list, state.messages.value(node));
         state.messages.insert(node, list);
         if (Chat* chat = findChat(state, node)) {
             if (list.isEmpty()) {
@@ -481,6 +529,21 @@ void AppStore::disconnectLive()
         demo->templates = m_state.templates;
         demo->rules = m_state.rules;
         demo->stock = m_state.stock;
+        // What was given to whom stays known, so no order gets its keys twice after a reconnect.
+        demo->deliveries = m_state.deliveries;
+        demo->pausedChats = m_state.pausedChats;
+        // So are the messages the marketplace has not taken (or not shown back yet): they wait
+        // under their dialogs for the next connection, whose history they join.
+        for (auto it = m_state.messages.cbegin(); it != m_state.messages.cend(); ++it) {
+            for (const Message& message : it.value()) {
+                if (!message.isLocal())
+                    continue;
+                Message kept = message;
+                if (kept.delivery == Message::Delivery::Sending)
+                    kept.delivery = Message::Delivery::Failed;  // its answer belongs to the session left
+                demo->messages[it.key()].append(kept);
+            }
+        }
         replaceState(std::move(*demo));
     }
     setSelectedChat(firstNode(m_state.chats));
@@ -516,9 +579,10 @@ int AppStore::requestsInLastMinute() const
     return LiveCalls::budget().sentWithin(std::chrono::minutes(1));
 }
 
-void AppStore::log(const QString& kind, const QString& text)
+void AppStore::log(const QString& kind, const QString& text, const QString& node, const QString& orderId)
 {
     const QString at = Fmt::nowIso();
-    modifyState(StatePart::Log, [&](AppState& state) { state.autoLog.prepend(LogEntry{at, kind, text}); });
+    modifyState(StatePart::Log,
+                [&](AppState& state) { state.autoLog.prepend(LogEntry{at, kind, text, node, orderId}); });
     persist();
 }

@@ -75,7 +75,15 @@ QCoro::Task<QList<Chat>> parseChats(QString html)
 
 QCoro::Task<QList<Lot>> parseLots(QString html)
 {
-    co_return co_await api().readLots(std::move(html));
+    QList<Lot> lots = co_await api().readLots(std::move(html));
+    // The reader fills these with zeros and the time of reading; none of them comes from the page.
+    for (Lot& lot : lots) {
+        lot.viewsUnknown = true;
+        lot.soldUnknown = true;
+        lot.createdUnknown = true;
+        lot.raisedUnknown = true;
+    }
+    co_return lots;
 }
 
 QCoro::Task<QList<Order>> fetchOrders()
@@ -111,6 +119,11 @@ QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::opt
 QCoro::Task<QStringList> raiseAll()
 {
     co_return co_await watched(api().raiseAll());
+}
+
+QCoro::Task<QStringList> raiseGame(QStringList nodes)
+{
+    co_return co_await watched(api().raiseGame(std::move(nodes)));
 }
 
 QCoro::Task<> orderAction(QString orderId, QString action)

@@ -25,6 +25,8 @@ qint64 userId();
 QCoro::Task<QString> get(QString path);
 // Pages are read off the interface thread; results come back in the order the pages arrived.
 QCoro::Task<QList<Chat>> parseChats(QString html);
+// The lots carry the figures the profile page does not show (views, sales, creation and raise
+// times) marked unknown.
 QCoro::Task<QList<Lot>> parseLots(QString html);
 QCoro::Task<QList<Order>> fetchOrders();
 QCoro::Task<QList<Message>> history(QString node);
@@ -33,6 +35,8 @@ QCoro::Task<> send(QString node, QString text);
 QCoro::Task<> setActive(QString offerId, bool active);
 QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount);
 QCoro::Task<QStringList> raiseAll();
+// Raises the one game whose categories include any of `nodes`.
+QCoro::Task<QStringList> raiseGame(QStringList nodes);
 QCoro::Task<> orderAction(QString orderId, QString action);
 
 // The gate every marketplace request waits at; signIn() opens it again after a session end.

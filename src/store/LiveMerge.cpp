@@ -15,8 +15,7 @@ bool isMatchedLot(const QString& lotId)
     return !lotId.isEmpty() && !lotId.startsWith(QStringLiteral("/orders/"));
 }
 
-template <typename Record>
-QHash<QString, const Record*> byId(const QList<Record>& records)
+template <typename Record> QHash<QString, const Record*> byId(const QList<Record>& records)
 {
     QHash<QString, const Record*> index;
     for (const Record& record : records)
@@ -30,25 +29,41 @@ QHash<QString, const Record*> byId(const QList<Record>& records)
 QList<Lot> lots(const QList<Lot>& fresh, const QList<Lot>& known)
 {
     const QHash<QString, const Lot*> index = byId(known);
-    QList<Lot> merged = fresh;
-    for (Lot& lot : merged) {
-        const Lot* before = index.value(lot.id);
-        if (!before)
+    QList<Lot> merged;
+    merged.reserve(fresh.size());
+    for (const Lot& read : fresh) {
+        const Lot* before = index.value(read.id);
+        if (!before) {
+            merged.append(read);
             continue;
-        // The page says none of these: its reader fills them with stand-ins.
-        lot.autoDelivery = before->autoDelivery;
-        lot.views = before->views;
-        lot.raisedAt = before->raisedAt;
-        lot.createdAt = before->createdAt;
-        lot.sold = before->sold;
+        }
+        // The known lot with what the page says of it; everything else (the key-issuing mark, the
+        // figures the page does not give) is the client's and stays.
+        Lot lot = *before;
+        lot.node = read.node;
+        lot.game = read.game;
+        lot.title = read.title;
+        lot.price = read.price;
+        lot.amount = read.amount;
+        lot.active = read.active;
+        merged.append(lot);
     }
     return merged;
 }
 
-Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
+Order order(const Order& fresh, const Order* known, const LotMatch& lots)
 {
-    Order merged = fresh;
-    if (const std::optional<Lot> lot = LotMatch::lotFor(fresh.title, lots)) {
+    // The known order with what the page says of it: the rest (a review, its answer, the time
+    // first read when the page gives none) is the client's and stays.
+    Order merged = known ? *known : fresh;
+    merged.title = fresh.title;
+    merged.price = fresh.price;
+    merged.fee = fresh.fee;
+    merged.buyer = fresh.buyer;
+    merged.status = fresh.status;
+    if (fresh.review)
+        merged.review = fresh.review;
+    if (const std::optional<Lot> lot = lots.lotFor(fresh.title)) {
         merged.lotId = lot->id;
         merged.game = lot->game;
     } else if (known && isMatchedLot(known->lotId)) {
@@ -60,22 +75,17 @@ Order order(const Order& fresh, const Order* known, const QList<Lot>& lots)
         merged.lotId.clear();
         merged.game.clear();
     }
-    if (known) {
-        if (!merged.review)
-            merged.review = known->review;
-        // A page without a readable date stands in the reading's time; the first one stays.
-        merged.createdAt = known->createdAt;
-    }
     return merged;
 }
 
 QList<Order> connectedOrders(const QList<Order>& fresh, const QList<Order>& known, const QList<Lot>& lots)
 {
     const QHash<QString, const Order*> index = byId(known);
+    const LotMatch match(lots);
     QList<Order> merged;
     merged.reserve(fresh.size());
     for (const Order& o : fresh)
-        merged.append(order(o, index.value(o.id), lots));
+        merged.append(order(o, index.value(o.id), match));
     return merged;
 }
 
@@ -83,6 +93,7 @@ OrderChanges orders(const QList<Order>& known, const QList<Order>& fresh, const 
 {
     OrderChanges changes;
     changes.merged = known;
+    const LotMatch match(lots);
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < known.size(); ++i)
         if (!at.contains(known.at(i).id))
@@ -94,12 +105,12 @@ OrderChanges orders(const QList<Order>& known, const QList<Order>& fresh, const 
         seen.insert(o.id);
         const auto place = at.constFind(o.id);
         if (place == at.cend()) {
-            changes.added.append(order(o, nullptr, lots));
+            changes.added.append(order(o, nullptr, match));
             continue;
         }
         Order& stored = changes.merged[*place];
         const Order before = stored;
-        stored = order(o, &before, lots);
+        stored = order(o, &before, match);
         if (stored.status != before.status)
             changes.statusChanged.append({before, stored});
     }

@@ -22,7 +22,7 @@ struct LiveRead {
         SessionEnded,  // the marketplace no longer takes the key
     };
     Outcome outcome = Outcome::Done;
-    QString failure;  // the failure's description
+    QString failure;    // the failure's description
     qint64 status = 0;  // the HTTP status of a failure that had one
 
     QList<Message> arrived;  // a poll: the open dialog's new messages that are not the seller's own

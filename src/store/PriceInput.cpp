@@ -40,6 +40,16 @@ Verdict check(const QString& text)
     if (decimals.size() > kMaxDecimals)
         return {std::nullopt, QStringLiteral("Не больше двух знаков после запятой")};
 
+    const bool negative = !match.captured(1).isEmpty() && match.captured(1) != u"+";
+    const QString tooHigh = QStringLiteral("Цена не может быть больше 1 000 000 ₽");
+    // A number too long to convert is a number all the same, and its size is what is wrong
+    // with it: more than seven digits before the mark, leading zeros aside, is above the limit.
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < whole.size() && whole.at(leadingZeros) == u'0')
+        ++leadingZeros;
+    if (whole.size() - leadingZeros > 7)
+        return {std::nullopt, negative ? QStringLiteral("Цена должна быть больше нуля") : tooHigh};
+
     bool ok = false;
     double value = QString(whole.isEmpty() ? QStringLiteral("0") : whole)
                        .append(u'.')
@@ -47,12 +57,12 @@ Verdict check(const QString& text)
                        .toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return {std::nullopt, QStringLiteral("Цена должна быть числом")};
-    if (!match.captured(1).isEmpty() && match.captured(1) != u"+")
+    if (negative)
         value = -value;
     if (value <= 0)
         return {std::nullopt, QStringLiteral("Цена должна быть больше нуля")};
     if (value > kMaxPrice)
-        return {std::nullopt, QStringLiteral("Цена не может быть больше 1 000 000 ₽")};
+        return {std::nullopt, tooHigh};
     return {value, {}};
 }
 

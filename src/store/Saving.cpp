@@ -69,9 +69,9 @@ QCoro::Task<> AppStore::retryLater(QPointer<AppStore> self, quint64 generation)
     self->m_writer->write(self->m_state, self->m_revision);
 }
 
-void AppStore::keepBrokenStateFile()
+void AppStore::keepBrokenStateFile(Storage::ReadOutcome problem)
 {
-    const Storage::AsideResult aside = Storage::keepAside(m_stateFile, QStringLiteral("broken"));
+    const Storage::AsideResult aside = Storage::keepAside(m_stateFile, Storage::asideLabel(problem));
     QString kept;
     if (aside.outcome == Storage::AsideOutcome::Failed) {
         // It stays where it is; the first save tries again and refuses to write over it.
@@ -83,6 +83,20 @@ void AppStore::keepBrokenStateFile()
     }
     if (aside.outcome == Storage::AsideOutcome::NothingThere)
         return;
-    notify(QStringLiteral("Файл состояния повреждён — сохранён как ") + kept + QStringLiteral("; открыты демо-данные"),
+    notify(Storage::problemText(problem) + QStringLiteral(" — сохранён как ") + kept +
+               QStringLiteral("; открыты демо-данные"),
+           kWarningIcon, Tint::amber);
+}
+
+void AppStore::keepNewerStateFile(qint64 version)
+{
+    // Kept only when this build first writes: until then the newer build can still open the file
+    // as it left it. The name is fixed now, so the seller knows it before any change.
+    const QString label = QStringLiteral("before-v") + QString::number(version);
+    const QDateTime at = Clock::current().now();
+    m_writer->setKeepAsideLabel(label, at);
+    notify(QStringLiteral("Файл состояния записан более новой версией Tarvello; перед первым сохранением он будет "
+                          "сохранён как ") +
+               QFileInfo(Storage::asideName(m_stateFile, label, at)).fileName(),
            kWarningIcon, Tint::amber);
 }

@@ -47,6 +47,14 @@ struct LiveMode {
     bool operator==(const LiveMode&) const = default;
 };
 
+// Today's automatic work, counted from the automation log.
+struct AutomationCounts {
+    qint64 replies = 0;
+    qint64 deliveries = 0;
+    qint64 trialReplies = 0;
+    qint64 trialDeliveries = 0;
+};
+
 struct LotGroup {
     QString game;
     QList<Lot> lots;

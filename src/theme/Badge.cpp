@@ -2,7 +2,6 @@
 
 #include "theme/Fonts.h"
 #include "theme/Shapes.h"
-#include "theme/ThemeAccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,7 +24,6 @@ Badge::Badge(const QString& text, ThemeColor tint, bool filled, QWidget* parent)
     : QWidget(parent), m_text(text), m_tint(tint), m_filled(filled)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 

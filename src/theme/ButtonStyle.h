@@ -35,6 +35,14 @@ public:
     // A toggle flips a bound on/off value when pressed and animates between its two looks.
     virtual bool isToggle() const { return false; }
 
+    // The outline the focus ring follows (FocusRing), drawn by the button over whatever the look
+    // painted; by default the whole button with the ghost button's corners.
+    struct Outline {
+        QRectF rect;
+        qreal radius = 0;
+    };
+    virtual Outline focusOutline(const QRectF& rect) const { return {rect, 8.0}; }
+
     // Width of an optional symbol followed by an optional text, as paintLabel() draws them.
     static qreal labelWidth(const QString& text, const QString& icon, const QFont& font, qreal iconSize);
     // The size of a label padded by `inset` on each side, at least as tall as the symbol.

@@ -24,7 +24,6 @@ QSize GhostButtonStyle::sizeHint(const QString& text, const QString& icon) const
 void GhostButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                              const QString& icon) const
 {
-    Shapes::fillAndStroke(painter, rect, kRadius, background(state),
-                          state.focused ? tint.color(0.5) : Palette::stroke());
+    Shapes::fillAndStroke(painter, rect, kRadius, background(state), Palette::stroke());
     label(compact).paint(painter, rect, text, icon, tint.color());
 }

@@ -10,6 +10,11 @@ QSize IconButtonStyle::sizeHint(const QString&, const QString&) const
     return QSize(int(kSide), int(kSide));
 }
 
+ButtonStyle::Outline IconButtonStyle::focusOutline(const QRectF& rect) const
+{
+    return {QRectF(rect.center().x() - kSide / 2.0, rect.center().y() - kSide / 2.0, kSide, kSide), kRadius};
+}
+
 void IconButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString&,
                             const QString& icon) const
 {
@@ -19,6 +24,6 @@ void IconButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonS
         background = Palette::fillStrong();
     else if (state.hovered)
         background = Palette::fill();
-    Shapes::fillAndStroke(painter, square, kRadius, background, state.focused ? tint.color(0.5) : QColor());
+    Shapes::fillAndStroke(painter, square, kRadius, background, QColor());
     Icons::paint(painter, square, icon, active ? Palette::text() : tint.color(), kSymbolSize);
 }

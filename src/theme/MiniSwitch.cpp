@@ -1,7 +1,7 @@
+#include "theme/FocusRing.h"
 #include "theme/MiniSwitch.h"
 
 #include "theme/Shapes.h"
-#include "theme/ThemeAccessibility.h"
 
 #include <QAccessible>
 
@@ -19,7 +19,6 @@ MiniSwitch::MiniSwitch(bool isOn, ThemeColor tint, std::function<void()> action,
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -60,8 +59,6 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     if (m_pressed)
         trackColor = trackColor.darker(106);
     painter.fillPath(Shapes::capsule(track), trackColor);
-    if (hasFocus() && m_keyboardFocus)
-        Shapes::fillAndStroke(painter, track, kHeight / 2.0, QColor(), m_tint.color(0.6));
 
     // The knob may overshoot a little with the spring; it stays inside the track.
     const qreal travel = kWidth - 2 * kKnobInset - kKnob;
@@ -70,6 +67,8 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     knob.addEllipse(QRectF(track.left() + x, track.center().y() - kKnob / 2.0, kKnob, kKnob));
     Shapes::paintSoftShadow(painter, knob, QColor(0, 0, 0, 56), 1.5, QPointF(0, 0.5));
     painter.fillPath(knob, Qt::white);
+    if (m_focus.showsRing(*this))
+        FocusRing::paint(painter, track, kHeight / 2.0);
 }
 
 void MiniSwitch::mousePressEvent(QMouseEvent* event)
@@ -108,14 +107,14 @@ void MiniSwitch::trigger()
 
 void MiniSwitch::focusInEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    m_focus.focusIn(*event);
     QWidget::focusInEvent(event);
     update();
 }
 
 void MiniSwitch::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
+    m_focus.focusOut(*event);
     QWidget::focusOutEvent(event);
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "theme/ToggleSpring.h"
 
+#include "theme/KeyboardFocus.h"
 #include "theme/ThemeColor.h"
 
 #include <QWidget>
@@ -52,6 +53,5 @@ private:
     std::function<void()> m_action;
     ToggleSpring m_spring;
     bool m_pressed = false;
-    // Focus rings only for focus that came from the keyboard, not from a click or window activation.
-    bool m_keyboardFocus = false;
+    KeyboardFocus m_focus;
 };

@@ -62,6 +62,14 @@ QSizeF OrderStatusBadge::sizeFor(const QString& title, Size size)
     return QSizeF(std::max(height, metrics.horizontalAdvance(title) + 2 * look.insetX), height);
 }
 
+QString OrderStatusBadge::fitted(const QString& title, Size size, qreal width)
+{
+    if (sizeFor(title, size).width() <= width)
+        return title;
+    const QFontMetricsF metrics(fontFor(size));
+    return metrics.elidedText(title, Qt::ElideRight, std::max<qreal>(0, width - 2 * lookFor(size).insetX));
+}
+
 void OrderStatusBadge::paint(QPainter& painter, const QPointF& topLeft, const QString& title, const QColor& tint,
                              Size size)
 {

@@ -25,6 +25,9 @@ public:
 
     // The same look for painted rows; `title` is the order's statusTitle(), `tint` its statusTint().
     static QSizeF sizeFor(const QString& title, Size size);
+    // `title` cut with "…" so its badge is at most `width` wide (a long status the program does
+    // not know, in a table column).
+    static QString fitted(const QString& title, Size size, qreal width);
     static void paint(QPainter& painter, const QPointF& topLeft, const QString& title, const QColor& tint, Size size);
 
 protected:

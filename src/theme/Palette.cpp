@@ -1,5 +1,7 @@
 #include "theme/Palette.h"
 
+#include "theme/SystemColorScheme.h"
+
 #include <array>
 
 namespace {
@@ -85,6 +87,8 @@ QColor Palette::lightDark(QStringView darkHex, QStringView lightHex, Appearance 
 
 Appearance Palette::appearanceForTheme(const std::optional<QString>& theme)
 {
+    if (theme && *theme == QLatin1String("system"))
+        return SystemColorScheme::instance().prefersDark() ? Appearance::Dark : Appearance::Light;
     return theme && *theme == QLatin1String("dark") ? Appearance::Dark : Appearance::Light;
 }
 
@@ -157,10 +161,10 @@ const QList<Palette::Accent>& Palette::accents()
 {
     static const QList<Accent> table{
         {QStringLiteral("funpay"), QStringLiteral("FunPay"), fromHex(u"#4384D0")},
-        {QStringLiteral("sky"), QStringLiteral("Sky"), fromHex(u"#5BC0DE")},
-        {QStringLiteral("lime"), QStringLiteral("Lime"), fromHex(u"#7ED320")},
-        {QStringLiteral("orange"), QStringLiteral("Orange"), fromHex(u"#F5A623")},
-        {QStringLiteral("rose"), QStringLiteral("Rose"), fromHex(u"#E8618C")},
+        {QStringLiteral("sky"), QStringLiteral("Голубой"), fromHex(u"#5BC0DE")},
+        {QStringLiteral("lime"), QStringLiteral("Салатовый"), fromHex(u"#7ED320")},
+        {QStringLiteral("orange"), QStringLiteral("Оранжевый"), fromHex(u"#F5A623")},
+        {QStringLiteral("rose"), QStringLiteral("Розовый"), fromHex(u"#E8618C")},
     };
     return table;
 }

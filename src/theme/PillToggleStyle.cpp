@@ -32,6 +32,12 @@ QSize PillToggleStyle::sizeHint(const QString& text, const QString&) const
     return QSize(int(std::ceil(label + kTrackWidth)), int(std::ceil(std::max(kTrackHeight, metrics.height()))));
 }
 
+ButtonStyle::Outline PillToggleStyle::focusOutline(const QRectF& rect) const
+{
+    return {QRectF(rect.right() - kTrackWidth, rect.center().y() - kTrackHeight / 2.0, kTrackWidth, kTrackHeight),
+            kTrackHeight / 2.0};
+}
+
 void PillToggleStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                             const QString&) const
 {
@@ -54,8 +60,6 @@ void PillToggleStyle::paint(QPainter& painter, const QRectF& rect, const ButtonS
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(Shapes::capsule(track), trackColor);
-    if (state.focused)
-        Shapes::fillAndStroke(painter, track.adjusted(-1, -1, 1, 1), kTrackHeight, QColor(), tint.color(0.5));
 
     const qreal travel = kTrackWidth - 2 * kKnobInset - kKnob;
     const QRectF knob(track.left() + kKnobInset + travel * t, track.center().y() - kKnob / 2.0, kKnob, kKnob);

@@ -17,6 +17,11 @@ QSize PrimaryButtonStyle::sizeHint(const QString& text, const QString& icon) con
     return label(compact).sizeHint(text, icon);
 }
 
+ButtonStyle::Outline PrimaryButtonStyle::focusOutline(const QRectF& rect) const
+{
+    return {rect, kRadius};
+}
+
 void PrimaryButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                                const QString& icon) const
 {
@@ -26,7 +31,5 @@ void PrimaryButtonStyle::paint(QPainter& painter, const QRectF& rect, const Butt
     else if (state.hovered)
         background = background.lighter(108);
     Shapes::fillAndStroke(painter, rect, kRadius, background, Palette::strokeHi());
-    if (state.focused)
-        Shapes::fillAndStroke(painter, rect.adjusted(-1, -1, 1, 1), kRadius + 1, QColor(), tint.color(0.5));
     label(compact).paint(painter, rect, text, icon, Qt::white);
 }

@@ -3,7 +3,6 @@
 #include "theme/Card.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
-#include "theme/ThemeAccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,7 +46,6 @@ StatCard::StatCard(const QString& title, const QString& value, std::optional<QSt
       m_trend(std::move(trend))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ThemeAccessibility::ensureInstalled();
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -11,6 +11,11 @@ QSize StepperButtonStyle::sizeHint(const QString&, const QString&) const
     return QSize(int(kSide), int(kSide));
 }
 
+ButtonStyle::Outline StepperButtonStyle::focusOutline(const QRectF& rect) const
+{
+    return {QRectF(rect.center().x() - kSide / 2, rect.center().y() - kSide / 2, kSide, kSide), kRadius};
+}
+
 void StepperButtonStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString&,
                             const QString& icon) const
 {

@@ -1,5 +1,6 @@
 #include "theme/StyledButton.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 
 #include <QEnterEvent>
@@ -7,7 +8,7 @@
 #include <QPainter>
 
 StyledButton::StyledButton(const ButtonStyle& look, const QString& text, const QString& icon, QWidget* parent)
-    : QAbstractButton(parent), m_look(look.clone()), m_symbol(icon)
+    : KeyboardButton(parent), m_look(look.clone()), m_symbol(icon)
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
@@ -66,10 +67,14 @@ void StyledButton::paintEvent(QPaintEvent*)
     state.hovered = m_hovered && isEnabled();
     state.pressed = isDown();
     state.enabled = isEnabled();
-    state.focused = (hasFocus() && m_keyboardFocus);
+    state.focused = showsFocusRing();
     state.on = isChecked();
     state.onProgress = isCheckable() ? m_spring.progress() : 0.0;
     m_look->paint(painter, QRectF(rect()), state, text(), m_symbol);
+    if (state.focused) {
+        const ButtonStyle::Outline outline = m_look->focusOutline(QRectF(rect()));
+        FocusRing::paint(painter, outline.rect, outline.radius);
+    }
 }
 
 void StyledButton::enterEvent(QEnterEvent* event)
@@ -98,16 +103,3 @@ void StyledButton::animateTo(bool on)
     m_spring.moveTo(on);
 }
 
-void StyledButton::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void StyledButton::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

@@ -4,14 +4,14 @@
 
 #include "theme/ButtonStyle.h"
 
-#include <QAbstractButton>
+#include "theme/KeyboardButton.h"
 
 #include <memory>
 
 
 // A button drawn by a ButtonStyle, with hover, pressed, disabled and keyboard-focus states. A
 // toggle look makes it checkable; its knob then glides to the new side when the value changes.
-class StyledButton : public QAbstractButton {
+class StyledButton : public KeyboardButton {
     Q_OBJECT
 
 public:
@@ -35,8 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -48,6 +46,4 @@ private:
     QString m_symbol;
     bool m_hovered = false;
     ToggleSpring m_spring{this, false, 240};
-    // Focus rings only for focus that came from the keyboard, not from a click or window activation.
-    bool m_keyboardFocus = false;
 };

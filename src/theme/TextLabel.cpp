@@ -1,7 +1,9 @@
 #include "theme/TextLabel.h"
 
 #include <QHash>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 TextLabel::TextLabel(const QString& text, const QFont& font, ThemeColor tint, QWidget* parent)
     : QLabel(text, parent), m_tint(tint)
@@ -64,6 +66,26 @@ void TextLabel::paintEvent(QPaintEvent* event)
     const QRect area = contentsRect();
     painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), m_elide, area.width()));
+}
+
+bool TextLabel::isElided() const
+{
+    if (m_elide == Qt::ElideNone || wordWrap())
+        return false;
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+bool TextLabel::event(QEvent* event)
+{
+    // A tooltip of its own (set by the owner) wins; otherwise a cut text tells itself in full.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && m_elide != Qt::ElideNone) {
+        if (isElided())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void TextLabel::applyTint()

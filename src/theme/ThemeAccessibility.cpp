@@ -80,6 +80,10 @@ public:
     }
 };
 
+}  // namespace
+
+namespace ThemeAccessibility {
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (object == nullptr || !object->isWidgetType())
@@ -91,19 +95,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     if (className == QLatin1String("Badge"))
         return new BadgeAccessible(static_cast<Badge*>(object));
     return nullptr;
-}
-
-}  // namespace
-
-namespace ThemeAccessibility {
-
-void ensureInstalled()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 }  // namespace ThemeAccessibility

@@ -1,5 +1,6 @@
 #include "widgets/FilledLineEdit.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -52,10 +53,8 @@ void FilledLineEdit::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Focus shows as a stronger outline, so a keyboard user sees where typing goes.
-        const QColor outline = hasFocus() ? Palette::blue() : (m_outlined ? Palette::stroke() : QColor());
-        Shapes::fillAndStroke(painter, QRectF(rect()), m_radius, Palette::fill(), outline);
+        FocusRing::paintWell(painter, QRectF(rect()), m_radius, Palette::fill(),
+                             m_outlined ? Palette::stroke() : QColor(), hasFocus());
     }
     QLineEdit::paintEvent(event);
 }

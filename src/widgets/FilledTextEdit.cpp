@@ -1,5 +1,6 @@
 #include "widgets/FilledTextEdit.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
@@ -102,7 +103,5 @@ void FilledTextEdit::applyColours()
 void FilledTextEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline = m_edit->hasFocus() ? Palette::blue() : Palette::stroke();
-    Shapes::fillAndStroke(painter, QRectF(rect()), m_radius, Palette::fill(), outline);
+    FocusRing::paintWell(painter, QRectF(rect()), m_radius, Palette::fill(), Palette::stroke(), m_edit->hasFocus());
 }

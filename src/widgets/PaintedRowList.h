@@ -3,6 +3,7 @@
 #include <QListView>
 
 class QAbstractItemDelegate;
+class QAccessibleInterface;
 
 // A scrolling screen column whose rows are painted by a delegate, under an overview block that is a
 // real widget in the first row. It owns what such lists share: the look of the viewport, a pointer
@@ -19,6 +20,25 @@ public:
 
     // The keyboard's row: the current row if it is one the keyboard stops on, else -1.
     int currentRow() const;
+    bool isKeyboardStop(int row) const { return row >= 0 && isKeyboardRow(row); }
+    // The rows a screen reader meets below the overview: the keyboard's rows, and any a subclass
+    // adds for reading only (a note that the list is empty).
+    virtual bool isReadRow(int row) const { return isKeyboardStop(row); }
+    // What a press on a keyboard row does (Return, a click, a screen reader's action).
+    virtual void activateRow(int row) { Q_UNUSED(row); }
+    // A row with controls of its own (a lot's switch and steppers) gives screen readers its own
+    // interface, and tells which row an interface of its own stands for; by default rows are
+    // plain items (PaintedRowListAccessible).
+    virtual QAccessibleInterface* accessibleRow(int row) const
+    {
+        Q_UNUSED(row);
+        return nullptr;
+    }
+    virtual int accessibleRowOf(const QAccessibleInterface* item) const
+    {
+        Q_UNUSED(item);
+        return -1;
+    }
 
     // The room the overview's row gives it, above and below the block itself.
     int overviewRowHeight() const;

@@ -12,6 +12,11 @@ QSize SegmentStyle::sizeHint(const QString& text, const QString& icon) const
                            options.padding);
 }
 
+ButtonStyle::Outline SegmentStyle::focusOutline(const QRectF& rect) const
+{
+    return {rect.adjusted(options.inset, options.inset, -options.inset, -options.inset), kRadius};
+}
+
 void SegmentStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                          const QString& icon) const
 {
@@ -25,8 +30,6 @@ void SegmentStyle::paint(QPainter& painter, const QRectF& rect, const ButtonStat
     } else if (state.hovered || state.pressed) {
         Shapes::fillAndStroke(painter, segment, kRadius, Palette::fill(), QColor());
     }
-    if (state.focused)
-        Shapes::fillAndStroke(painter, segment, kRadius, QColor(), options.focusRing.color());
     paintLabel(painter, segment, text, icon,
                Fonts::text(options.fontSize, state.on ? options.chosenWeight : QFont::Medium), options.fontSize,
                state.on ? Palette::text() : Palette::textSecondary());

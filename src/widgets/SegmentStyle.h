@@ -19,7 +19,6 @@ public:
         qreal inset = 1;        // from a segment's bounds to its drawn shape
         // The chosen segment casts a soft shadow and, in the light appearance, takes the panel colour.
         bool lifted = false;
-        ThemeColor focusRing = Palette::Role::blue;
     };
 
     SegmentStyle() = default;
@@ -28,6 +27,7 @@ public:
     Options options;
 
     std::unique_ptr<ButtonStyle> clone() const override { return std::make_unique<SegmentStyle>(*this); }
+    Outline focusOutline(const QRectF& rect) const override;
     QSize sizeHint(const QString& text, const QString& icon) const override;
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;

@@ -1,6 +1,7 @@
 // The program's command-line modes, run as the real binary: which mode a command line picks, the
 // self-test's lines and status over saved pages, the key check against the fake marketplace, and
-// the window picture. The children run offscreen, with no secret service and a private data folder.
+// the window picture. The children run as on a machine without a display (no DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM), with no secret service and a private data folder.
 
 #include "TestPaths.h"
 #include "FakeMarketplace.h"
@@ -40,13 +41,26 @@ QTemporaryDir& childHome()
     return home;
 }
 
+// Starts the binary where the toolkit cannot start (a platform that does not exist): what it does
+// then, it does before any window.
+void startWithoutAToolkit(QProcess& process, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TARVELLO_BINARY), arguments);
+}
+
 Run runBinary(const QStringList& arguments, const QString& origin = {}, const QByteArray& input = {},
               int timeoutMs = 30000)
 {
     QTemporaryDir& home = childHome();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // As on a machine without a display: the modes choose for themselves, and none may need one.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
@@ -170,6 +184,30 @@ private Q_SLOTS:
         const CommandLine::Request request = CommandLine::request(arguments);
         QCOMPARE(int(request.mode), mode);
         QCOMPARE(request.value, value);
+    }
+
+    // How a start without a mode runs. A word that is another option's value is that value.
+    void startChoice_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("start");
+        const int window = int(CommandLine::Start::Window);
+        const int background = int(CommandLine::Start::Background);
+        const int headless = int(CommandLine::Start::Headless);
+        QTest::newRow("nothing") << QStringList{"tarvello"} << window;
+        QTest::newRow("background") << QStringList{"tarvello", "--demo", "--background"} << background;
+        QTest::newRow("headless") << QStringList{"tarvello", "--headless", "--key", "-"} << headless;
+        QTest::newRow("headless wins") << QStringList{"tarvello", "--background", "--headless"} << headless;
+        QTest::newRow("a key that reads --headless") << QStringList{"tarvello", "--check-key", "--headless"} << window;
+        QTest::newRow("the value of --key") << QStringList{"tarvello", "--key", "--background"} << window;
+        QTest::newRow("program name only") << QStringList{"--headless"} << window;
+    }
+
+    void startChoice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, start);
+        QCOMPARE(int(CommandLine::start(arguments)), start);
     }
 
     // --- the self-test ---------------------------------------------------------------------------
@@ -407,8 +445,8 @@ private Q_SLOTS:
     }
     // --- help and version ---------------------------------------------------------------------
 
-    // Both answer on standard output and end with status 0 before any window exists: the runs use
-    // a platform that does not exist, so starting the toolkit would fail them.
+    // Both answer on standard output and end with status 0 before any window exists: the runs have
+    // no display, so starting the toolkit would fail them.
     void helpAndVersionWithoutAWindow_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -425,12 +463,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, firstLine);
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(TARVELLO_BINARY), arguments);
+        startWithoutAToolkit(process, arguments);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
@@ -438,7 +471,8 @@ private Q_SLOTS:
         QCOMPARE(lines.constFirst(), firstLine);
         if (firstLine.startsWith(u'И')) {
             for (const char* option :
-                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--help", "--version"})
+                 {"--demo", "--section", "--theme", "--selftest", "--check-key", "--shot", "--background", "--headless",
+                  "--key -", "--help", "--version"})
                 QVERIFY2(lines.join(u'\n').contains(QLatin1String(option)), option);
         } else {
             QCOMPARE(lines, (QStringList{firstLine, QString()}));
@@ -463,6 +497,59 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, info);
         QCOMPARE(int(CommandLine::info(arguments)), info);
+    }
+
+    // --- unknown options ------------------------------------------------------------------------
+
+    // An option the program does not know ends it at once with status 2, the option named and the
+    // usage on standard error, before any window (the platform here does not exist).
+    void anUnknownOptionEndsWithTheUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a mistyped option") << QStringList{"--sectoin", "lots"} << "--sectoin";
+        QTest::newRow("after known ones") << QStringList{"--demo", "--theme", "dark", "--x"} << "--x";
+        QTest::newRow("a stray word") << QStringList{"lots"} << "lots";
+    }
+    void anUnknownOptionEndsWithTheUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QProcess process;
+        startWithoutAToolkit(process, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
+        QCOMPARE(lines.constFirst(), QStringLiteral("Неизвестный параметр: ") + named);
+        QCOMPARE(lines.at(1), QStringLiteral("Использование: tarvello [параметры]"));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    }
+
+    // The program's own options with their values, and the toolkit's, are all known.
+    void knownArgumentsPass_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("unknown");  // empty: none
+        QTest::newRow("ours") << QStringList{"tarvello", "--demo", "--section", "lots", "--theme", "dark"} << "";
+        QTest::newRow("a value that looks like an option")
+            << QStringList{"tarvello", "--check-key", "-", "--shot", "--x.png"} << "";
+        QTest::newRow("a value-less option at the end") << QStringList{"tarvello", "--section"} << "";
+        QTest::newRow("the toolkit's")
+            << QStringList{"tarvello", "-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "T"}
+            << "";
+        QTest::newRow("help and version") << QStringList{"tarvello", "-h", "--help", "--version"} << "";
+        // The toolkit's "-background" takes a value: ours is a flag, and the word after it is read alone.
+        QTest::newRow("background is our flag") << QStringList{"tarvello", "--background", "--x"} << "--x";
+        QTest::newRow("the service's") << QStringList{"tarvello", "--headless", "--key", "-"} << "";
+        QTest::newRow("one dash of ours is not ours") << QStringList{"tarvello", "-demo"} << "-demo";
+        QTest::newRow("the first unknown") << QStringList{"tarvello", "--a", "--b"} << "--a";
+    }
+    void knownArgumentsPass()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, unknown);
+        QCOMPARE(CommandLine::unknownArgument(arguments).value_or(QString()), unknown);
     }
 };
 

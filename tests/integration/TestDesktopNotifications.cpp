@@ -2,6 +2,7 @@
 // desktop's notification service: what is shown for a buyer's message and for an order, when
 // nothing is shown, and what clicking one opens. Runs under with-session-bus.sh.
 
+#include "FakeNotifications.h"
 #include "StoreTestLive.h"
 
 #include "app/DesktopNotifier.h"
@@ -10,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTest>
+#include <QCoroTask>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -19,93 +21,11 @@ namespace {
 const QString kKirill = QStringLiteral("90211873");
 const QString kMaria = QStringLiteral("90377420");
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
 {
     return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
 }
-
-}  // namespace
-
-// The desktop's notification service as far as Tarvello uses it, on a bus connection of its own
-// so it is a separate peer from the program, as the real one would be.
-class FakeNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Shown {
-        uint id = 0;
-        QString appName;
-        uint replacesId = 0;
-        QString icon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-    };
-
-    explicit FakeNotifications(bool markup = false)
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications"))),
-          m_markup(markup)
-    {
-        m_registered =
-            m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(kService);
-    }
-    ~FakeNotifications() override
-    {
-        m_bus.unregisterService(kService);
-        m_bus.unregisterObject(kPath);
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
-    }
-
-    bool registered() const { return m_registered; }
-
-    // What the service sends when the user clicks a notification.
-    void click(uint id) { emitFrom(m_bus, id); }
-    // The same signal, sent by a peer that does not own the service's name.
-    static void emitFrom(const QDBusConnection& bus, uint id)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
-        signal << id << QStringLiteral("default");
-        QDBusConnection(bus).send(signal);
-    }
-
-    QList<Shown> shown;
-
-public Q_SLOTS:
-    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
-    {
-        const uint id = replacesId != 0 ? replacesId : ++m_lastId;
-        shown.append({id, appName, replacesId, icon, summary, body, actions, hints});
-        return id;
-    }
-    QStringList GetCapabilities()
-    {
-        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
-        if (m_markup)
-            capabilities << QStringLiteral("body-markup");
-        return capabilities;
-    }
-    void CloseNotification(uint) {}
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
-    {
-        vendor = QStringLiteral("tests");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("fake");
-    }
-
-private:
-    QDBusConnection m_bus;
-    bool m_markup = false;
-    bool m_registered = false;
-    uint m_lastId = 40;
-};
-
-namespace {
 
 // A live store connected to the fake marketplace, with notifications on, and a window that is not
 // the active one unless a test makes it so.
@@ -319,6 +239,35 @@ private Q_SLOTS:
         QVERIFY(f.window.isVisible());
     }
 
+    // The dialog a click opens shows the announced message: its history is fetched at once, even
+    // when an older copy of it was read before.
+    void clickFetchesTheAnnouncedMessage()
+    {
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        QCoro::waitFor(f.live.store.ensureMessages(kMaria, false));
+        const qsizetype before = f.live.store.state().messages.value(kMaria).size();
+        QVERIFY(before > 0);
+        f.live.store.select(AppSection::Lots);
+        f.live.seller.dialogs[1].messages.append({5002, 6120345, QStringLiteral("мария смирнова"),
+                                                  QStringLiteral("Жду ответа"), QStringLiteral("01.03.2026 15:01:00")});
+        f.live.seller.dialogs[1].timeText = QStringLiteral("15:01");
+        for (int pass = 0; pass < 3; ++pass)
+            QVERIFY(f.live.nextPass());
+        QVERIFY(f.waitForShown(service, 1));
+        // The live session reads a changed dialog's history for its event; the click must show the
+        // message whether or not that reading has landed yet.
+        QVERIFY(f.live.store.state().messages.value(kMaria).size() >= before);
+
+        service.click(service.shown.constFirst().id);
+        QVERIFY(StoreTestLive::spinUntil([&] {
+            const QList<Message> history = f.live.store.state().messages.value(kMaria);
+            return f.live.store.selectedChat() == kMaria && !history.isEmpty() &&
+                   history.constLast().text == u"Жду ответа";
+        }));
+    }
+
     // An order event in the open dialog is announced as the order; clicking opens the order.
     void newOrderShowsAndOpensTheOrder()
     {
@@ -341,6 +290,50 @@ private Q_SLOTS:
         QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.showOrder().has_value(); }));
         QCOMPARE(f.live.store.showOrder()->id, code);
         QCOMPARE(f.live.store.section(), AppSection::Orders);
+    }
+
+    // What the live session tells besides messages: a new paid order (which takes the place of
+    // the marketplace's message about it), and the end of the session. A click opens the order, or
+    // the settings where the seller connects again.
+    void sessionNewsShowsAndOpens_data()
+    {
+        QTest::addColumn<bool>("sessionEnd");  // else a paid order
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<AppSection>("opens");
+        QTest::newRow("a paid order") << false << "Новый заказ #NEWORD01 — 987 ₽"
+                                      << "Благословение полой луны — моментально, 3 шт. · Kirill_PRO"
+                                      << AppSection::Orders;
+        QTest::newRow("the session's end") << true << "Tarvello отключён от FunPay"
+                                           << "Сессия FunPay завершилась — вставьте новый golden_key"
+                                           << AppSection::Settings;
+    }
+    void sessionNewsShowsAndOpens()
+    {
+        QFETCH(bool, sessionEnd);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QFETCH(AppSection, opens);
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        f.live.store.select(AppSection::Chats);
+        if (sessionEnd)
+            f.live.seller.endSession();
+        else
+            f.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3);
+
+        QVERIFY(f.live.nextPass());
+        QVERIFY(StoreTestLive::spinUntil(
+            [&] { return !service.shown.isEmpty() && service.shown.constLast().summary == summary; }));
+        QCOMPARE(service.shown.constLast().body, body);
+        for (const FakeNotifications::Shown& shown : service.shown)
+            QCOMPARE(shown.id, service.shown.constFirst().id);  // one notification, replaced
+
+        service.click(service.shown.constLast().id);
+        QVERIFY(StoreTestLive::spinUntil([&] { return f.live.store.section() == opens; }));
+        if (!sessionEnd)
+            QCOMPARE(f.live.store.showOrder()->id, QStringLiteral("NEWORD01"));
     }
 
     // Without a notification service the poll goes on as before; once one appears, the next

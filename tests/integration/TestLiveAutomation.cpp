@@ -121,8 +121,8 @@ private Q_SLOTS:
 
         QVERIFY(live.passAt(after(1800)));
 
-        QCOMPARE(live.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 3 лотов"));
-        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Поднято 3 лотов")));
+        QCOMPARE(live.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 3 лота"));
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Поднято 3 лота")));
     }
 
     void switchingOffStopsAndSwitchingOnResumes()

@@ -63,25 +63,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers");  // "200": the marketplace as it is
         QTest::addColumn<QList<qint64>>("draws");  // what the random source answers, before clamping
         QTest::addColumn<QList<qint64>>("waits");  // ms
-        QTest::newRow("503, 503, 503, 200") << QStringList{"503", "503", "503", "200", "200"}
-                                            << QList<qint64>{5000, 10000, 20000}
-                                            << QList<qint64>{5000, 10000, 20000, 5000, 5000};
+        QTest::newRow("503, 503, 503, 200")
+            << QStringList{"503", "503", "503", "200", "200"} << QList<qint64>{5000, 10000, 20000}
+            << QList<qint64>{5000, 10000, 20000, 5000, 5000};
         QTest::newRow("at most 120 s") << QStringList{"502", "502", "502", "502", "502", "502", "502"}
                                        << QList<qint64>{5000, 10000, 20000, 40000, 80000, 120000, 120000}
                                        << QList<qint64>{5000, 10000, 20000, 40000, 80000, 120000, 120000};
-        QTest::newRow("jitter within a fifth") << QStringList{"503", "503", "200"} << QList<qint64>{1, 999999}
-                                               << QList<qint64>{4000, 12000, 5000};
-        QTest::newRow("a Cloudflare page") << QStringList{"cloudflare", "200"} << QList<qint64>{5000}
-                                           << QList<qint64>{5000, 5000};
+        QTest::newRow("jitter within a fifth")
+            << QStringList{"503", "503", "200"} << QList<qint64>{1, 999999} << QList<qint64>{4000, 12000, 5000};
+        QTest::newRow("a Cloudflare page")
+            << QStringList{"cloudflare", "200"} << QList<qint64>{5000} << QList<qint64>{5000, 5000};
         QTest::newRow("rate refused") << QStringList{"429", "429", "200"} << QList<qint64>{5000, 10000}
                                       << QList<qint64>{5000, 10000, 5000};
         QTest::newRow("a broken answer") << QStringList{"broken", "200"} << QList<qint64>{5000}
                                          << QList<qint64>{5000, 5000};
-        QTest::newRow("a success resets the wait") << QStringList{"503", "503", "200", "503", "200"}
-                                                   << QList<qint64>{5000, 10000, 5000}
-                                                   << QList<qint64>{5000, 10000, 5000, 5000, 5000};
-        QTest::newRow("a refusal that is not an outage") << QStringList{"404", "200"} << QList<qint64>{}
-                                                         << QList<qint64>{5000, 5000};
+        QTest::newRow("a success resets the wait")
+            << QStringList{"503", "503", "200", "503", "200"} << QList<qint64>{5000, 10000, 5000}
+            << QList<qint64>{5000, 10000, 5000, 5000, 5000};
+        QTest::newRow("a refusal that is not an outage")
+            << QStringList{"404", "200"} << QList<qint64>{} << QList<qint64>{5000, 5000};
     }
     void backoff()
     {
@@ -124,7 +124,8 @@ private Q_SLOTS:
             const bool outage = answers.at(i) != u"200" && answers.at(i) != u"404";
             if (outage) {
                 ++failures;
-                QCOMPARE(notices.at(i), QStringLiteral("Нет связи с FunPay — повтор через %1 с").arg(waits.at(i) / 1000));
+                QCOMPARE(notices.at(i),
+                         QStringLiteral("Нет связи с FunPay — повтор через %1 с").arg(waits.at(i) / 1000));
             } else {
                 QCOMPARE(notices.at(i), QString());
                 if (i > 0 && answers.at(i - 1) != u"200" && answers.at(i - 1) != u"404")
@@ -134,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(unreachable.size(), failures);
         QCOMPARE(reachable.size(), recoveries);
         // A pass that failed made one request and went no further.
-        QCOMPARE(live.session.failures(), answers.constLast() == u"200" || answers.constLast() == u"404" ? 0 : failures);
+        QCOMPARE(live.session.failures(),
+                 answers.constLast() == u"200" || answers.constLast() == u"404" ? 0 : failures);
     }
 
     // While backing off, what the seller does by hand still goes out at once.
@@ -172,6 +174,11 @@ private Q_SLOTS:
         QVERIFY(live.connect());
         QVERIFY(live.runFor(20s));
         QSignalSpy ended(&live.session.events(), &LiveEvents::sessionEnded);
+        // What had reached the marketplace, or was on its way, when the session's end was known.
+        qsizetype knownAt = -1;
+        QObject::connect(&live.session.events(), &LiveEvents::sessionEnded, [&] {
+            knownAt = live.server.requests().size() + FunPayLiveAPI::shared().budget().inFlight();
+        });
         QStringList toasts;
         QObject::connect(&live.store, &AppStore::toastChanged, [&] {
             if (live.store.toast())
@@ -201,11 +208,13 @@ private Q_SLOTS:
         const QList<FakeRequest> after = live.server.requests().mid(before);
         if (signInPage) {
             // The queued saves went while nobody knew yet; the dialog list showed the sign-in page.
-            QCOMPARE(after.constLast().path, QStringLiteral("/account/login"));
-            QCOMPARE(after.at(after.size() - 2).path, QStringLiteral("/chat/"));
+            QVERIFY(
+                std::any_of(after.cbegin(), after.cend(), [](const FakeRequest& r) { return r.path == u"/chat/"; }));
         } else {
             QCOMPARE(after.size(), 1);  // the first 428, and nothing after it
         }
+        QVERIFY(knownAt >= 0);
+        QVERIFY(live.server.requests().size() <= knownAt);
         const qsizetype atTheEnd = live.server.requests().size();
         // Actions go on locally; nothing reaches the marketplace with the ended key.
         live.store.toggleLot(live.store.state().lots.constFirst().id);
@@ -213,7 +222,8 @@ private Q_SLOTS:
         live.store.send();
         QVERIFY(live.runFor(5min));
         QCOMPARE(live.server.requests().size(), atTheEnd);
-        QCOMPARE(live.store.state().messages.value(*live.store.selectedChat()).constLast().text, QStringLiteral("Алло?"));
+        QCOMPARE(live.store.state().messages.value(*live.store.selectedChat()).constLast().text,
+                 QStringLiteral("Алло?"));
 
         // A new key: connected again, the loop polls again.
         live.seller.key = QStringLiteral("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff");
@@ -277,8 +287,9 @@ private Q_SLOTS:
         QVERIFY(live.store.liveHealth().attended);
     }
 
-    // Fifty price saves at once, as a bulk change makes them: all of them leave, in order, at no
-    // more than twenty requests a minute, whoever made them; the loop's reads share the budget.
+    // Fifty price saves at once, as a bulk change makes them: all of them leave, in the order they
+    // came, at no more than twenty requests a minute, whoever made them; the loop's reads share
+    // the budget.
     void fiftyBulkSavesKeepToTheBudget()
     {
         StoreTestLive live(withoutRaising());
@@ -296,6 +307,22 @@ private Q_SLOTS:
 
         QVERIFY(live.runFor(8min));
 
+        // The forms were asked for in the order the saves came (those let go at one moment travel
+        // side by side); each is posted once it is back, and every lot is saved.
+        const QList<FakeRequest> forms = live.server.requestsTo("/lots/offerEdit");
+        QCOMPARE(forms.size(), 50);
+        qsizetype latestBefore = -1;  // the last place in the queue let go at an earlier moment
+        qsizetype latest = -1;
+        QDateTime moment;
+        for (const FakeRequest& form : forms) {
+            if (form.at != moment) {
+                latestBefore = latest;
+                moment = form.at;
+            }
+            const qsizetype place = queued.indexOf(form.queryValue("offer"));
+            QVERIFY(place > latestBefore);
+            latest = std::max(latest, place);
+        }
         QCOMPARE(live.seller.offerSaves.size(), 50);
         QStringList saved;
         for (const auto& form : live.seller.offerSaves) {
@@ -303,6 +330,8 @@ private Q_SLOTS:
                 if (name == u"offer_id")
                     saved << value;
         }
+        saved.sort();
+        queued.sort();
         QCOMPARE(saved, queued);
         for (const FakeMarketplaceSeller::Lot& lot : live.seller.lots)
             QVERIFY(lot.price >= 109);

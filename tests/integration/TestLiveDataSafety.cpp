@@ -59,11 +59,18 @@ void perform(AppStore& store, const QString& action)
         QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
 }
 
+// What an action sent, in a sorted list. The live session's own poll of the open dialog (a runner
+// call that asks nothing, `request=false`) goes on beside the action whenever the request budget
+// holds the action long enough to reach a pass, so it is not the action's.
 QStringList requestsSince(const FakeMarketplace& server, qsizetype from)
 {
     QStringList made;
-    for (qsizetype i = from; i < server.requests().size(); ++i)
-        made << QString::fromLatin1(server.requests().at(i).method) + u' ' + server.requests().at(i).path;
+    for (qsizetype i = from; i < server.requests().size(); ++i) {
+        const FakeRequest& request = server.requests().at(i);
+        if (request.path == u"/runner/" && request.formValue("request") == u"false")
+            continue;
+        made << QString::fromLatin1(request.method) + u' ' + request.path;
+    }
     made.sort();
     return made;
 }
@@ -83,49 +90,69 @@ private Q_SLOTS:
     void requestsPerAction_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("live");
-        QTest::addColumn<QStringList>("expected");  // "METHOD path" of every request made, sorted
+        QTest::addColumn<QString>("mode");           // "demo", "live", or "offline": live data, not connected
+        QTest::addColumn<QStringList>("expected");   // "METHOD path" of every request made, sorted
+        QTest::addColumn<bool>("staysLocalNotice");  // offline: the seller is told the change stays here
 
         const QStringList offer{"GET /lots/offerEdit", "POST /lots/offerSave"};
-        const QList<std::pair<const char*, QStringList>> rows = {
-            {"toggleLot", offer},
-            {"setPrice", offer},
-            {"setAmount", offer},
-            // One raise per game of the seller (two), with the groups learnt while connecting.
-            {"raiseAll", {"POST /lots/raise", "POST /lots/raise"}},
-            {"raise", {}},
-            {"bulkPrice", {}},
-            {"updateOrder completed", {"POST /orders/complete"}},
-            {"updateOrder refunded", {"POST /orders/refund"}},
-            {"updateOrder delivered", {}},
-            {"replyReview", {}},
-            {"addStockKeys", {}},
-            {"simulateIncoming", {}},
-            {"resetDemo", {}},
-            {"send", {"GET /chat/history", "POST /runner/"}},
+        struct Row {
+            const char* action;
+            QStringList live;
+            bool marketplaceAction;
         };
-        for (const auto& [action, live] : rows) {
-            QTest::addRow("%s, demo", action) << QString::fromLatin1(action) << false << QStringList();
-            QTest::addRow("%s, live", action) << QString::fromLatin1(action) << true << live;
+        const QList<Row> rows = {
+            {"toggleLot", offer, true},
+            {"setPrice", offer, true},
+            {"setAmount", offer, true},
+            // One raise per game of the seller (two), with the groups learnt while connecting.
+            {"raiseAll", {"POST /lots/raise", "POST /lots/raise"}, true},
+            // The game of the first lot only.
+            {"raise", {"POST /lots/raise"}, true},
+            // Every active lot whose price moves (three of the seller's four), one after another.
+            {"bulkPrice", offer + offer + offer, true},
+            {"updateOrder completed", {"POST /orders/complete"}, true},
+            {"updateOrder refunded", {"POST /orders/refund"}, true},
+            {"updateOrder delivered", {}, false},
+            {"replyReview", {}, false},
+            {"addStockKeys", {}, false},
+            {"simulateIncoming", {}, false},
+            {"resetDemo", {}, false},
+            {"send", {"GET /chat/history", "POST /runner/"}, true},
+        };
+        for (const Row& row : rows) {
+            QStringList live = row.live;
+            live.sort();
+            QTest::addRow("%s, demo", row.action)
+                << QString::fromLatin1(row.action) << "demo" << QStringList() << false;
+            QTest::addRow("%s, live", row.action) << QString::fromLatin1(row.action) << "live" << live << false;
+            QTest::addRow("%s, offline", row.action)
+                << QString::fromLatin1(row.action) << "offline" << QStringList() << row.marketplaceAction;
         }
     }
     void requestsPerAction()
     {
         QFETCH(QString, action);
-        QFETCH(bool, live);
+        QFETCH(QString, mode);
         QFETCH(QStringList, expected);
-        StoreTestLive session;
+        QFETCH(bool, staysLocalNotice);
+        // Offline: what an earlier session left in the state file, at a start that did not connect.
+        AppState initial = StoreTestLive::localState();
+        if (mode == u"offline")
+            initial.mode = QStringLiteral("live");
+        StoreTestLive session(initial);
         session.seller.modalOnFirstRaise = false;
-        if (live)
+        if (mode == u"live")
             QVERIFY(session.connect());
+        QCOMPARE(session.store.offlineLive(), mode == u"offline");
         const qsizetype before = session.server.requests().size();
 
         perform(session.store, action);
         QVERIFY(session.settle());
 
         QCOMPARE(requestsSince(session.server, before), expected);
-        if (!live)
+        if (mode != u"live")
             QCOMPARE(session.server.requests().size(), 0);
+        QCOMPARE(session.store.toast() == AppStore::staysLocalText(), staysLocalNotice);
     }
 
     void secondMessageSurvivesTheFirstOnesHistory_data()
@@ -179,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(messages.at(messages.size() - 2).id < messages.constLast().id);
         QCOMPARE(live.store.state().chats.at(0).lastMessage, QStringLiteral("Второе"));
         if (secondRefused)
-            QCOMPARE(toasts.constLast(), QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
+            QCOMPARE(toasts.constLast(),
+                     QStringLiteral("Не отправлено: Не удалось разобрать ответ FunPay: Слишком часто"));
     }
 
     void resultsAfterLeavingLiveModeAreDropped_data()

@@ -219,7 +219,120 @@ private Q_SLOTS:
         // The local marks stand whatever the marketplace said.
         QCOMPARE(lotOf(live.store.state(), kAccount)->raisedAt, now);
         QCOMPARE(live.store.state().settings.autobump.lastRunAt, std::optional<QString>(now));
-        QCOMPARE(live.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 3 лотов вручную"));
+        QCOMPARE(live.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 3 лота вручную"));
+    }
+
+    void raiseOneGame_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<int>("answer");                                 // 0 the seller's own, 1 failure
+        QTest::addColumn<QList<QPair<QString, QStringList>>>("raised");  // (game id, nodes) the marketplace got
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("tint");
+        // The first raise of a game asks which categories; the client answers with all of them.
+        QTest::newRow("Steam only") << "Steam" << 0
+                                    << QList<QPair<QString, QStringList>>{{"77", {"1142", "1143"}},
+                                                                          {"77", {"1142", "1143"}}}
+                                    << "Steam: Предложения подняты."
+                                    << "green";
+        QTest::newRow("Genshin Impact only")
+            << "Genshin Impact" << 0
+            << QList<QPair<QString, QStringList>>{{"41", {"696", "697"}}, {"41", {"696", "697"}}}
+            << "Genshin Impact: Предложения подняты."
+            << "green";
+        QTest::newRow("failure is told") << "Steam" << 1 << QList<QPair<QString, QStringList>>{}
+                                         << "Steam: поднятие не удалось — FunPay ответил HTTP 500"
+                                         << "amber";
+        QTest::newRow("a game the marketplace has no group for")
+            << "Dota 2" << 0 << QList<QPair<QString, QStringList>>{}
+            << "Dota 2: поднятие не удалось — Не удалось разобрать ответ FunPay: раздел не найден среди лотов на FunPay"
+            << "amber";
+    }
+    void raiseOneGame()
+    {
+        QFETCH(QString, game);
+        QFETCH(int, answer);
+        using Raises = QList<QPair<QString, QStringList>>;
+        QFETCH(Raises, raised);
+        QFETCH(QString, toast);
+        QFETCH(QString, tint);
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.advance(3s);
+        if (answer == 1)
+            live.server.setRoute("POST", "/lots/raise", FakeResponse::empty(500));
+        const qsizetype before = live.server.requests().size();
+
+        live.store.raise(game);
+
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.toast() == toast; }));
+        QCOMPARE(live.store.toastTint(), tint);
+        QCOMPARE(live.seller.raises, raised);
+        // The groups were learnt while connecting; raising reads no page.
+        for (qsizetype i = before; i < live.server.requests().size(); ++i)
+            QCOMPARE(live.server.requests().at(i).path, QStringLiteral("/lots/raise"));
+        QCOMPARE(live.clock.started(1200ms), 0);
+    }
+
+    void bulkPriceSavesOneAfterAnotherAndSumsUp()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.advance(3s);
+        const QByteArray saved("{\"error\":false}");
+        live.server.setSequence(
+            "POST", "/lots/offerSave",
+            {FakeResponse::json(saved), saveRefused(QStringLiteral("Цена вне диапазона")), FakeResponse::json(saved)});
+        QList<std::optional<AppStore::BulkProgress>> progress;
+        QObject::connect(&live.store, &AppStore::bulkProgressChanged, &live.store,
+                         [&] { progress.append(live.store.bulkProgress()); });
+        const qsizetype before = live.server.requests().size();
+
+        QCOMPARE(live.store.bulkPricePlan(10).size(), 3);  // the active lots; the one switched off keeps its price
+        live.store.bulkPrice(10);
+        QCOMPARE(lotOf(live.store.state(), kCrystals)->price, 362.0);  // here at once
+
+        QVERIFY(StoreTestLive::spinUntil([&] { return !progress.isEmpty() && !progress.constLast(); }));
+        using Progress = std::optional<AppStore::BulkProgress>;
+        QCOMPARE(progress, (QList<Progress>{AppStore::BulkProgress{0, 3}, AppStore::BulkProgress{1, 3},
+                                            AppStore::BulkProgress{2, 3}, AppStore::BulkProgress{3, 3}, std::nullopt}));
+        // One lot at a time: each form is read, then posted, before the next lot's.
+        QStringList made;
+        QStringList prices;
+        for (qsizetype i = before; i < live.server.requests().size(); ++i) {
+            const FakeRequest& request = live.server.requests().at(i);
+            // The live session's passes go on beside the saves, which the request budget spaces out.
+            if (!request.path.startsWith(u"/lots/"))
+                continue;
+            made << QString::fromLatin1(request.method) + u' ' + request.path;
+            if (request.path == u"/lots/offerSave")
+                prices << request.formValue("offer_id") + u'=' + request.formValue("price");
+        }
+        QCOMPARE(made, (QStringList{"GET /lots/offerEdit", "POST /lots/offerSave", "GET /lots/offerEdit",
+                                    "POST /lots/offerSave", "GET /lots/offerEdit", "POST /lots/offerSave"}));
+        QCOMPARE(prices, (QStringList{"31337001=1650", "31337002=362", "31337004=1199"}));
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral(
+                                         "Цены сохранены на FunPay: 2 из 3 · не сохранилась: «Благословение "
+                                         "полой луны — моментально» — Не удалось разобрать ответ FunPay: "
+                                         "Цена вне диапазона")));
+        QCOMPARE(live.store.toastTint(), QStringLiteral("amber"));
+        QCOMPARE(lotOf(live.store.state(), kCrystals)->price, 362.0);  // the local price stays
+    }
+
+    void bulkPriceOvertakesAWaitingPriceSave()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.advance(3s);
+
+        live.store.setPrice(kAccount, 1600);
+        live.store.bulkPrice(10);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.requestCount("/lots/offerSave") == 3; }));
+        live.advance(2s);  // the single save's wait is over; it has been overtaken
+        QTest::qWait(50);
+
+        QCOMPARE(live.requestCount("/lots/offerSave"), 3);
+        QCOMPARE(live.seller.lots[0].price, 1760);
     }
 
     void updateOrder_data()

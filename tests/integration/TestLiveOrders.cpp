@@ -2,12 +2,17 @@
 // marketplace's order action, and a refusal is reported while the local status stays.
 
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "app/SheetHost.h"
+#include "screens/orders/OrderDetailReplyEdit.h"
+#include "screens/orders/OrderDetailReview.h"
 #include "screens/orders/OrderDetailView.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -23,6 +28,27 @@ const Order* orderOf(const AppState& state, const QString& id)
             return &order;
     return nullptr;
 }
+
+// The store connected to the fake marketplace, with the window's sheet host on screen.
+struct ConnectedSheets {
+    ConnectedSheets()
+    {
+        window.resize(1440, 900);
+        host = new SheetHost(live.store, &window);
+        host->setGeometry(window.rect());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        connected = live.connect();
+        live.advance(3s);
+    }
+    OrderDetailView* sheet() const { return qobject_cast<OrderDetailView*>(host->sheet()); }
+
+    StoreTestLive live;
+    QWidget window;
+    SheetHost* host = nullptr;
+    bool connected = false;
+};
 
 }  // namespace
 
@@ -60,22 +86,15 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, failure);
 
-        StoreTestLive live;
-        QWidget window;
-        window.resize(1440, 900);
-        auto* host = new SheetHost(live.store, &window);
-        host->setGeometry(window.rect());
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(live.connect());
-        live.advance(3s);
+        ConnectedSheets screen;
+        QVERIFY(screen.connected);
+        StoreTestLive& live = screen.live;
 
         // The orders now are the marketplace's; the sheet opens on one of them.
         const Order* opened = orderOf(live.store.state(), order);
         QVERIFY(opened != nullptr);
         live.store.setShowOrder(*opened);
-        auto* sheet = qobject_cast<OrderDetailView*>(host->sheet());
+        OrderDetailView* sheet = screen.sheet();
         QVERIFY(sheet != nullptr);
         for (int i = 0; i < clicks; ++i) {
             auto* control = sheet->findChild<StyledButton*>(button);
@@ -104,6 +123,42 @@ private Q_SLOTS:
             QCOMPARE(orderOf(live.store.state(), order)->status, status);
         }
         QCOMPARE(live.requestCount("/orders/complete") + live.requestCount("/orders/refund"), 1);
+    }
+
+    void reviewAnswerIsKeptAndPublishedOnTheOrdersPage()
+    {
+        ConnectedSheets screen;
+        QVERIFY(screen.connected);
+        StoreTestLive& live = screen.live;
+        UrlCatcher catcher(QStringLiteral("http"));
+        // A review the seller has to answer.
+        AppState state = live.store.state();
+        state.orders[0].review = Review{4, QStringLiteral("Быстро, но без подарка"), false};
+        live.store.replaceState(state);
+        const qsizetype before = live.server.requests().size();
+
+        live.store.setShowOrder(state.orders[0]);
+        OrderDetailView* sheet = screen.sheet();
+        QVERIFY(sheet && sheet->review());
+        sheet->review()->replyEdit()->findChild<QPlainTextEdit*>()->insertPlainText(QStringLiteral("Спасибо!"));
+        QTest::mouseClick(sheet->review()->sendButton(), Qt::LeftButton);
+
+        // Kept with the order and shown as the seller's answer; the marketplace was not told.
+        const Order* answered = orderOf(live.store.state(), QStringLiteral("KD7QX2M4"));
+        QCOMPARE(answered->reply, std::optional<QString>(QStringLiteral("Спасибо!")));
+        QVERIFY(answered->review->answered);
+        QCOMPARE(live.store.toast(), std::optional<QString>(OrderDetailReview::publishNote()));
+        QVERIFY(!live.store.toast()->contains(QStringLiteral("отправлен")));
+        QVERIFY(live.store.showOrder());  // the sheet stays, with the way to the page
+        QCOMPARE(screen.sheet(), sheet);
+        QCOMPARE(sheet->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), QStringLiteral("Спасибо!"));
+        QVERIFY(sheet->review()->openPageButton());
+        QTest::mouseClick(sheet->review()->openPageButton(), Qt::LeftButton);
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(live.server.origin() + QStringLiteral("/orders/KD7QX2M4/"))});
+        QCOMPARE(live.store.toast(),
+                 std::optional<QString>(QStringLiteral("Страница заказа #KD7QX2M4 — открыта в браузере")));
+        QTest::qWait(20);
+        QCOMPARE(live.server.requests().size(), before);
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include "model/Fmt.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +51,24 @@ FakeMarketplaceSeller::Message buyerMessage(qint64 id, const QString& text)
     return {id, 5502211, QStringLiteral("Kirill_PRO"), text, QStringLiteral("01.03.2026 15:00:03")};
 }
 
+// Puts a switch in front of the marketplace's runner: while `*refusing` holds, every message sent
+// is refused (503); everything else, the polls included, goes through.
+void refuseSends(StoreTestLive& live, const bool* refusing)
+{
+    live.server.setRoute("POST", "/runner/", [&live, refusing](const FakeRequest& request) {
+        const bool sending = request.formValue("request").contains(u"chat_message");
+        return sending && *refusing ? FakeResponse::empty(503) : live.seller.runner(request);
+    });
+}
+
+// Sends `text` from the composer and waits for the marketplace's answer to it.
+bool sendAndSettle(StoreTestLive& live, const QString& text)
+{
+    live.store.setComposer(text);
+    live.store.send();
+    return StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; });
+}
+
 AppState demoData()
 {
     AppState demo = AppState::empty();
@@ -89,12 +109,20 @@ private Q_SLOTS:
         QCOMPARE(state.account.username, QStringLiteral("TarvelloSeller"));
         QCOMPARE(nodesOf(state.chats), (QStringList{kKirill, kMaria, QStringLiteral("1")}));
         QCOMPARE(state.lots.size(), 4);
+        // The profile page shows no views, sales or dates: the lots say they do not know them.
+        for (const Lot& lot : state.lots)
+            QVERIFY(lot.viewsUnknown && lot.soldUnknown && lot.createdUnknown && lot.raisedUnknown);
         QCOMPARE(state.orders.size(), 3);
         QCOMPARE(state.stats.series, AppStore::series(state.orders));
         // Kept as they were.
         QCOMPARE(state.templates, before.templates);
         QCOMPARE(state.rules, before.rules);
-        QCOMPARE(state.stock, before.stock);
+        // The queued keys stay; the demo's count of issued keys does not pass for the seller's.
+        QCOMPARE(state.stock.keys(), before.stock.keys());
+        for (auto it = before.stock.cbegin(); it != before.stock.cend(); ++it) {
+            QCOMPARE(state.stock.value(it.key()).keys, it->keys);
+            QCOMPARE(state.stock.value(it.key()).delivered, 0);
+        }
         QCOMPARE(state.settings, before.settings);
         QCOMPARE(state.autoLog, before.autoLog);
         QCOMPARE(state.version, before.version);
@@ -492,7 +520,127 @@ private Q_SLOTS:
         const Message last = live.store.state().messages.value(kKirill).constLast();
         QCOMPARE(last.id, 4016);
         QCOMPARE(last.text, QStringLiteral("Привет"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
         QCOMPARE(live.requestCount("/chat/history"), 1);  // only the one of connecting
+    }
+
+    // The message shows how far it has got: on its way at once, and, once the marketplace's copy
+    // is read back, that copy alone.
+    void aSentMessageIsSendingUntilTheMarketplaceTakesIt()
+    {
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        live.store.setComposer(QStringLiteral("Уже отправляю"));
+
+        live.store.send();
+
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(idsOf(messages), (QList<qint64>{4007, 4010, 4012, 4015, 4016, 4017}));
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+    }
+
+    // The fault of old: a message sent during an outage vanished with the next history reading.
+    // It stays, marked, through every reading that follows (a poll, a reload, the next message
+    // that does go out), and in the state file, until it is sent or deleted.
+    void aRefusedMessageOutlivesEveryLaterReading()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Первое, в обрыв")));
+        QCOMPARE(live.store.toast(), std::optional<QString>("Не отправлено: FunPay ответил HTTP 503"));
+
+        // The buyer writes meanwhile: the poll asks from the marketplace's own last message, and
+        // a message that happens to get the refused one's number is not taken for it.
+        live.seller.dialogs[0].messages.append(buyerMessage(4016, QStringLiteral("Вы тут?")));
+        QVERIFY(live.nextPass());
+        const FakeRequest poll = live.server.requestsTo("/runner/").constLast();
+        QVERIFY(poll.formValue("objects").contains(u"\"last_message\":4015"));
+
+        refusing = false;
+        QVERIFY(sendAndSettle(live, QStringLiteral("Второе, дошло")));
+        QVERIFY(live.run(live.store.ensureMessages(kKirill, true)));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QStringList texts;
+        for (const Message& m : messages)
+            texts.append(m.text +
+                         (m.isLocal() ? QStringLiteral(" [") + Message::rawText(m.delivery) + u']' : QString()));
+        QCOMPARE(texts.mid(4),
+                 (QStringList{"Первое, в обрыв [failed]", "Вы тут?", "Второе, дошло", "Спасибо, посмотрю и отвечу!"}));
+        live.advance(200ms);
+        const QList<Message> saved = savedStateFile()->messages.value(kKirill);
+        QCOMPARE(saved, messages);
+    }
+
+    // Sent again from its menu, a refused message goes out once and is then the marketplace's copy.
+    void aRefusedMessageSentAgainIsDeliveredOnce()
+    {
+        StoreTestLive live;
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Ещё раз")));
+        const qint64 id = live.store.state().messages.value(kKirill).constLast().id;
+
+        refusing = false;
+        live.store.retryMessage(kKirill, id);
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sending);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.store.liveActionsInFlight() == 0; }));
+
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Ещё раз"; }),
+            1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
+        const auto& remote = live.seller.dialogs[0].messages;
+        QCOMPARE(std::count_if(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Ещё раз"; }), 1);
+    }
+
+    // Deleted from its menu, a refused message is gone from the dialog and the file; a message
+    // the marketplace holds cannot be deleted that way.
+    void aRefusedMessageCanBeDeleted()
+    {
+        StoreTestLive live;
+        const bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        const QList<Message> before = live.store.state().messages.value(kKirill);
+        QVERIFY(sendAndSettle(live, QStringLiteral("Лишнее")));
+
+        live.store.deleteMessage(kKirill, 4015);  // the buyer's, from the history: stays
+        live.store.deleteMessage(kKirill, 4016);
+
+        QCOMPARE(live.store.state().messages.value(kKirill), before);
+        QCOMPARE(live.store.state().chats.at(0).lastMessage, before.constLast().text);
+        live.advance(200ms);
+        QCOMPARE(savedStateFile()->messages.value(kKirill), before);
+    }
+
+    // Going back to the demo keeps what the marketplace did not take; the next connection shows
+    // it in its dialog again, still marked.
+    void aRefusedMessageWaitsThroughADisconnect()
+    {
+        StoreTestLive live;
+        const AppState demo = demoData();
+        live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
+        bool refusing = true;
+        refuseSends(live, &refusing);
+        QVERIFY(live.connect());
+        QVERIFY(sendAndSettle(live, QStringLiteral("Подожду")));
+
+        live.store.disconnectLive();
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 1);
+        refusing = false;
+        QVERIFY(live.connect());
+
+        const Message last = live.store.state().messages.value(kKirill).constLast();
+        QCOMPARE(last.text, QStringLiteral("Подожду"));
+        QCOMPARE(last.delivery, Message::Delivery::Failed);
+        QCOMPARE(live.store.state().messages.value(kKirill).size(), 5);
     }
 
     void sentButHistoryFailingKeepsTheLocalMessageQuietly()
@@ -509,8 +657,16 @@ private Q_SLOTS:
 
         QVERIFY(!live.store.toast());
         QCOMPARE(live.store.state().messages.value(kKirill).constLast().text, QStringLiteral("Привет"));
+        QCOMPARE(live.store.state().messages.value(kKirill).constLast().delivery, Message::Delivery::Sent);
         const auto& remote = live.seller.dialogs[0].messages;
         QVERIFY(std::any_of(remote.cbegin(), remote.cend(), [](const auto& m) { return m.text == u"Привет"; }));
+
+        // The next poll brings the marketplace's copy, which takes the local one's place.
+        QVERIFY(live.nextPass());
+        const QList<Message> messages = live.store.state().messages.value(kKirill);
+        QCOMPARE(
+            std::count_if(messages.cbegin(), messages.cend(), [](const Message& m) { return m.text == u"Привет"; }), 1);
+        QVERIFY(std::none_of(messages.cbegin(), messages.cend(), [](const Message& m) { return m.isLocal(); }));
     }
 
     void sendInDemoModeStaysLocal()
@@ -584,6 +740,95 @@ private Q_SLOTS:
         QCOMPARE(live.store.selectedChat(), std::optional<QString>(kKirill));
         QCOMPARE(live.store.liveMode(), LiveMode::demo());
         QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Демо-режим")));
+    }
+
+    // --- the live world and the demo world apart ------------------------------------------------
+
+    void startWithAnEarlierSessionsDataIsNotConnected()
+    {
+        // What a live session leaves in the state file, read at the next start.
+        StoreTestLive earlier;
+        QVERIFY(earlier.connect());
+        AppState left = earlier.store.state();
+        left.stock[QStringLiteral("31337002")] = Stock{3, {QStringLiteral("K-1")}};
+
+        StoreTestLive live(left);
+        QVERIFY(live.store.offlineLive());
+        QCOMPARE(live.store.liveMode(), LiveMode::demo());
+        live.store.setPrice(QStringLiteral("31337001"), 1600);
+        live.store.raise(QStringLiteral("Steam"));
+        live.advance(2s);
+        QTest::qWait(20);
+        QCOMPARE(live.server.requests().size(), 0);
+        QCOMPARE(live.store.toast(), std::optional<QString>(AppStore::staysLocalText()));
+        QCOMPARE(live.store.toastTint(), QStringLiteral("amber"));
+
+        QVERIFY(live.connect());
+        QVERIFY(!live.store.offlineLive());
+        // The session's own count of issued keys is not the demo's: it stays.
+        QCOMPARE(live.store.state().stock.value(QStringLiteral("31337002")).delivered, 3);
+        live.store.setAmount(QStringLiteral("31337002"), 5);
+        QVERIFY(StoreTestLive::spinUntil([&] { return live.seller.lots[1].amount == 5; }));
+    }
+
+    void simulatedMessagesNeverReachLiveData_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("an earlier session's data") << false;
+    }
+    void simulatedMessagesNeverReachLiveData()
+    {
+        QFETCH(bool, connected);
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        if (!connected)
+            live.store.setLiveMode(LiveMode::error(QStringLiteral("нет связи")));
+        live.advance(3s);
+        const AppState before = live.store.state();
+
+        live.store.simulateIncoming();
+
+        QCOMPARE(live.store.state(), before);
+        QVERIFY(!live.store.toast());
+    }
+
+    void resetWhileConnectedEndsTheSessionAndKeepsItsData()
+    {
+        StoreTestLive live;
+        const AppState demo = demoData();
+        live.store.setDemoSource([demo] { return std::optional<QByteArray>(demo.encode()); });
+        QVERIFY(live.connect());
+        live.advance(3s);
+        const AppState session = live.store.state();
+        const int polls = live.requestCount("/runner/");
+
+        live.store.resetDemo();
+
+        QCOMPARE(live.store.liveMode(), LiveMode::demo());
+        QCOMPARE(live.store.state().lots, demo.lots);
+        QVERIFY(!live.store.offlineLive());
+        // A demo lot switched now goes nowhere, and the loop does not wake again.
+        live.store.toggleLot(QStringLiteral("demo-lot"));
+        live.manual.setNow(live.manual.now().addSecs(60));
+        live.advance(0ms);
+        QTest::qWait(50);
+        QCOMPARE(live.requestCount("/runner/"), polls);
+        QCOMPARE(live.requestCount("/lots/offerSave"), 0);
+
+        // The session's data was kept aside and reads back as a backup: an earlier session's data.
+        const QStringList kept = QDir(QFileInfo(live.home.stateFile()).absolutePath())
+                                     .entryList({QStringLiteral("state.json.before-reset-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = QFileInfo(live.home.stateFile()).absolutePath() + u'/' + kept.constFirst();
+        live.store.setOpenPathChooser([path] { return path; });
+        const std::optional<AppState> backup = live.store.readBackup();
+        QVERIFY(backup);
+        QCOMPARE(*backup, session);
+        live.store.importState(*backup);
+        QCOMPARE(live.store.state(), session);
+        QVERIFY(live.store.offlineLive());
+        QCOMPARE(live.requestCount("/lots/offerSave"), 0);
     }
 
     void reconnectingReplacesTheLoop()

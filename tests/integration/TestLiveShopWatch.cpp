@@ -13,7 +13,8 @@ namespace {
 
 const QString kKirill = QStringLiteral("90211873");
 const QString kMaria = QStringLiteral("90377420");
-const QString kCrystals = QStringLiteral("31337002");  // "Благословение полой луны — моментально", 329 ₽
+const QString kCrystals =
+    QStringLiteral("31337002");  // "Благословение полой луны — моментально", 329 ₽
 const QString kAccount = QStringLiteral("31337001");
 
 const Order* orderOf(const AppState& state, const QString& id)
@@ -73,7 +74,9 @@ private Q_SLOTS:
         const int readsBefore = live.requestCount("/orders/trade");
 
         switch (via) {
-        case PaidVia::OpenDialog: live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3); break;
+        case PaidVia::OpenDialog:
+            live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 3);
+            break;
         case PaidVia::OtherDialog:
             live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("мария смирнова"), 1, 3);
             break;
@@ -98,10 +101,12 @@ private Q_SLOTS:
         QCOMPARE(first.lotId, kCrystals);  // "…, 3 шт." is the lot's title with the pieces
         QCOMPARE(first.game, QStringLiteral("Genshin Impact"));
         QCOMPARE(live.store.state().orders.size(), 4);
-        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Новый заказ #NEWORD01 — 987 ₽")));
+        QCOMPARE(live.store.toast(),
+                 std::optional<QString>(QStringLiteral("Новый заказ #NEWORD01 — 987 ₽")));
         QCOMPARE(live.store.toastTint(), QStringLiteral("green"));
         QCOMPARE(live.store.state().autoLog.constFirst().kind, QStringLiteral("order"));
-        QVERIFY(live.store.state().autoLog.constFirst().text.startsWith(QStringLiteral("Новый заказ #NEWORD01 — 987 ₽")));
+        QVERIFY(live.store.state().autoLog.constFirst().text.startsWith(
+            QStringLiteral("Новый заказ #NEWORD01 — 987 ₽")));
         QCOMPARE(heard.size(), 1);
         QCOMPARE(heard.at(0).at(0).value<Order>().id, QStringLiteral("NEWORD01"));
         QCOMPARE(live.store.state().stats.series, AppStore::series(live.store.state().orders));

@@ -113,7 +113,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(live.seller.raises.size(), 4);  // two games, each asked which categories first
         const AppState afterRaise = saved();
-        QCOMPARE(afterRaise.autoLog.constFirst().text, QStringLiteral("Поднято 2 лотов вручную"));
+        QCOMPARE(afterRaise.autoLog.constFirst().text, QStringLiteral("Поднято 2 лота вручную"));
         QCOMPARE(afterRaise.settings.autobump.lastRunAt, std::optional<QString>(raisedAt));
         QCOMPARE(lotOf(afterRaise, QStringLiteral("31337002"))->raisedAt, raisedAt);
         QVERIFY(lotOf(afterRaise, kAccount)->raisedAt != raisedAt);
@@ -134,7 +134,10 @@ private Q_SLOTS:
         QVERIFY(!chatOf(demo, kMaria));
         QCOMPARE(demo.templates, local.templates);
         QCOMPARE(demo.rules, local.rules);
-        QCOMPARE(demo.stock, local.stock);
+        // The queued keys stay; the count of issued keys began again with the live session.
+        QCOMPARE(demo.stock.keys(), local.stock.keys());
+        for (auto it = local.stock.cbegin(); it != local.stock.cend(); ++it)
+            QCOMPARE(demo.stock.value(it.key()), (Stock{0, it->keys}));
         QCOMPARE(demo.settings.autobump.lastRunAt, afterRaise.settings.autobump.lastRunAt);
     }
 };

@@ -636,7 +636,8 @@ private Q_SLOTS:
         const auto chats = m_api->parseChats(*chatPage.value);
         QCOMPARE(chats.size(), seller.dialogs.size());
 
-        QCOMPARE(failureOf(m_api->send(QStringLiteral("90211873"), QStringLiteral("Проверка связи")), m_clock), QString());
+        QCOMPARE(failureOf(m_api->send(QStringLiteral("90211873"), QStringLiteral("Проверка связи")), m_clock),
+                 QString());
         const auto history = run(m_api->history(QStringLiteral("90211873")), m_clock);
         QVERIFY(history.value);
         QCOMPARE(history.value->at(history.value->size() - 2).text, QStringLiteral("Проверка связи"));
@@ -658,7 +659,8 @@ private Q_SLOTS:
 
         const auto orders = run(m_api->fetchOrders(), m_clock);
         QCOMPARE(orders.value.value_or(QList<Order>()).size(), seller.orders.size());
-        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete")), m_clock), QString());
+        QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("complete")), m_clock),
+                 QString());
         QCOMPARE(seller.orders[0].status, QStringLiteral("completed"));
         QCOMPARE(failureOf(m_api->orderAction(QStringLiteral("KD7QX2M4"), QStringLiteral("refund")), m_clock),
             QStringLiteral("Не удалось разобрать ответ FunPay: Заказ уже закрыт."));

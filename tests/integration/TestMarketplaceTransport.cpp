@@ -197,20 +197,22 @@ private Q_SLOTS:
         QCOMPARE(next.hasHeader("Content-Type"), !nextBody.isEmpty());
     }
 
+    // A page may come by way of another site, but nothing of the key, the session or the page's
+    // own headers goes there, and what that site sets is not kept.
     void crossOriginHopCarriesNoKey()
     {
         signIn(QStringLiteral("secretkey"), {QStringLiteral("PHPSESSID=s1")});
         m_server->clearRequests();
         FakeMarketplace other;  // another origin: the same machine, another port
-        m_server->setRoute("POST", QStringLiteral("/orders/complete"),
+        m_server->setRoute("GET", QStringLiteral("/orders/trade"),
                            FakeResponse::redirect(other.origin() + QStringLiteral("/landing"), 307));
-        other.setRoute("POST", QStringLiteral("/landing"),
+        other.setRoute("GET", QStringLiteral("/landing"),
                        FakeResponse::redirect(m_server->origin() + QStringLiteral("/back"), 307)
                            .setCookie(QStringLiteral("PHPSESSID=planted"))
                            .setCookie(QStringLiteral("tracker=1")));
-        m_server->setRoute("POST", QStringLiteral("/back"), FakeResponse::json(QByteArray("{\"error\":0}")));
+        m_server->setRoute("GET", QStringLiteral("/back"), FakeResponse::html(QStringLiteral("back")));
 
-        QVERIFY(run(m_api->postForm(QStringLiteral("/orders/complete"), QStringLiteral("id=1"))).value);
+        QCOMPARE(run(m_api->get(QStringLiteral("/orders/trade"))).value, std::optional<QString>("back"));
         QCOMPARE(other.requests().size(), 1);
         const FakeRequest away = other.requests().first();
         for (const QByteArray name : {"Cookie", "Origin", "Referer", "X-Requested-With"})
@@ -222,6 +224,30 @@ private Q_SLOTS:
         QCOMPARE(back.header("Cookie"), QByteArray("golden_key=secretkey; cookie_prefs=1; PHPSESSID=s1"));
         QCOMPARE(back.header("X-Requested-With"), QByteArray("XMLHttpRequest"));
         QCOMPARE(m_api->cookies(), (QMap<QString, QString>{{"PHPSESSID", "s1"}}));
+    }
+
+    // A form never leaves the marketplace: not its CSRF token, not the message being sent. Any
+    // redirect of a post to another site is refused before anything goes there, whatever its status.
+    void postIsNeverRedirectedToAnotherSite_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::newRow(qPrintable(QString::number(status))) << status;
+    }
+    void postIsNeverRedirectedToAnotherSite()
+    {
+        QFETCH(int, status);
+        signIn(QStringLiteral("secretkey"), {});
+        FakeMarketplace other;
+        m_server->setRoute("POST", QStringLiteral("/runner/"),
+                           FakeResponse::redirect(other.origin() + QStringLiteral("/collect"), status));
+        other.setRoute("POST", QStringLiteral("/collect"), FakeResponse::json(QByteArray("{\"error\":0}")));
+        other.setRoute("GET", QStringLiteral("/collect"), FakeResponse::json(QByteArray("{\"error\":0}")));
+
+        const auto outcome = run(m_api->runner(QStringLiteral("[]"), QStringLiteral("{\"text\":\"тайное\"}")));
+
+        QCOMPARE(outcome.message(), QStringLiteral("Сеть: перенаправление формы на другой сайт"));
+        QVERIFY(other.requests().isEmpty());
     }
 
     void redirectSchemes_data()

@@ -1,6 +1,7 @@
 // The program as it is installed and packaged: the menu entry and AppStream file pass their
 // validators, `cmake --install` lays out bin/ and share/, and the Debian package built by cpack,
-// unpacked into a folder outside the build tree, runs its self-test and takes a picture there.
+// unpacked into a folder outside the build tree, runs its self-test and takes a picture there. Both
+// carry a user service unit that starts the installed program without a window.
 
 #include "TestPaths.h"
 
@@ -86,6 +87,32 @@ QHash<QString, QString> desktopEntry(const QString& path)
     return keys;
 }
 
+// The user service's unit: it starts the program where it is installed (`installedBin`, which for
+// a package is not where it was unpacked), and systemd's own checker accepts it.
+void checkServiceUnit(const QString& share, const QString& installedBin)
+{
+    const QString unit = share + QStringLiteral("/systemd/user/tarvello.service");
+    const QHash<QString, QString> keys = desktopEntry(unit);
+    QCOMPARE(keys.value(QStringLiteral("ExecStart")), installedBin + QStringLiteral("/tarvello --headless"));
+    QCOMPARE(keys.value(QStringLiteral("Restart")), QStringLiteral("on-failure"));
+    QCOMPARE(keys.value(QStringLiteral("WantedBy")), QStringLiteral("default.target"));
+    const QString analyze = tool("systemd-analyze");
+    QVERIFY2(!analyze.isEmpty(), "systemd-analyze is missing: run scripts/setup.sh");
+    // It also checks that ExecStart's program is there, which a package's is only once installed.
+    QTemporaryDir work;
+    const QString checked = work.filePath(QStringLiteral("tarvello.service"));
+    QFile source(unit);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    text.replace(installedBin.toUtf8() + "/tarvello", QDir::cleanPath(share + QStringLiteral("/../bin/tarvello")).toUtf8());
+    QFile copy(checked);
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(text);
+    copy.close();
+    const Result verify = run(analyze, {QStringLiteral("verify"), checked}, work.path());
+    QVERIFY2(verify.finished && verify.exitCode == 0 && verify.output.trimmed().isEmpty(), qPrintable(verify.output));
+}
+
 // Checks the layout under `share` and that the program in `bin` runs from `workingDir`: the
 // self-test over the saved pages and a picture of the window on the demo data.
 void checkInstalledTree(const QString& bin, const QString& share, const QString& workingDir)
@@ -104,6 +131,24 @@ void checkInstalledTree(const QString& bin, const QString& share, const QString&
     QCOMPARE(entry.value(QStringLiteral("Exec")).section(u' ', 0, 0), QStringLiteral("tarvello"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), kAppId);
     QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), QStringLiteral("Tarvello"));
+    // One main category, so menus file it in one place.
+    static const QStringList mainCategories{"AudioVideo", "Audio",   "Video",   "Development", "Education", "Game",
+                                            "Graphics",   "Network", "Office",  "Science",     "Settings",  "System",
+                                            "Utility"};
+    int mains = 0;
+    for (const QString& category : entry.value(QStringLiteral("Categories")).split(u';', Qt::SkipEmptyParts))
+        mains += mainCategories.contains(category) ? 1 : 0;
+    QCOMPARE(mains, 1);
+    // The manual page, and the copyright and changelog a Debian system expects.
+    for (const char* doc : {"/man/man1/tarvello.1.gz", "/doc/tarvello/copyright", "/doc/tarvello/changelog.Debian.gz"})
+        QVERIFY2(QFile::exists(share + QLatin1String(doc)), doc);
+
+    // Installed stripped: the debugging data stays with the build.
+    const QString file = tool("file");
+    if (!file.isEmpty()) {
+        const Result kind = run(file, {QStringLiteral("-b"), program}, workingDir);
+        QVERIFY2(kind.output.contains(QStringLiteral(", stripped")), qPrintable(kind.output));
+    }
     QVERIFY(QFile::exists(share + QStringLiteral("/metainfo/") + kAppId + QStringLiteral(".metainfo.xml")));
     const QString icon = share + QStringLiteral("/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg");
     QVERIFY2(QSvgRenderer(icon).isValid(), qPrintable(icon));
@@ -161,6 +206,7 @@ private Q_SLOTS:
         QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.output));
         checkInstalledTree(prefix.filePath(QStringLiteral("bin")), prefix.filePath(QStringLiteral("share")),
                            work.path());
+        checkServiceUnit(prefix.filePath(QStringLiteral("share")), prefix.filePath(QStringLiteral("bin")));
     }
 
     void debianPackage()
@@ -186,15 +232,27 @@ private Q_SLOTS:
         QVERIFY2(fields.output.contains(QStringLiteral("Package: tarvello")), qPrintable(fields.output));
         for (const char* dependency :
              {"libqt6widgets6", "libqt6dbus6", "libqt6svg6", "libqt6keychain1", "qt6-qpa-plugins", "libsecret-1-0",
-              "gnome-keyring", "tzdata", "fonts-noto-color-emoji"}) {
+              "gnome-keyring", "tzdata", "fonts-noto-color-emoji", "qt6-translations-l10n"}) {
             QVERIFY2(fields.output.contains(QString::fromLatin1(dependency)),
                      qPrintable(QStringLiteral("%1 missing in: %2").arg(dependency, fields.output)));
         }
+
+        // Debian's own checks of the package: an error or a warning fails it.
+        const QString lintian = tool("lintian");
+        QVERIFY2(!lintian.isEmpty(), "lintian is missing: run scripts/setup.sh");
+        const Result lint = run(lintian, {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb}, work.path());
+        QVERIFY2(lint.finished, qPrintable(lint.output));
+        QStringList problems;
+        for (const QString& line : lint.output.split(u'\n'))
+            if (line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: ")))
+                problems << line;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 
         const QString root = work.filePath(QStringLiteral("root"));
         const Result unpack = run(dpkgDeb, {QStringLiteral("-x"), deb, root}, work.path());
         QVERIFY2(unpack.finished && unpack.exitCode == 0, qPrintable(unpack.output));
         checkInstalledTree(root + QStringLiteral("/usr/bin"), root + QStringLiteral("/usr/share"), work.path());
+        checkServiceUnit(root + QStringLiteral("/usr/share"), QStringLiteral("/usr/bin"));
     }
 };
 

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(SingleInstance::Request)
+
 namespace {
 
 constexpr int kChildMs = 30000;
@@ -73,10 +75,13 @@ struct Finished {
 
 // Starts the binary and turns this process's event loop until it ends, so a window living here
 // can answer it.
-Finished runToEnd(const Folders& folders, const QStringList& arguments)
+Finished runToEnd(const Folders& folders, const QStringList& arguments, const QProcessEnvironment& extra = {})
 {
     QProcess process;
-    process.setProcessEnvironment(folders.environment());
+    QProcessEnvironment env = folders.environment();
+    for (const QString& name : extra.keys())
+        env.insert(name, extra.value(name));
+    process.setProcessEnvironment(env);
     QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral(TARVELLO_BINARY), arguments);
     Finished result;
@@ -118,6 +123,47 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<SingleInstance::Request>(); }
+
+    // A later start hands over its arguments and the launcher's startup id and activation token,
+    // read from its environment, then leaves; the window here is the running one.
+    void secondStartHandsOverWhatItWasStartedWith()
+    {
+        Folders folders;
+        const std::unique_ptr<SingleInstance> instance = folders.instance();
+        SingleInstance& here = *instance;
+        QCOMPARE(here.claim(), SingleInstance::Claim::Primary);
+        QSignalSpy activations(&here, &SingleInstance::activationRequested);
+
+        QProcessEnvironment launcher;
+        launcher.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-1_TIME4242"));
+        launcher.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-7"));
+        const Finished second = runToEnd(folders, {QStringLiteral("--section"), QStringLiteral("lots")}, launcher);
+        QVERIFY(second.done);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(activations.size(), 1);
+        const auto request = activations.first().first().value<SingleInstance::Request>();
+        QCOMPARE(request.arguments.mid(1), (QStringList{"--section", "lots"}));
+        QCOMPARE(request.startupId, QStringLiteral("launcher-1_TIME4242"));
+        QCOMPARE(request.activationToken, QStringLiteral("token-7"));
+    }
+
+    void requestsRoundTripWithinTheirLimits()
+    {
+        const SingleInstance::Request request{{"tarvello", "--section", "orders", "текст с пробелами\nи строкой"},
+                                              QStringLiteral("id_TIME1"), QStringLiteral("tok")};
+        const QByteArray line = request.encode();
+        QVERIFY(line.endsWith('\n'));
+        QCOMPARE(line.count('\n'), 1);
+        QCOMPARE(SingleInstance::Request::decode(line), std::optional(request));
+        // What the running window would refuse is left out, not the whole request.
+        SingleInstance::Request big{{"tarvello", QString(SingleInstance::kMaxTextLength + 1, u'x'), "--demo"}, {}, {}};
+        QCOMPARE(SingleInstance::Request::decode(big.encode())->arguments, (QStringList{"tarvello", "--demo"}));
+        for (int i = 0; i < 100; ++i)
+            big.arguments.append(QStringLiteral("a"));
+        QCOMPARE(SingleInstance::Request::decode(big.encode())->arguments.size(), SingleInstance::kMaxArguments);
+    }
+
     void secondStartRaisesTheRunningWindowAndLeaves()
     {
         Folders folders;
@@ -204,9 +250,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<bool>("heard");
+        const auto encoded = [](const QByteArray& json) { return QByteArray("activate ") + json.toBase64() + '\n'; };
         QTest::newRow("activation") << QByteArray("activate\n") << true;
+        QTest::newRow("with a request") << SingleInstance::Request{{"tarvello"}, {}, {}}.encode() << true;
         QTest::newRow("something else") << QByteArray("quit\n") << false;
-        QTest::newRow("an endless line") << QByteArray(4096, 'a') << false;
+        QTest::newRow("an endless line") << QByteArray(SingleInstance::kMaxRequest + 10, 'a') << false;
+        QTest::newRow("not base64") << QByteArray("activate %%%\n") << false;
+        QTest::newRow("not an object") << encoded("[1, 2]") << false;
+        QTest::newRow("an argument that is no text")
+            << encoded(R"({"arguments": [1], "startupId": "", "activationToken": ""})") << false;
+        QTest::newRow("a token that is no text")
+            << encoded(R"({"arguments": [], "startupId": 5, "activationToken": ""})") << false;
     }
 
     void onlyTheActivationRequestIsHeard()

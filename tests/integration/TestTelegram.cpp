@@ -56,6 +56,7 @@ AppState phoneState(qint64 chatId)
     state.settings.budgetAlert = 10000;
     state.settings.autobump.enabled = true;
     state.settings.autodelivery.enabled = true;
+    state.settings.automationMode = QStringLiteral("on");
     state.lots = {lot("k1", "Ключ Cyberpunk 2077", true), lot("k2", "Ключ Elden Ring", true),
                   lot("a1", "Аккаунт Genshin", false)};
     state.stock.insert(
@@ -416,14 +417,14 @@ private Q_SLOTS:
         QTest::newRow("status") << "/status"
                                 << "Tarvello — демо-режим, FunPay не подключён\nНепрочитанных: 2\nОплачено сегодня: 1 "
                                    "на 490 ₽\n"
-                                   "Автоматизация: автоподнятие, автовыдача\n"
+                                   "Автоматизация: действует (автовыдача)\nАвтоподнятие: включено\n"
                                    "Ключи в очереди: «Ключ Cyberpunk 2077» — 3, «Ключ Elden Ring» — 1";
         QTest::newRow("status, naming the bot") << "/status@TarvelloShopBot"
                                                 << "Tarvello — демо-режим";
         QTest::newRow("raise") << "/raise"
                                << "Поднимаю активные лоты: 3 (демо-режим: FunPay не затронут)";
         QTest::newRow("pause") << "/pause"
-                               << "Автоматизация приостановлена: автоподнятие, автовыдача. Вернуть — /resume";
+                               << "Автоматизация приостановлена, была: действует (автовыдача). Вернуть — /resume";
         QTest::newRow("resume with nothing paused") << "/resume"
                                                     << "Нечего возвращать";
         QTest::newRow("an unknown command") << "/sell everything" << TelegramTexts::kHelp;
@@ -447,24 +448,42 @@ private Q_SLOTS:
 
     void pauseAndResumeComeBackAsTheyWere()
     {
-        Phone phone([](AppState& s) { s.settings.afk.enabled = true; });
+        Phone phone([](AppState& s) {
+            s.settings.afk.enabled = true;
+            s.settings.automationMode = QStringLiteral("trial");
+        });
         QVERIFY(phone.polling());
         QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/pause")));
-        const Settings paused = phone.store->state().settings;
-        QVERIFY(!paused.autobump.enabled && !paused.autodelivery.enabled && !paused.afk.enabled);
-        QVERIFY(!paused.autoresponder.enabled);
+        QCOMPARE(phone.store->state().settings.automationMode, QStringLiteral("off"));
         QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/status")));
         QVERIFY(
             phone.telegram.texts().constLast().contains(QStringLiteral("Автоматизация: приостановлена с телефона")));
         QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/resume")));
-        const Settings back = phone.store->state().settings;
-        QVERIFY(back.autobump.enabled && back.autodelivery.enabled && back.afk.enabled);
-        QVERIFY(!back.autoresponder.enabled);  // it was off before the pause
+        QCOMPARE(phone.store->state().settings.automationMode, QStringLiteral("trial"));
         QCOMPARE(phone.telegram.texts().constLast(),
-                 QStringLiteral("Автоматизация снова работает: автоподнятие, автовыдача, «Не на связи»"));
-        // Each command the phone gave is in the log.
-        QCOMPARE(phone.store->state().autoLog.at(0).text, QStringLiteral("Telegram: /resume"));
-        QCOMPARE(phone.store->state().autoLog.at(2).text, QStringLiteral("Telegram: /pause"));
+                 QStringLiteral("Автоматизация снова: пробный режим, только журнал (автовыдача, «Не на связи»)"));
+        // Each command the phone gave is in the log, beside the mode's own entries.
+        QStringList commands;
+        for (const LogEntry& entry : phone.store->state().autoLog)
+            if (entry.kind == u"telegram")
+                commands.prepend(entry.text);
+        QCOMPARE(commands, (QStringList{QStringLiteral("Telegram: /pause"), QStringLiteral("Telegram: /status"),
+                                        QStringLiteral("Telegram: /resume")}));
+    }
+
+    // A mode chosen on the screen during the pause stands: /resume does not undo the seller's choice.
+    void resumeLeavesTheSellersLaterChoice()
+    {
+        Phone phone;
+        QVERIFY(phone.polling());
+        QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/pause")));
+        phone.store->setAutomationMode(QStringLiteral("trial"));
+        QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/resume")));
+        QCOMPARE(phone.store->state().settings.automationMode, QStringLiteral("trial"));
+        QVERIFY(phone.telegram.texts().constLast().startsWith(QStringLiteral("Нечего возвращать")));
+        QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/pause")));
+        QVERIFY(phone.write(phone.telegram.chatId, QStringLiteral("/pause")));
+        QVERIFY(phone.telegram.texts().constLast().startsWith(QStringLiteral("Автоматизация уже приостановлена")));
     }
 
     // Someone else who found the bot is not answered and commands nothing; the log says so once.

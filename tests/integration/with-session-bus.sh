@@ -18,22 +18,17 @@ export HOME="$scratch/home"
 export XDG_RUNTIME_DIR="$scratch/run"
 export XDG_DATA_HOME="$scratch/home/.local/share"
 export XDG_CONFIG_HOME="$scratch/home/.config"
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=offscreen
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# Offscreen, unless with-xvfb.sh handed over a display of the test's own.
+if [ -n "${TARVELLO_TEST_DISPLAY:-}" ]; then
+    export DISPLAY="$TARVELLO_TEST_DISPLAY"
+    export QT_QPA_PLATFORM=xcb
+else
+    unset DISPLAY
+    export QT_QPA_PLATFORM=offscreen
+fi
 # A bus that starts no services of its own: whatever notification daemon the machine has installed
 # stays out of it, so "no notification service" really means none.
-cat >"$scratch/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$scratch/run</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+. "$(dirname "$0")/private-session-bus.sh"
+write_bus_config "$scratch/bus.conf" "$scratch/run"
 dbus-run-session --config-file="$scratch/bus.conf" -- "$@"

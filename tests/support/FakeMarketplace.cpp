@@ -473,8 +473,8 @@ FakeResponse FakeMarketplace::answer(const FakeRequest& request)
 {
     const bool spared = !m_spared.isEmpty() && request.path.startsWith(m_spared);
     if (m_down && !spared)
-        return FakeResponse::html(QStringLiteral("<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>"),
-                                  503);
+        return FakeResponse::html(
+            QStringLiteral("<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>"), 503);
     if (m_gate && !spared)
         if (std::optional<FakeResponse> gated = m_gate(request))
             return *gated;

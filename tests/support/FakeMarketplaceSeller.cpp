@@ -615,7 +615,12 @@ FakeMarketplaceSeller::Order FakeMarketplaceSeller::payOrder(const QString& code
         qint64 node = 90600000;
         for (const Dialog& d : std::as_const(dialogs))
             node = std::max(node, d.node.toLongLong() + 1);
-        dialogs.prepend({QString::number(node), buyer, 8100000 + node % 100000, 0, {}, {}, {}});
+        // Everything before the marketplace's message counts as seen: it alone is unread.
+        qint64 seen = 0;
+        for (const Dialog& d : std::as_const(dialogs))
+            for (const Message& m : d.messages)
+                seen = std::max(seen, m.id);
+        dialogs.prepend({QString::number(node), buyer, 8100000 + node % 100000, seen, {}, {}, {}});
         chat = &dialogs.first();
     }
     addMessage(*chat, 0, QString(),

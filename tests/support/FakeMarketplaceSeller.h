@@ -92,6 +92,14 @@ public:
     QString tradePage(const QString& state) const;
     static QString messageHtml(const Message& message);
 
+    // The runner endpoint as installed, for a test that puts something in front of it.
+    FakeResponse runner(const FakeRequest& request);
+
+    // The raise pairs the account received, newest last: (game id, node ids).
+    QList<QPair<QString, QStringList>> raises;
+    // Every offer form posted to the save endpoint, whole, newest last.
+    QList<QList<QPair<QString, QString>>> offerSaves;
+
     // While the client runs. A buyer pays for `pieces` of the lot at `lotIndex`: the order goes to
     // the front of the orders, and the marketplace says so in the buyer's dialog (a new one when
     // the buyer has none), as the site does. Returns the order.
@@ -101,19 +109,12 @@ public:
     // The marketplace ends the session of the current key: every request that carries it is
     // answered 428 from now on. Another key (set `key`) signs in afresh.
     void endSession();
-    bool sessionEnded(const QString& golden) const { return m_endedKeys.contains(golden); }
-
-    // The raise pairs the account received, newest last: (game id, node ids).
-    QList<QPair<QString, QStringList>> raises;
-    // Every offer form posted to the save endpoint, whole, newest last.
-    QList<QList<QPair<QString, QString>>> offerSaves;
 
 private:
     void install(FakeMarketplace& server);
     bool signedIn(const FakeRequest& request) const;
     Dialog* dialog(const QString& node);
     void addMessage(Dialog& dialog, qint64 author, const QString& name, const QString& text);
-    FakeResponse runner(const FakeRequest& request);
     FakeResponse offerSave(const FakeRequest& request);
     FakeResponse raise(const FakeRequest& request);
     FakeResponse orderAction(const FakeRequest& request, const QString& status);

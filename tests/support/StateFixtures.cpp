@@ -23,9 +23,9 @@ AppState sampleState()
                       499, 3, true, true, 120, QStringLiteral("2026-03-01T09:00:00Z"),
                       QStringLiteral("2026-01-01T09:00:00Z"), 7}};
     state.orders = {Order{QStringLiteral("ORD1"), QStringLiteral("L1"), QStringLiteral("Dota 2"),
-                          QStringLiteral("Аркана"), 499, 49.9, QStringLiteral("иван петров"),
-                          QStringLiteral("paid"), QStringLiteral("2026-03-01T10:30:00Z"),
-                          Review{5, QStringLiteral("Отлично"), false}}};
+                          QStringLiteral("Аркана"), 499, 49.9, QStringLiteral("иван петров"), QStringLiteral("paid"),
+                          QStringLiteral("2026-03-01T10:30:00Z"), Review{5, QStringLiteral("Отлично"), false},
+                          QStringLiteral("Спасибо!")}};
     state.templates = {Template{QStringLiteral("tpl1-100"), QStringLiteral("Привет"), QStringLiteral("Здравствуйте!"),
                                 QStringLiteral("1"), QStringLiteral("Общее")}};
     state.rules = {Rule{QStringLiteral("r1-100"), true, QStringLiteral("цена|сколько"), QStringLiteral("Цена в лоте"),

@@ -110,17 +110,16 @@ bool StoreTestLive::run(QCoro::Task<> task)
     return true;
 }
 
-bool StoreTestLive::run(QCoro::Task<LiveRead> task, LiveRead* read)
+namespace {
+QCoro::Task<> ended(QCoro::Task<LiveRead> reading)
 {
-    std::optional<LiveRead> outcome;
-    const auto keep = [](QCoro::Task<LiveRead> reading, std::optional<LiveRead>* into) -> QCoro::Task<> {
-        *into = co_await std::move(reading);
-    };
-    QCoro::Task<> whole = keep(std::move(task), &outcome);
-    const bool finished = run(std::move(whole));
-    if (finished && read && outcome)
-        *read = *outcome;
-    return finished;
+    co_await std::move(reading);
+}
+}  // namespace
+
+bool StoreTestLive::run(QCoro::Task<LiveRead> task)
+{
+    return run(ended(std::move(task)));
 }
 
 bool StoreTestLive::settle()

@@ -35,8 +35,8 @@ public:
     // Runs a store coroutine to its end, passing the pauses between raised games in virtual time.
     // Fails the test when it does not end or an exception escapes it.
     bool run(QCoro::Task<> task);
-    // The same for a reading that tells what it came to; the outcome goes to `read` when given.
-    bool run(QCoro::Task<LiveRead> task, LiveRead* read = nullptr);
+    // The same for a reading, whatever it came to.
+    bool run(QCoro::Task<LiveRead> task);
     // Lets every live call that actions started finish (price saves and raise pauses pass in
     // virtual time), without waking the polling. Fails the test when they do not.
     bool settle();
@@ -54,9 +54,9 @@ public:
     // Moves virtual time on without letting the loop pass: only for waits shorter than its next wake-up.
     void advance(std::chrono::milliseconds duration) { manual.advance(duration); }
 
-    int requestCount(const QString& path = {}, const QByteArray& method = {}) const
+    int requestCount(const QString& path, const QByteArray& method = {}) const
     {
-        return path.isEmpty() ? int(server.requests().size()) : int(server.requestsTo(path, method).size());
+        return int(server.requestsTo(path, method).size());
     }
 
     ManualClock manual;

@@ -29,11 +29,13 @@ SandboxControl::SandboxControl(FakeMarketplace& server, FakeMarketplaceSeller& s
 {
     m_server.setSpared(QStringLiteral("/sandbox"));
     m_server.setRoute("POST", QStringLiteral("/sandbox"), [this](const FakeRequest& request) {
-        return FakeResponse::bytes((run(QString::fromUtf8(request.body)) + u'\n').toUtf8(), "text/plain; charset=utf-8");
+        return FakeResponse::bytes((run(QString::fromUtf8(request.body)) + u'\n').toUtf8(),
+                                   "text/plain; charset=utf-8");
     });
 
     add({QStringLiteral("order"), QStringLiteral("order [buyer] [lot number] [pieces]"),
-         QStringLiteral("a buyer pays for a lot (numbered as `lots` lists them); the site says so in the buyer's dialog"),
+         QStringLiteral(
+             "a buyer pays for a lot (numbered as `lots` lists them); the site says so in the buyer's dialog"),
          [this](const QStringList& words) {
              const QString buyer = words.value(0, QStringLiteral("new_buyer"));
              bool ok = false;
@@ -42,7 +44,35 @@ SandboxControl::SandboxControl(FakeMarketplace& server, FakeMarketplaceSeller& s
                  return QStringLiteral("no such lot; `lots` lists them");
              const int pieces = std::max(1, words.value(2, QStringLiteral("1")).toInt());
              const FakeMarketplaceSeller::Order order = m_seller.payOrder(randomCode(), buyer, lot, pieces);
-             return QStringLiteral("paid: #%1 by %2, %3 — %4 ₽").arg(order.code, order.buyer, order.title).arg(order.price);
+             return QStringLiteral("paid: #%1 by %2, %3 — %4 ₽")
+                 .arg(order.code, order.buyer, order.title)
+                 .arg(order.price);
+         }});
+    add({QStringLiteral("dialogs"), QStringLiteral("dialogs"), QStringLiteral("the seller's dialogs, numbered"),
+         [this](const QStringList&) {
+             QStringList lines;
+             for (qsizetype i = 0; i < m_seller.dialogs.size(); ++i)
+                 lines << QStringLiteral("%1. %2 (node %3)")
+                              .arg(i + 1)
+                              .arg(m_seller.dialogs[i].name, m_seller.dialogs[i].node);
+             return lines.join(u'\n');
+         }});
+    add({QStringLiteral("write"), QStringLiteral("write DIALOG TEXT…"),
+         QStringLiteral("a buyer writes TEXT in a dialog, given by its number in `dialogs` or the buyer's name"),
+         [this](const QStringList& words) {
+             if (words.size() < 2)
+                 return QStringLiteral("usage: write DIALOG TEXT…");
+             bool isNumber = false;
+             const qsizetype number = words.first().toLongLong(&isNumber) - 1;
+             const FakeMarketplaceSeller::Dialog* target = nullptr;
+             for (qsizetype i = 0; i < m_seller.dialogs.size() && !target; ++i)
+                 if (isNumber ? i == number : m_seller.dialogs[i].name == words.first())
+                     target = &m_seller.dialogs[i];
+             if (!target || target->buyerId == 0)
+                 return QStringLiteral("no such buyer's dialog; `dialogs` lists them");
+             const QString text = words.mid(1).join(u' ');
+             m_seller.buyerWrites(target->node, text);
+             return QStringLiteral("%1 wrote: %2").arg(target->name, text);
          }});
     add({QStringLiteral("complete"), QStringLiteral("complete CODE"),
          QStringLiteral("the buyer confirms the order on the site"), [this](const QStringList& words) {
@@ -58,7 +88,10 @@ SandboxControl::SandboxControl(FakeMarketplace& server, FakeMarketplaceSeller& s
          [this](const QStringList&) {
              QStringList lines;
              for (qsizetype i = 0; i < m_seller.lots.size(); ++i)
-                 lines << QStringLiteral("%1. %2 — %3 ₽").arg(i + 1).arg(m_seller.lots[i].title).arg(m_seller.lots[i].price);
+                 lines << QStringLiteral("%1. %2 — %3 ₽")
+                              .arg(i + 1)
+                              .arg(m_seller.lots[i].title)
+                              .arg(m_seller.lots[i].price);
              return lines.join(u'\n');
          }});
     add({QStringLiteral("orders"), QStringLiteral("orders"), QStringLiteral("the orders, newest first"),

@@ -5,6 +5,8 @@
 #include "theme/Fonts.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledTextEdit.h"
+
 
 #include <QVBoxLayout>
 
@@ -35,6 +37,13 @@ AutoDeliveryCard::AutoDeliveryCard(AppStore& store, QWidget* parent)
     m_empty->setObjectName(QStringLiteral("autoDeliveryEmpty"));
     list->addWidget(m_empty);
     body()->addLayout(list);
+
+    // What the buyer gets with the keys: {key} stands for them, one a line.
+    m_message = addTextSetting(QStringLiteral("autoDeliveryMessage"), QStringLiteral("Сообщение с ключом"),
+                               QStringLiteral("Сообщение с ключом; {key} — ключи заказа"), 3,
+                               [this](const QString& text) {
+                                   m_store.editSettings([text](Settings& s) { s.autodelivery.message = text; });
+                               });
 
     m_delivered = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_delivered->setObjectName(QStringLiteral("autoDeliveryTotal"));
@@ -83,6 +92,7 @@ void AutoDeliveryCard::refresh()
             m_rows[i]->hide();
     }
     m_empty->setVisible(lots.isEmpty());
+    m_message->showText(state.settings.autodelivery.message);
     m_delivered->setText(QStringLiteral("Выдано всего: ") + QString::number(deliveredTotal(state)) +
                          QStringLiteral(" ключей"));
 }

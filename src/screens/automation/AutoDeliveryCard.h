@@ -6,6 +6,7 @@
 #include <QList>
 
 class AppStore;
+class FilledTextEdit;
 class TextLabel;
 class KeyQueueRow;
 
@@ -28,6 +29,7 @@ public:
     QList<KeyQueueRow*> rows() const { return m_rows; }
     TextLabel* emptyText() const { return m_empty; }
     TextLabel* deliveredText() const { return m_delivered; }
+    FilledTextEdit* messageText() const { return m_message; }
 
     static constexpr int kMaxRows = 4;
 
@@ -39,4 +41,5 @@ private:
     QList<KeyQueueRow*> m_rows;
     TextLabel* m_empty;
     TextLabel* m_delivered;
+    FilledTextEdit* m_message;
 };

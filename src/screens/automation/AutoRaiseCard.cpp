@@ -70,8 +70,9 @@ void AutoRaiseCard::refresh()
     setOn(bump.enabled);
     m_interval->setValue(bump.intervalMin);
     m_jitter->setValue(bump.jitterSec);
-    m_lastRun->setText(bump.lastRunAt ? Fmt::relative(*bump.lastRunAt) + QStringLiteral(" назад")
-                                      : QStringLiteral("—"));
+    // Never run, or a time that cannot be read: nothing to tell.
+    const QString lastRun = bump.lastRunAt ? Fmt::ago(*bump.lastRunAt) : QString();
+    m_lastRun->setText(lastRun.isEmpty() ? QStringLiteral("—") : lastRun);
     const auto active =
         std::count_if(state.lots.cbegin(), state.lots.cend(), [](const Lot& lot) { return lot.active; });
     m_active->setText(QString::number(active) + QStringLiteral(" активных лотов"));

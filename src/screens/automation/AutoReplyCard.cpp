@@ -1,6 +1,7 @@
 #include "screens/automation/AutoReplyCard.h"
 
 #include "widgets/FilledLineEdit.h"
+#include "widgets/FilledTextEdit.h"
 #include "screens/editors/RuleEditorView.h"
 #include "widgets/SettingStepper.h"
 #include "screens/automation/SettingsBlock.h"
@@ -62,6 +63,13 @@ AutoReplyCard::AutoReplyCard(AppStore& store, QWidget* parent)
     block->addRow(QStringLiteral("Часы работы"), hours);
     body()->addWidget(block);
 
+    // What the greeting says; placeholders such as {username} are filled in.
+    m_greetingText = addTextSetting(QStringLiteral("autoReplyGreetingText"), QStringLiteral("Текст приветствия"),
+                                    QStringLiteral("Текст приветствия, например: Здравствуйте, {username}!"), 3,
+                                    [this](const QString& text) {
+                                        m_store.editSettings([text](Settings& s) { s.autoresponder.greeting = text; });
+                                    });
+
     m_rules = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
     m_rules->setObjectName(QStringLiteral("autoReplyRuleCount"));
     m_addRule = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Добавить правило"),
@@ -86,6 +94,7 @@ void AutoReplyCard::refresh()
     setOn(responder.enabled);
     m_cooldown->setValue(responder.cooldownMin);
     m_greeting->setChecked(responder.firstMessage);
+    m_greetingText->showText(responder.greeting);
     m_from->showText(responder.workingFrom);
     m_to->showText(responder.workingTo);
     const auto enabled =

@@ -4,6 +4,7 @@
 
 class AppStore;
 class FilledLineEdit;
+class FilledTextEdit;
 class SettingStepper;
 class StyledButton;
 class TextLabel;
@@ -19,6 +20,7 @@ public:
 
     SettingStepper* cooldown() const { return m_cooldown; }
     StyledButton* greeting() const { return m_greeting; }
+    FilledTextEdit* greetingText() const { return m_greetingText; }
     FilledLineEdit* workingFrom() const { return m_from; }
     FilledLineEdit* workingTo() const { return m_to; }
     TextLabel* ruleCount() const { return m_rules; }
@@ -28,6 +30,7 @@ private:
     AppStore& m_store;
     SettingStepper* m_cooldown;
     StyledButton* m_greeting;
+    FilledTextEdit* m_greetingText;
     FilledLineEdit* m_from;
     FilledLineEdit* m_to;
     TextLabel* m_rules;

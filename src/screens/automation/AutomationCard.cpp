@@ -5,9 +5,11 @@
 #include "theme/PillToggleStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledTextEdit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,4 +92,19 @@ void AutomationCard::setTint(ThemeColor tint)
 {
     static_cast<TintedSymbol*>(m_icon)->setTint(tint);
     m_toggle->setLook(PillToggleStyle(tint));
+}
+
+FilledTextEdit* AutomationCard::addTextSetting(const QString& name, const QString& caption, const QString& placeholder,
+                                               int mostLines, std::function<void(const QString&)> edited)
+{
+    auto* text = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
+    text->setObjectName(name);
+    text->editor()->setObjectName(name + QStringLiteral("Edit"));
+    text->editor()->setAccessibleName(caption);
+    text->setPlaceholderText(placeholder);
+    text->setLineRange(2, mostLines);
+    connect(text, &FilledTextEdit::textEdited, this,
+            [edited = std::move(edited)](const QString& value) { edited(value); });
+    m_body->addWidget(text);
+    return text;
 }

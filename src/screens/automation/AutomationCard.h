@@ -3,6 +3,9 @@
 #include "theme/Card.h"
 #include "theme/ThemeColor.h"
 
+#include <functional>
+
+class FilledTextEdit;
 class QVBoxLayout;
 class StyledButton;
 class TextLabel;
@@ -22,6 +25,11 @@ public:
     QString title() const;
     void setOn(bool on);
     void setTint(ThemeColor tint);
+    // A text setting of the card, growing from 2 to `mostLines` lines, added to the body:
+    // `name` names the widget (its editor "<name>Edit"), `caption` is what assistive tools read.
+    // `edited` gets each change the user makes.
+    FilledTextEdit* addTextSetting(const QString& name, const QString& caption, const QString& placeholder,
+                                   int mostLines, std::function<void(const QString&)> edited);
 
     static constexpr qreal kIconCircle = 28.0;
 

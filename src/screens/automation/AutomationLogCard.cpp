@@ -12,13 +12,15 @@ AutomationLogCard::AutomationLogCard(AppStore& store, QWidget* parent) : Card(16
     setObjectName(QStringLiteral("logCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);  // the card's own margins are the padding
-    column->setSpacing(10);
+    column->setSpacing(6);
     column->addWidget(new TextLabel(QStringLiteral("Журнал автоматизации"), Fonts::text(12.5, QFont::DemiBold),
                                     Palette::Role::text, this));
     for (int i = 0; i < kMaxRows; ++i) {
         auto* row = new AutomationLogRow(this);
         row->setObjectName(QStringLiteral("logRow%1").arg(i));
         row->hide();
+        connect(row, &AutomationLogRow::openRequested, this,
+                [this](const LogEntry& entry) { m_store.reveal(entry.node, entry.orderId); });
         column->addWidget(row);
         m_rows.append(row);
     }

@@ -72,10 +72,9 @@ void AutomationRuleRow::setRule(const Rule& rule, bool last)
 {
     m_rule = rule;
     m_switch->setOn(rule.enabled);
+    // A phrase list or reply cut to fit shows itself in full as a tooltip (TextLabel).
     m_match->setText(rule.match);
-    m_match->setToolTip(rule.match);
     m_reply->setText(rule.reply);
-    m_reply->setToolTip(rule.reply);
     m_first->setVisible(rule.onlyFirst);
     m_cooldown->setText(QString::number(rule.cooldownMin) + QStringLiteral(" мин"));
     const QString name = QStringLiteral("«") + rule.match + QStringLiteral("»");

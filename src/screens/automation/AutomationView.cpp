@@ -5,16 +5,20 @@
 #include "screens/automation/AutoDeliveryCard.h"
 #include "screens/automation/AutoRaiseCard.h"
 #include "screens/automation/AutoReplyCard.h"
+#include "screens/automation/AutomationConfirmSheet.h"
+#include "screens/automation/AutomationStatusCard.h"
 #include "screens/automation/AutomationLogCard.h"
 #include "screens/automation/AutomationRulesCard.h"
 #include "screens/automation/AwayReplyCard.h"
 #include "screens/automation/NotificationsCard.h"
+#include "widgets/SegmentedChoice.h"
 #include "widgets/StatusPill.h"
 #include "screens/editors/StockEditorOverlay.h"
 #include "screens/editors/StockEditorSheet.h"
 #include "store/AppStore.h"
 #include "theme/Palette.h"
 #include "theme/ScreenHeader.h"
+#include "theme/StyledButton.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -32,6 +36,9 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("automationScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own for Tab (it would show no ring): the keyboard goes from control to
+    // control, and the area scrolls to whichever of its controls takes the focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     // The column goes into the scroll area before it is filled: handed over full, it would be laid
@@ -50,11 +57,22 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
     m_replyPill->setObjectName(QStringLiteral("pillAutoReply"));
     m_deliveryPill = new StatusPill(QStringLiteral("Автовыдача"));
     m_deliveryPill->setObjectName(QStringLiteral("pillAutoDelivery"));
+    m_modePicker = new SegmentedChoice(QStringLiteral("Автоматизация"),
+                                       {{QStringLiteral("off"), QStringLiteral("Выключена")},
+                                        {QStringLiteral("trial"), QStringLiteral("Пробный режим")},
+                                        {QStringLiteral("on"), QStringLiteral("Действует")}},
+                                       {}, header);
+    m_modePicker->setObjectName(QStringLiteral("automationModePicker"));
+    connect(m_modePicker, &SegmentedChoice::valueRequested, this, &AutomationView::requestMode);
     header->trailingLayout()->setSpacing(8);
+    header->addTrailing(m_modePicker);
+    header->trailingLayout()->addSpacing(8);
     header->addTrailing(m_raisePill);
     header->addTrailing(m_replyPill);
     header->addTrailing(m_deliveryPill);
     column->addWidget(header);
+    m_status = new AutomationStatusCard(store, content);
+    column->addWidget(m_status);
 
     m_raise = new AutoRaiseCard(store, content);
     m_reply = new AutoReplyCard(store, content);
@@ -99,8 +117,9 @@ AutomationView::AutomationView(AppStore& store, QWidget* parent)
 
 AutomationView::~AutomationView()
 {
-    // The stock editor lies over the window, outside this screen; it goes with the screen.
+    // The sheets lie over the window, outside this screen; they go with the screen.
     delete m_stockOverlay.data();
+    delete m_confirmOverlay.data();
     // Closing fields hand their last edits to the store, which then announces the change: this
     // screen is already half gone by then and must not hear it.
     disconnect(&m_store, nullptr, this, nullptr);
@@ -146,10 +165,49 @@ StockEditorSheet* AutomationView::stockEditor() const
     return m_stockOverlay ? static_cast<StockEditorSheet*>(m_stockOverlay->sheet()) : nullptr;
 }
 
+void AutomationView::requestMode(const QString& mode)
+{
+    if (mode != u"on" || m_store.automationConfirmed()) {
+        m_store.setAutomationMode(mode);
+        return;
+    }
+    closeConfirm();
+    auto* sheet = new AutomationConfirmSheet(
+        [this] {
+            m_store.confirmAutomation();
+            m_store.setAutomationMode(QStringLiteral("on"));
+            closeConfirm();
+        },
+        [this] { closeConfirm(); });
+    m_confirmOverlay = new StockEditorOverlay(window(), sheet);
+    connect(m_confirmOverlay, &StockEditorOverlay::closeRequested, this, &AutomationView::closeConfirm);
+}
+
+AutomationConfirmSheet* AutomationView::confirmSheet() const
+{
+    return m_confirmOverlay ? static_cast<AutomationConfirmSheet*>(m_confirmOverlay->sheet()) : nullptr;
+}
+
+void AutomationView::closeConfirm()
+{
+    if (!m_confirmOverlay)
+        return;
+    m_confirmOverlay->hide();
+    m_confirmOverlay->deleteLater();
+    m_confirmOverlay = nullptr;
+    // The picker goes back to what is stored, and the keyboard to the picker.
+    m_modePicker->setValue(AppStore::automationModeOf(m_store.state().settings.automationMode));
+    if (StyledButton* chosen = m_modePicker->segment(m_modePicker->value()))
+        chosen->setFocus(Qt::OtherFocusReason);
+}
+
 void AutomationView::onStateChanged(StateParts parts)
 {
+    if (parts & (StatePart::Settings | StatePart::Log | StatePart::Chats))
+        m_status->refresh();
     if (parts & StatePart::Settings) {
         const Settings& settings = m_store.state().settings;
+        m_modePicker->setValue(AppStore::automationModeOf(settings.automationMode));
         m_raisePill->setOn(settings.autobump.enabled);
         m_replyPill->setOn(settings.autoresponder.enabled);
         m_deliveryPill->setOn(settings.autodelivery.enabled);

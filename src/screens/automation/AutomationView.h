@@ -14,11 +14,14 @@ class AppStore;
 class AutoDeliveryCard;
 class AutoRaiseCard;
 class AutoReplyCard;
+class AutomationConfirmSheet;
+class AutomationStatusCard;
 class AutomationLogCard;
 class AutomationRulesCard;
 class AwayReplyCard;
 class NotificationsCard;
 class QScrollArea;
+class SegmentedChoice;
 class StatusPill;
 class StockEditorOverlay;
 class StockEditorSheet;
@@ -43,6 +46,12 @@ public:
     void closeStockEditor();
     StockEditorSheet* stockEditor() const;
 
+    // The master switch: "on" is asked for in a sheet the first time in a run.
+    void requestMode(const QString& mode);
+    AutomationConfirmSheet* confirmSheet() const;
+    SegmentedChoice* modePicker() const { return m_modePicker; }
+    AutomationStatusCard* statusCard() const { return m_status; }
+
     QScrollArea* scrollArea() const { return m_scroll; }
     StatusPill* raisePill() const { return m_raisePill; }
     StatusPill* replyPill() const { return m_replyPill; }
@@ -63,9 +72,12 @@ protected:
 
 private:
     void onStateChanged(StateParts parts);
+    void closeConfirm();
 
     AppStore& m_store;
     QScrollArea* m_scroll;
+    SegmentedChoice* m_modePicker;
+    AutomationStatusCard* m_status;
     StatusPill* m_raisePill;
     StatusPill* m_replyPill;
     StatusPill* m_deliveryPill;
@@ -80,4 +92,5 @@ private:
     AIConnectionCheck* m_check;
     std::optional<Lot> m_stockLot;
     QPointer<StockEditorOverlay> m_stockOverlay;
+    QPointer<StockEditorOverlay> m_confirmOverlay;
 };

@@ -41,15 +41,10 @@ AwayReplyCard::AwayReplyCard(AppStore& store, QWidget* parent)
     block->rows()->addLayout(hours);
     body()->addWidget(block);
 
-    m_text = new FilledTextEdit(Fonts::text(10.5), 6, 8, this);
-    m_text->setObjectName(QStringLiteral("awayText"));
-    m_text->editor()->setObjectName(QStringLiteral("awayTextEdit"));
-    m_text->editor()->setAccessibleName(QStringLiteral("Текст автоответа"));
-    m_text->setPlaceholderText(QStringLiteral("Текст автоответа"));
-    m_text->setLineRange(2, 4);
-    connect(m_text, &FilledTextEdit::textEdited, this,
-            [this](const QString& text) { m_store.editSettings([text](Settings& s) { s.afk.text = text; }); });
-    body()->addWidget(m_text);
+    m_text = addTextSetting(QStringLiteral("awayText"), QStringLiteral("Текст автоответа"),
+                            QStringLiteral("Текст автоответа"), 4, [this](const QString& text) {
+                                m_store.editSettings([text](Settings& s) { s.afk.text = text; });
+                            });
 
     auto* note = new TextLabel(QStringLiteral("Отправляется один раз за диалог, пока режим активен."), Fonts::text(9),
                                Palette::Role::textMuted, this);

@@ -17,6 +17,11 @@ bool togglePin(AppStore& store, const QString& node)
     return store.editChat(node, [](Chat& chat) { chat.pinned = !chat.pinned; });
 }
 
+void togglePaused(AppStore& store, const QString& node)
+{
+    store.setChatPaused(node, !store.isChatPaused(node));
+}
+
 void copyId(AppStore& store, const QString& node)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

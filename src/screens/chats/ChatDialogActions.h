@@ -13,6 +13,9 @@ namespace ChatDialogActions {
 bool markUnread(AppStore& store, const QString& node);
 // Flips the dialog's pin and saves; false, with no change, when the dialog is gone.
 bool togglePin(AppStore& store, const QString& node);
+// Whether automation answers in the dialog: flips the dialog's pause, kept in the state whatever
+// the live readings bring.
+void togglePaused(AppStore& store, const QString& node);
 // Puts the node on the clipboard as plain text and confirms with a toast.
 void copyId(AppStore& store, const QString& node);
 

@@ -25,6 +25,11 @@ QSize ChatFilterPillStyle::sizeHint(const QString& text, const QString&) const
                  int(std::ceil(metrics.height() + 2 * kPadY)));
 }
 
+ButtonStyle::Outline ChatFilterPillStyle::focusOutline(const QRectF& rect) const
+{
+    return {rect, rect.height() / 2.0};
+}
+
 void ChatFilterPillStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                                 const QString&) const
 {
@@ -32,8 +37,6 @@ void ChatFilterPillStyle::paint(QPainter& painter, const QRectF& rect, const But
         painter.fillPath(Shapes::capsule(rect), Palette::fillStrong());
     else if (state.hovered || state.pressed)
         painter.fillPath(Shapes::capsule(rect), Palette::fill());
-    if (state.focused)
-        Shapes::fillAndStroke(painter, rect, rect.height() / 2.0, QColor(), Palette::withOpacity(Palette::accountAccent(), 0.5));
     painter.setFont(pillFont());
     painter.setPen(selected ? Palette::text() : Palette::textMuted());
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);

@@ -35,10 +35,14 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     m_name->setElide(Qt::ElideRight);
     m_supportBadge = new Badge(QStringLiteral("FunPay"), Palette::Role::blue, false, this);
     m_supportBadge->setObjectName(QStringLiteral("supportBadge"));
+    m_pausedBadge = new Badge(QStringLiteral("Без автоответов"), Palette::Role::amber, false, this);
+    m_pausedBadge->setObjectName(QStringLiteral("pausedBadge"));
+    m_pausedBadge->setToolTip(QStringLiteral("Автоматизация не отвечает в этом диалоге"));
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
     nameRow->addWidget(m_name, 0);
     nameRow->addWidget(m_supportBadge, 0, Qt::AlignVCenter);
+    nameRow->addWidget(m_pausedBadge, 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
 
     m_dot = new SymbolView(QString(), kDot, Palette::Role::textMuted, this);
@@ -91,6 +95,10 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
               [this] { ChatDialogActions::togglePin(m_store, m_chat.node); });
     addAction(QStringLiteral("Скопировать ID чата"), QStringLiteral("copyIdAction"),
               [this] { ChatDialogActions::copyId(m_store, m_chat.node); });
+    m_menu->addSeparator();
+    m_pauseAction = addAction(QStringLiteral("Не отвечать автоматически"), QStringLiteral("pauseAutomationAction"),
+                              [this] { ChatDialogActions::togglePaused(m_store, m_chat.node); });
+    m_pauseAction->setCheckable(true);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 12, 14, 12);
@@ -107,7 +115,8 @@ ChatHeader::ChatHeader(AppStore& store, QWidget* parent) : QWidget(parent), m_st
     });
     connect(&m_store, &AppStore::liveModeChanged, this, &ChatHeader::refresh);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
-        if (parts.testFlag(StatePart::Orders))
+        // A new message may name the dialog's order.
+        if (parts.testFlag(StatePart::Orders) || parts.testFlag(StatePart::Messages))
             refresh();
         if (parts.testFlag(StatePart::Settings))
             m_orderButton->update();
@@ -123,12 +132,7 @@ void ChatHeader::setChat(const Chat& chat)
 
 std::optional<Order> ChatHeader::linkedOrder() const
 {
-    if (m_chat.orderId.isEmpty())
-        return std::nullopt;
-    for (const Order& order : m_store.state().orders)
-        if (order.id == m_chat.orderId)
-            return order;
-    return std::nullopt;
+    return m_store.dialogOrder(m_chat.node);
 }
 
 void ChatHeader::openOrder()
@@ -144,6 +148,9 @@ void ChatHeader::refresh()
     m_avatar->setOnline(m_chat.online);
     m_name->setText(m_chat.name);
     m_supportBadge->setVisible(m_chat.isSupport());
+    const bool paused = m_store.isChatPaused(m_chat.node);
+    m_pausedBadge->setVisible(paused);
+    m_pauseAction->setChecked(paused);
     m_dot->setTint(m_chat.online ? Palette::Role::green : Palette::Role::textMuted);
     m_status->setText(m_chat.online ? QStringLiteral("в сети") : QStringLiteral("был(а) недавно"));
     m_separator->setVisible(!m_chat.game.isEmpty());
@@ -151,12 +158,14 @@ void ChatHeader::refresh()
     m_game->setText(m_chat.game);
     m_liveBadge->setVisible(m_store.liveMode().isLive());
 
-    m_orderButton->setVisible(!m_chat.orderId.isEmpty());
+    // The dialog's own order, or the known order one of its messages names.
     const auto order = linkedOrder();
-    m_orderButton->setText(QStringLiteral("#") + m_chat.orderId);
+    const QString orderId = order ? order->id : m_chat.orderId;
+    m_orderButton->setVisible(!orderId.isEmpty());
+    m_orderButton->setText(QStringLiteral("#") + orderId);
     m_orderButton->setLook(ChatOrderButtonStyle(order ? order->statusTitle() : QString()));
     m_orderButton->setToolTip(order ? QStringLiteral("Открыть заказ") : QString());
-    m_orderButton->setAccessibleName(QStringLiteral("Заказ #") + m_chat.orderId +
+    m_orderButton->setAccessibleName(QStringLiteral("Заказ #") + orderId +
                                      (order ? QStringLiteral(", ") + order->statusTitle() : QString()));
     // Items that could not act are shown disabled rather than doing nothing when chosen.
     m_openOrderAction->setEnabled(order.has_value());

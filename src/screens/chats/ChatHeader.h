@@ -32,6 +32,9 @@ public:
     QMenu* menu() const { return m_menu; }
     Badge* supportBadge() const { return m_supportBadge; }
     Badge* liveBadge() const { return m_liveBadge; }
+    // Shown while automation leaves the dialog alone.
+    Badge* pausedBadge() const { return m_pausedBadge; }
+    QAction* pauseAction() const { return m_pauseAction; }
     TextLabel* statusLabel() const { return m_status; }
 
     // The first order of the state with the dialog's order id, if any.
@@ -47,6 +50,7 @@ private:
     Avatar* m_avatar;
     TextLabel* m_name;
     Badge* m_supportBadge;
+    Badge* m_pausedBadge;
     SymbolView* m_dot;
     TextLabel* m_status;
     TextLabel* m_separator;
@@ -57,4 +61,5 @@ private:
     QMenu* m_menu;
     QAction* m_openOrderAction = nullptr;
     QAction* m_raiseGameAction = nullptr;
+    QAction* m_pauseAction = nullptr;
 };

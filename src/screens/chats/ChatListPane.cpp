@@ -1,7 +1,10 @@
 #include "screens/chats/ChatListPane.h"
 
+#include "common/Clock.h"
+#include "model/Fmt.h"
 #include "screens/chats/ChatFilterPillStyle.h"
 #include "screens/chats/ChatListModel.h"
+#include "screens/chats/ChatListView.h"
 #include "screens/chats/ChatRowDelegate.h"
 #include "screens/chats/ChatSearchField.h"
 #include "store/AppStore.h"
@@ -81,7 +84,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addLayout(pills);
 
     m_model = new ChatListModel(store, this);
-    m_list = new QListView(this);
+    m_list = new ChatListView(store, this);
     m_list->setObjectName(QStringLiteral("chatList"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ChatRowDelegate(store, m_list));
@@ -120,6 +123,7 @@ ChatListPane::ChatListPane(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addWidget(m_list, 1);
 
     connect(m_list, &QListView::clicked, this, &ChatListPane::openRow);
+    connect(m_list, &ChatListView::rowActivated, this, &ChatListPane::openRow);
     connect(m_newDialog, &QAbstractButton::clicked, this, [this] {
         m_store.notify(QStringLiteral("Новый диалог появится после первого сообщения покупателя"),
                        QStringLiteral("square.and.pencil"), Tint::blue);
@@ -189,8 +193,9 @@ bool ChatListPane::moveSelection(int key)
     if (count == 0)
         return false;
     const int current = m_store.selectedChat() ? m_model->rowOf(*m_store.selectedChat()) : -1;
-    const int page =
-        std::max(1, m_list->viewport()->height() / int(ChatRowDelegate::kRowHeight + ChatRowDelegate::kRowGap));
+    const int page = std::max(
+        1, m_list->viewport()->height() /
+               int(ChatRowDelegate::rowHeight(m_store.state().settings.isCompact()) + ChatRowDelegate::kRowGap));
     int target = current;
     switch (key) {
     case Qt::Key_Up: target = current < 0 ? count - 1 : current - 1; break;
@@ -203,7 +208,7 @@ bool ChatListPane::moveSelection(int key)
     }
     target = std::clamp(target, 0, count - 1);
     if (target != current)
-        openRow(m_model->index(target));
+        preview(m_model->index(target));
     // The row may have moved (a read dialog under a filter); look it up again before scrolling.
     if (m_store.selectedChat())
         if (const int row = m_model->rowOf(*m_store.selectedChat()); row >= 0)
@@ -219,6 +224,9 @@ bool ChatListPane::eventFilter(QObject* watched, QEvent* event)
         if (modifiers == Qt::NoModifier && moveSelection(key->key()))
             return true;
         if (modifiers == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // Return opens the dialog the keys are on at once, and goes on to write to it.
+            if (m_previewing)
+                settle(*m_previewing);
             if (m_store.activeChat())
                 Q_EMIT composeRequested();
             return true;
@@ -236,9 +244,10 @@ QString ChatListPane::countsText() const
 
 void ChatListPane::refreshCounts()
 {
-    // Over all dialogs, whatever the filter shows; the words stay the same for every number.
-    m_counts->setText(QString::number(m_store.state().chats.size()) + QStringLiteral(" диалогов · ") +
-                      QString::number(m_store.unreadTotal()) + QStringLiteral(" новых"));
+    // Over all dialogs, whatever the filter shows; the noun takes the number's form.
+    m_counts->setText(Fmt::count(m_store.state().chats.size(), QStringLiteral("диалог"), QStringLiteral("диалога"),
+                                 QStringLiteral("диалогов")) +
+                      QStringLiteral(" · ") + QString::number(m_store.unreadTotal()) + QStringLiteral(" новых"));
 }
 
 void ChatListPane::refreshPills()
@@ -252,8 +261,42 @@ void ChatListPane::openRow(const QModelIndex& index)
     if (!index.isValid())
         return;
     const QString node = index.data(ChatListModel::NodeRole).toString();
+    m_previewing.reset();
+    ++m_previewGeneration;
     m_store.setSelectedChat(node);
     m_store.markRead(node);
+    Q_EMIT dialogOpened(node);
+}
+
+void ChatListPane::preview(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const QString node = index.data(ChatListModel::NodeRole).toString();
+    m_previewing = node;
+    const quint64 generation = ++m_previewGeneration;
+    Q_EMIT previewStarted(node);
+    m_store.setSelectedChat(node);
+    settleLater(this, generation, node);
+}
+
+QCoro::Task<> ChatListPane::settleLater(QPointer<ChatListPane> self, quint64 generation, QString node)
+{
+    co_await Clock::current().sleep(kPreviewDelay);
+    if (!self || self->m_previewGeneration != generation || !self->m_previewing)
+        co_return;
+    self->settle(node);
+}
+
+void ChatListPane::settle(const QString& node)
+{
+    m_previewing.reset();
+    ++m_previewGeneration;
+    // The dialog may have been left some other way meanwhile (a notification, the order sheet).
+    if (m_store.selectedChat() != node)
+        return;
+    m_store.markRead(node);
+    Q_EMIT dialogOpened(node);
 }
 
 void ChatListPane::paintEvent(QPaintEvent*)

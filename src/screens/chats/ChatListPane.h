@@ -1,9 +1,15 @@
 #pragma once
 
+#include "screens/chats/ChatListView.h"
 #include "store/StoreTypes.h"
 
+#include <QCoroTask>
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
+
+#include <chrono>
+#include <optional>
 
 class AppStore;
 class ChatListModel;
@@ -29,10 +35,17 @@ public:
     TextLabel* nothingFound() const { return m_nothingFound; }
 
     static constexpr int kWidth = 328;
+    static constexpr std::chrono::milliseconds kPreviewDelay{1000};
 
 Q_SIGNALS:
     // Return on the list: the seller wants to write to the open dialog.
     void composeRequested();
+    // The keys moved onto a dialog: it is shown at once, but read and loaded only once it has been
+    // on show for kPreviewDelay or Return is pressed (dialogOpened), so arrowing past dialogs
+    // leaves them as they were.
+    void previewStarted(const QString& node);
+    // A dialog was opened for reading (a click, or a preview that stayed): it is marked read.
+    void dialogOpened(const QString& node);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,9 +55,12 @@ private:
     void refreshCounts();
     void refreshPills();
     void openRow(const QModelIndex& index);
+    void preview(const QModelIndex& index);
+    void settle(const QString& node);
+    static QCoro::Task<> settleLater(QPointer<ChatListPane> self, quint64 generation, QString node);
     void syncCurrentRow();
     void refreshNothingFound();
-    // Up/Down, Page Up/Down, Home/End open the dialog they land on, as a click does.
+    // Up/Down, Page Up/Down, Home/End show the dialog they land on (preview).
     bool moveSelection(int key);
 
     AppStore& m_store;
@@ -53,9 +69,12 @@ private:
     StyledButton* m_newDialog;
     ChatSearchField* m_search;
     QMap<ChatFilter, StyledButton*> m_pills;
-    QListView* m_list;
+    ChatListView* m_list;
     ChatListModel* m_model;
     int m_savedScroll = 0;
     // The dialog the list last showed as open.
     QString m_shownSelected;
+    // The dialog the keys showed and that is not yet read; a newer preview or a click ends it.
+    std::optional<QString> m_previewing;
+    quint64 m_previewGeneration = 0;
 };

@@ -146,15 +146,31 @@ void ChatPane::refresh()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
+    // A hold is for the dialog the keys are on; any other one shown ends it.
+    if (m_held != chat->node)
+        m_held.reset();
     ensureDialogSide();
     m_header->setChat(*chat);
     m_stack->setCurrentWidget(m_dialog);
-    if (m_loadingFor != chat->node) {
+    if (m_loadingFor != chat->node && m_held != chat->node) {
         // One load per opened dialog: a new selection replaces the one before. The store keeps a
         // late answer for the dialog it was asked about, so nothing here waits for it.
         m_loadingFor = chat->node;
         m_store.ensureMessages(chat->node, false);
     }
+}
+
+void ChatPane::holdLoading(const QString& node)
+{
+    m_held = node;
+}
+
+void ChatPane::loadHeld(const QString& node)
+{
+    if (m_held != node)
+        return;
+    m_held.reset();
+    refresh();
 }
 
 void ChatPane::paintEvent(QPaintEvent*)

@@ -31,6 +31,10 @@ public:
     bool hasDialogSide() const { return m_dialog != nullptr; }
     // The dialog whose messages were last asked for, while it is on show.
     std::optional<QString> loadingFor() const { return m_loadingFor; }
+    // A dialog the keys are passing over: shown when selected, but its messages are asked for only
+    // once loadHeld() says it has stayed on show.
+    void holdLoading(const QString& node);
+    void loadHeld(const QString& node);
 
 Q_SIGNALS:
     // The dialog side has just been built (its widgets exist from now on).
@@ -52,4 +56,5 @@ private:
     TemplateBar* m_templates = nullptr;
     Composer* m_composer = nullptr;
     std::optional<QString> m_loadingFor;
+    std::optional<QString> m_held;
 };

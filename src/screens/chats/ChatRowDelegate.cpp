@@ -4,6 +4,7 @@
 #include "screens/chats/ChatListModel.h"
 #include "store/AppStore.h"
 #include "theme/Avatar.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
@@ -97,6 +98,10 @@ TextMeasures& measures()
     return instance;
 }
 
+// The most of a last line a row ever shows, and more: a message of a megabyte is not measured
+// whole to be cut down to one line.
+constexpr qsizetype kPreviewLength = 400;
+
 // Draws `shown`, already fitted to `rect`.
 void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& rect, const QString& shown,
               Qt::Alignment align = Qt::AlignLeft)
@@ -112,7 +117,7 @@ ChatRowDelegate::ChatRowDelegate(AppStore& store, QObject* parent) : QStyledItem
 
 QSize ChatRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), int(kRowHeight + kRowGap));
+    return QSize(option.rect.width(), int(rowHeight(m_store.state().settings.isCompact()) + kRowGap));
 }
 
 void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -123,17 +128,12 @@ void ChatRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const Chat& chat = model->chatAt(index.row());
     const bool selected = m_store.selectedChat() == chat.node;
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const QRectF rect(option.rect.x(), option.rect.y(), option.rect.width(), kRowHeight);
+    const QRectF rect(option.rect.x(), option.rect.y(), option.rect.width(),
+                      rowHeight(m_store.state().settings.isCompact()));
     paintRow(*painter, rect, chat, selected, hovered);
     // The list has the keyboard: ring the row the arrows go on from.
-    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.7), 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(Shapes::roundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), kRadius));
-        painter->restore();
-    }
+    if (option.state.testFlag(QStyle::State_HasFocus) && option.widget && option.widget->hasFocus())
+        FocusRing::paint(*painter, rect, kRadius);
 }
 
 void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat& chat, bool selected, bool hovered)
@@ -213,6 +213,6 @@ void ChatRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const Chat
     const qreal messageRoom = std::max<qreal>(0.0, right - left - trailing);
     drawLine(painter, f.message, unread ? Palette::textSecondary() : Palette::textMuted(),
              QRectF(left, row2.top(), messageRoom, row2.height()),
-             measured.elided(f.message, chat.lastMessage, messageRoom));
+             measured.elided(f.message, chat.lastMessage.left(kPreviewLength), messageRoom));
     painter.restore();
 }

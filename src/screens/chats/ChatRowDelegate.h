@@ -21,6 +21,9 @@ public:
     static void paintRow(QPainter& painter, const QRectF& rect, const Chat& chat, bool selected, bool hovered);
 
     static constexpr qreal kRowHeight = 54.0;
+    static constexpr qreal kCompactRowHeight = 44.0;
+    // The row's height for the density setting; everything in a row is centred on it.
+    static qreal rowHeight(bool compact) { return compact ? kCompactRowHeight : kRowHeight; }
     static constexpr qreal kRowGap = 2.0;
     static constexpr qreal kAvatar = 38.0;
     static constexpr qreal kPadX = 10.0;

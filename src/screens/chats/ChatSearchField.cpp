@@ -1,6 +1,7 @@
 #include "screens/chats/ChatSearchField.h"
 
 #include "store/AppStore.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/IconButtonStyle.h"
 #include "theme/Icons.h"
@@ -52,7 +53,10 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("chatSearch"));
+    m_edit->setProperty("screenSearch", true);  // Ctrl+F finds it
     m_edit->setPlaceholderText(QStringLiteral("Поиск по чатам"));
+    // A name or a few words: a paste of a megabyte is cut here instead of being searched for.
+    m_edit->setMaxLength(kMaxLength);
     m_edit->setFrame(false);
     m_edit->setFont(Fonts::text(12));
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -87,6 +91,8 @@ ChatSearchField::ChatSearchField(AppStore& store, QWidget* parent) : QWidget(par
 
 bool ChatSearchField::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();  // the ring round the row
     // Escape empties the search and leaves the keyboard in the field; an empty field lets the key go.
     if (watched == m_edit && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_store.search().isEmpty()) {
@@ -107,6 +113,5 @@ void ChatSearchField::syncFromStore()
 void ChatSearchField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Shapes::fillAndStroke(painter, QRectF(rect()), kRadius, Palette::fillStrong(), Palette::stroke());
+    FocusRing::paintWell(painter, QRectF(rect()), kRadius, Palette::fillStrong(), Palette::stroke(), m_edit->hasFocus());
 }

@@ -18,6 +18,8 @@ public:
     StyledButton* clearButton() const { return m_clear; }
 
     static constexpr int kHeight = 30;
+    // The longest search the field takes.
+    static constexpr int kMaxLength = 200;
     static constexpr qreal kRadius = 8.0;
 
 protected:

@@ -51,6 +51,8 @@ ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
     connect(m_list, &ChatListPane::composeRequested, this,
             [this] { m_pane->composer()->edit()->setFocus(Qt::OtherFocusReason); });
+    connect(m_list, &ChatListPane::previewStarted, m_pane, &ChatPane::holdLoading);
+    connect(m_list, &ChatListPane::dialogOpened, m_pane, &ChatPane::loadHeld);
     setReadingOrder();
     connect(m_pane, &ChatPane::dialogSideBuilt, this, &ChatsView::setReadingOrder);
 

@@ -1,16 +1,20 @@
 #include "screens/chats/Composer.h"
 
+#include "model/Fmt.h"
 #include "screens/chats/ComposerEdit.h"
 #include "screens/chats/ComposerPlaceholderHighlighter.h"
 #include "screens/chats/ComposerSendButtonStyle.h"
 #include "screens/chats/ComposerWarning.h"
 #include "store/AppStore.h"
 #include "store/TemplatePlaceholders.h"
+#include "theme/FocusRing.h"
+#include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 #include "theme/StyledButton.h"
 #include "theme/ThemeColor.h"
+#include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,7 +29,7 @@ namespace {
 
 constexpr qreal kFieldRadius = 10.0;
 
-// The rounded well around the text field.
+// The rounded well around the text field; it carries the focus ring while the field has the focus.
 class ComposerWell : public QWidget {
 public:
     explicit ComposerWell(QWidget* parent) : QWidget(parent)
@@ -33,13 +37,29 @@ public:
         connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
     }
 
+    void setField(QWidget* field)
+    {
+        m_field = field;
+        field->installEventFilter(this);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Shapes::fillAndStroke(painter, QRectF(rect()), kFieldRadius, Palette::fill(), Palette::stroke());
+        FocusRing::paintWell(painter, QRectF(rect()), kFieldRadius, Palette::fill(), Palette::stroke(),
+                             m_field && m_field->hasFocus());
     }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_field = nullptr;
 };
 
 void applyEditColours(ComposerEdit* edit)
@@ -68,6 +88,7 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
 
     auto* well = new ComposerWell(this);
     m_edit = new ComposerEdit(well);
+    well->setField(m_edit);
     m_edit->setPlaceholderText(QStringLiteral("Написать сообщение…  ") + sendKeysText() + QStringLiteral(" отправить"));
     m_edit->setAccessibleName(QStringLiteral("Сообщение"));
     new ComposerPlaceholderHighlighter(m_edit->document());
@@ -93,12 +114,17 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_aiNotice = new ComposerWarning(this);
     m_aiNotice->setObjectName(QStringLiteral("aiNotice"));
     m_aiNotice->hide();
+    m_count = new TextLabel(QString(), Fonts::text(10, QFont::Medium), Palette::Role::textMuted, this);
+    m_count->setObjectName(QStringLiteral("composerCount"));
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(8);
     column->addWidget(m_warning);
     column->addWidget(m_aiNotice);
+    column->addWidget(m_count);
     auto* row = new QHBoxLayout;
     column->addLayout(row);
     row->setSpacing(8);
@@ -225,6 +251,16 @@ void Composer::syncFromStore()
         }
     }
     m_send->setEnabled(canSend(text));
+    const bool nearLimit = text.size() >= AppStore::kComposerCountFrom;
+    if (nearLimit) {
+        const bool full = text.size() >= AppStore::kComposerMaxLength;
+        m_count->setText(Fmt::groupDigits(text.size()) + QStringLiteral(" / ") +
+                         Fmt::groupDigits(AppStore::kComposerMaxLength));
+        m_count->setTint(full ? Palette::Role::red : Palette::Role::textMuted);
+        m_count->setAccessibleName(full ? QStringLiteral("Достигнут предел длины сообщения")
+                                        : QStringLiteral("Символов в сообщении: ") + m_count->text());
+    }
+    m_count->setVisible(nearLimit);
     // The note was about a text that is no longer there.
     if (m_warnedText && *m_warnedText != text)
         dropWarning();

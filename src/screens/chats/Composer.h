@@ -10,12 +10,13 @@ class ComposerEdit;
 class ComposerWarning;
 class QShortcut;
 class StyledButton;
+class TextLabel;
 
 // The message composer: the attachment button, the growing field bound to the store's composer
-// text, the AI draft button (with the AI assistant on) and the send button. It also carries the
-// keyboard: Ctrl+Return sends, Alt+1 … Alt+8 insert the templates in the bar's order (one
-// shortcut per template, never more than eight), Ctrl+Shift+Space asks for an AI draft, and
-// Escape stops one that is being written.
+// text, the AI draft button (with the AI assistant on) and the send button, with a count of what
+// the text may still grow by near its limit. It also carries the keyboard: Ctrl+Return sends,
+// Alt+1 … Alt+8 insert the templates in the bar's order (one shortcut per template, never more
+// than eight), Ctrl+Shift+Space asks for an AI draft, and Escape stops one that is being written.
 //
 // A draft streams into the field as one edit: Ctrl+Z brings back what was there before it. The
 // seller's own typing, or sending, ends the draft where it stands.
@@ -39,6 +40,9 @@ public:
     void send();
     // The send keys as this platform writes them ("Ctrl+Return"), for the hint and the tooltip.
     static QString sendKeysText();
+
+    // "18 000 / 20 000": shown once the text nears the composer's limit.
+    TextLabel* lengthCount() const { return m_count; }
 
     // The amber note shown instead of sending a text that still holds a template variable.
     bool isWarning() const;
@@ -64,6 +68,7 @@ private:
     StyledButton* m_ai;
     StyledButton* m_send;
     ComposerWarning* m_warning;
+    TextLabel* m_count;
     ComposerWarning* m_aiNotice;
     QShortcut* m_aiShortcut;
     QShortcut* m_stopShortcut;

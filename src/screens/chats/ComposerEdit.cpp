@@ -1,10 +1,13 @@
 #include "screens/chats/ComposerEdit.h"
 
+#include "store/AppStore.h"
 #include "theme/Fonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -69,7 +72,43 @@ void ComposerEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // At the limit a key that writes does nothing; keys that move, delete or copy still work.
+    const QString text = event->text();
+    const bool writes =
+        !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\r') && modifiers != Qt::ControlModifier;
+    if (writes && qsizetype(text.size()) > room()) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+qsizetype ComposerEdit::room() const
+{
+    const QTextCursor cursor = textCursor();
+    const qsizetype held = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+    return std::max<qsizetype>(0, AppStore::kComposerMaxLength - held);
+}
+
+void ComposerEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const qsizetype room = this->room();
+    if (event->commitString().size() > room) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(AppStore::fitComposer(event->commitString(), room), event->replacementStart(),
+                            event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void ComposerEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source == nullptr || !source->hasText())
+        return;
+    insertPlainText(AppStore::fitComposer(source->text(), room()));
+    ensureCursorVisible();
 }
 
 void ComposerEdit::fit()

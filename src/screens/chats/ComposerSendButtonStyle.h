@@ -8,6 +8,7 @@ class ComposerSendButtonStyle final : public ButtonStyle {
 public:
     std::unique_ptr<ButtonStyle> clone() const override { return std::make_unique<ComposerSendButtonStyle>(*this); }
     QSize sizeHint(const QString& text, const QString& icon) const override;
+    Outline focusOutline(const QRectF& rect) const override { return {rect, PrimaryButtonStyle::kRadius}; }
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;
 

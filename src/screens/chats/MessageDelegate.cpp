@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ constexpr qreal kNoticeSymbolGap = 6.0;
 struct ListFonts {
     QFont bubble = Fonts::text(12.5);
     QFont time = Fonts::text(8.5);
+    QFont expand = Fonts::text(10.5, QFont::DemiBold);
+    QFont retry = Fonts::text(9, QFont::DemiBold);
     QFont chip = Fonts::text(9.5, QFont::DemiBold);
     QFont notice = Fonts::text(10.5, QFont::Medium);
     // What a height estimate reads: the mean advance of a character of ordinary text and a line.
@@ -39,6 +42,9 @@ struct ListFonts {
     qreal bubbleLine = QFontMetricsF(bubble).height();
     qreal noticeLine = QFontMetricsF(notice).height();
     qreal timeLine = QFontMetricsF(time).height();
+    // The line under a failed message's bubble holds its retry link instead of the time.
+    qreal retryLine = std::max(timeLine, std::ceil(QFontMetricsF(retry).height()) + 2.0);
+    qreal expandLine = std::ceil(QFontMetricsF(expand).height()) + 2.0;
     qreal chipRow = std::ceil(QFontMetricsF(chip).height() + 2 * kChipPadY + MessageDelegate::kItemGap);
 
     static qreal meanAdvance(const QFont& font)
@@ -76,6 +82,109 @@ void drawWrapped(QPainter& painter, const QString& text, const QFont& font, qrea
     MessageLayoutCache::instance().layout(text, font, maxWidth).draw(&painter, topLeft);
 }
 
+// What deciding whether a message is long reads of it: its first kCollapsedLines + 1 lines, and
+// never more than kPrefixLength units.
+QString prefixOf(const QString& text)
+{
+    qsizetype end = std::min(text.size(), MessageDelegate::kPrefixLength);
+    qsizetype from = 0;
+    for (int breaks = 0; breaks <= MessageDelegate::kCollapsedLines; ++breaks) {
+        const qsizetype at = text.indexOf(u'\n', from);
+        if (at < 0 || at >= end)
+            break;
+        from = at + 1;
+        if (breaks == MessageDelegate::kCollapsedLines)
+            end = at;
+    }
+    return text.left(end);
+}
+
+// The first lines of a long text as the bubble lays them out: kCollapsedLines + 1 lines at most,
+// so a line beyond the shown ones says that there is more.
+const QTextLayout& prefixLayout(const QString& text, const QFont& font, qreal width)
+{
+    return MessageLayoutCache::instance().layout(prefixOf(text), font, width, MessageDelegate::kCollapsedLines + 1);
+}
+
+struct Fit {
+    QSizeF size;  // of the whole text, or of the shown lines of a long one
+    bool longText = false;
+    qsizetype shownLength = 0;  // of a long one: how much of the text the shown lines hold
+};
+
+// Whether `text` is longer than a bubble shows at once, and the size of what it shows closed.
+Fit fitText(const QString& text, const QFont& font, qreal maxWidth)
+{
+    Fit fit;
+    if (text.size() <= MessageDelegate::kPrefixLength && !text.contains(u'\n')) {
+        const QFontMetricsF metrics(font);
+        const qreal advance = metrics.horizontalAdvance(text);
+        if (advance <= maxWidth) {
+            fit.size = QSizeF(std::ceil(advance), std::ceil(metrics.height()));
+            return fit;
+        }
+    }
+    const QTextLayout& layout = prefixLayout(text, font, maxWidth);
+    const int lines = std::min(layout.lineCount(), MessageDelegate::kCollapsedLines);
+    const qsizetype laidOut = layout.text().size();
+    fit.longText = layout.lineCount() > MessageDelegate::kCollapsedLines || laidOut < text.size();
+    qreal height = 0;
+    qreal natural = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        height += line.height();
+        natural = std::max(natural, line.naturalTextWidth());
+        fit.shownLength = line.textStart() + line.textLength();
+    }
+    fit.size = QSizeF(std::ceil(natural), std::ceil(std::max(height, QFontMetricsF(font).height())));
+    return fit;
+}
+
+// A small clock face: the seller's message is on its way.
+void paintClock(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    const qreal side = std::min(rect.width(), rect.height()) - 1.0;
+    const QRectF face(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side);
+    painter.save();
+    painter.setPen(QPen(color, 1.1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(face);
+    const QPointF centre = face.center();
+    painter.drawLine(centre, QPointF(centre.x(), face.top() + side * 0.22));
+    painter.drawLine(centre, QPointF(face.right() - side * 0.25, centre.y()));
+    painter.restore();
+}
+
+// A red disc with an exclamation mark: the marketplace did not take the message.
+void paintFailedMark(QPainter& painter, const QRectF& rect)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Palette::red());
+    painter.drawEllipse(rect);
+    const qreal x = rect.center().x();
+    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(x, rect.top() + rect.height() * 0.26), QPointF(x, rect.top() + rect.height() * 0.58));
+    painter.drawPoint(QPointF(x, rect.top() + rect.height() * 0.76));
+    painter.restore();
+}
+
+bool isFailed(const MessageListModel::Row& row)
+{
+    return row.kind == Kind::Bubble && row.message.delivery == Message::Delivery::Failed;
+}
+
+// A bubble has a line under it for its time, or for the retry link of a failed message.
+bool hasFootLine(const MessageListModel::Row& row)
+{
+    return isFailed(row) || !MessageTime::clock(row.message.at).isEmpty();
+}
+
+qreal footLineOf(const MessageListModel::Row& row)
+{
+    return isFailed(row) ? fonts().retryLine : fonts().timeLine;
+}
+
 Kind kindOf(const QModelIndex& index)
 {
     return Kind(index.data(MessageListModel::KindRole).toInt());
@@ -108,6 +217,13 @@ MessageLayoutCache::Table& MessageDelegate::table(const QModelIndex& index) cons
     return *m_table;
 }
 
+MessageLayoutCache::Shape MessageDelegate::shapeOf(const QModelIndex& index) const
+{
+    const MessageListModel* model = modelOf(index);
+    const MessageListModel::Row& row = model->rowAt(index.row());
+    return {int(row.kind), model->isExpanded(row.message.id), row.message.delivery};
+}
+
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const MessageListModel* model = modelOf(index);
@@ -122,7 +238,7 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& 
     case Kind::Bubble:
     case Kind::Notice: break;
     }
-    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, int(row.kind)))
+    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, shapeOf(index)))
         return QSize(m_width, known->height);
     return QSize(m_width, estimate(index));
 }
@@ -135,7 +251,7 @@ bool MessageDelegate::isMeasured(const QModelIndex& index) const
     const MessageListModel::Row& row = model->rowAt(index.row());
     if (row.kind != Kind::Bubble && row.kind != Kind::Notice)
         return true;
-    return table(index).find(row.message, int(row.kind)) != nullptr;
+    return table(index).find(row.message, shapeOf(index)) != nullptr;
 }
 
 bool MessageDelegate::measureRow(const QModelIndex& index) const
@@ -144,14 +260,14 @@ bool MessageDelegate::measureRow(const QModelIndex& index) const
         return false;
     const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
     const MessageLayoutCache::Measured made = measureNow(index);
-    table(index).put(row.message, int(row.kind), made);
+    table(index).put(row.message, shapeOf(index), made);
     return made.height != estimate(index);
 }
 
 MessageLayoutCache::Measured MessageDelegate::measured(const QModelIndex& index) const
 {
     const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
-    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, int(row.kind)))
+    if (const MessageLayoutCache::Measured* known = table(index).find(row.message, shapeOf(index)))
         return *known;
     return measureNow(index);
 }
@@ -177,10 +293,17 @@ MessageLayoutCache::Measured MessageDelegate::measureNow(const QModelIndex& inde
         made.height = int(std::ceil(made.text.height() + 2 * kNoticePadY + kItemGap));
         return made;
     }
-    made.text = wrappedSize(row.message.text, f.bubble, textWidth(index));
+    const Fit fit = fitText(row.message.text, f.bubble, textWidth(index));
+    made.longText = fit.longText;
+    made.collapsed = fit.longText && !modelOf(index)->isExpanded(row.message.id);
+    made.shownLength = made.collapsed ? fit.shownLength : row.message.text.size();
+    // Opened in full, a long message is laid out whole: the reader asked for it.
+    made.text = fit.longText && !made.collapsed ? wrappedSize(row.message.text, f.bubble, textWidth(index)) : fit.size;
     qreal height = made.text.height() + 2 * kBubblePadY;
-    if (!MessageTime::clock(row.message.at).isEmpty())
-        height += kTimeGap + f.timeLine;
+    if (made.longText)
+        height += kLinkGap + f.expandLine;
+    if (hasFootLine(row))
+        height += kTimeGap + footLineOf(row);
     made.height = int(std::ceil(height + kItemGap));
     return made;
 }
@@ -192,7 +315,10 @@ int MessageDelegate::estimate(const QModelIndex& index) const
     const bool notice = row.kind == Kind::Notice;
     const qreal wrapAt = std::max<qreal>(1.0, textWidth(index));
     const qreal advance = notice ? f.noticeAdvance : f.bubbleAdvance;
-    const QStringView text(row.message.text);
+    // A bubble's estimate reads no more of a long text than it would show closed.
+    const bool expanded = !notice && modelOf(index)->isExpanded(row.message.id);
+    const QStringView text =
+        notice || expanded ? QStringView(row.message.text) : QStringView(row.message.text).left(kPrefixLength);
     qsizetype lines = 0;
     for (qsizetype start = 0;;) {
         const qsizetype end = text.indexOf(u'\n', start);
@@ -204,10 +330,15 @@ int MessageDelegate::estimate(const QModelIndex& index) const
     }
     if (notice)
         return int(std::ceil(qreal(lines) * f.noticeLine + 2 * kNoticePadY + kItemGap));
+    const bool longText = lines > kCollapsedLines || text.size() < row.message.text.size();
+    if (longText && !expanded)
+        lines = kCollapsedLines;
     qreal height = qreal(lines) * f.bubbleLine + 2 * kBubblePadY + kItemGap;
+    if (longText)
+        height += kLinkGap + f.expandLine;
     // Reading the time is left to the measurement; nearly every message has one.
-    if (!row.message.at.isEmpty())
-        height += kTimeGap + f.timeLine;
+    if (!row.message.at.isEmpty() || isFailed(row))
+        height += kTimeGap + footLineOf(row);
     return int(std::ceil(height));
 }
 
@@ -242,17 +373,33 @@ MessageDelegate::Geometry MessageDelegate::geometry(const QRectF& rowRect, const
         const MessageListModel::Row& row = modelOf(index)->rowAt(index.row());
         const bool own = row.message.own;
         const qreal lead = own ? 0.0 : kAvatar + kAvatarGap;
-        const QSizeF size = measured(index).text;
-        const QSizeF bubble(size.width() + 2 * kBubblePadX, size.height() + 2 * kBubblePadY);
+        const MessageLayoutCache::Measured shape = measured(index);
+        const QSizeF size = shape.text;
+        const qreal expandWidth =
+            shape.longText ? std::ceil(QFontMetricsF(f.expand).horizontalAdvance(expandText(shape.collapsed))) + 2.0
+                           : 0.0;
+        const qreal inner = std::max(size.width(), expandWidth);
+        const qreal expandHeight = shape.longText ? kLinkGap + f.expandLine : 0.0;
+        const QSizeF bubble(inner + 2 * kBubblePadX, size.height() + expandHeight + 2 * kBubblePadY);
         const qreal x = own ? right - bubble.width() : left + lead;
         g.bubble = QRectF(x, rowRect.top(), bubble.width(), bubble.height());
         g.text = QRectF(x + kBubblePadX, rowRect.top() + kBubblePadY, size.width(), size.height());
+        if (shape.longText)
+            g.expand = QRectF(g.text.left(), g.text.bottom() + kLinkGap, expandWidth, f.expandLine);
         if (!own)
             g.avatar = QRectF(left, g.bubble.bottom() - kAvatar, kAvatar, kAvatar);
+        if (isFailed(row))
+            g.mark = QRectF(g.bubble.left() - kMarkGap - kMarkSize, g.bubble.center().y() - kMarkSize / 2.0, kMarkSize,
+                            kMarkSize);
         g.height = bubble.height();
-        if (!MessageTime::clock(row.message.at).isEmpty()) {
-            g.time = QRectF(g.bubble.left(), g.bubble.bottom() + kTimeGap, g.bubble.width(), f.timeLine);
-            g.height += kTimeGap + f.timeLine;
+        if (hasFootLine(row)) {
+            // Wide enough for the retry link, which may be longer than a short bubble.
+            const qreal footWidth =
+                isFailed(row) ? std::max(g.bubble.width(), QFontMetricsF(f.retry).horizontalAdvance(retryText()) + 4.0)
+                              : g.bubble.width();
+            const qreal footLeft = own ? g.bubble.right() - footWidth : g.bubble.left();
+            g.time = QRectF(footLeft, g.bubble.bottom() + kTimeGap, footWidth, footLineOf(row));
+            g.height += kTimeGap + footLineOf(row);
         }
         return g;
     }
@@ -275,6 +422,64 @@ QRectF MessageDelegate::bubbleRect(const QRect& rowRect, const QModelIndex& inde
     if (kind != Kind::Bubble && kind != Kind::Notice)
         return {};
     return geometry(QRectF(rowRect), index).bubble;
+}
+
+QRectF MessageDelegate::expandRect(const QRect& rowRect, const QModelIndex& index) const
+{
+    if (kindOf(index) != Kind::Bubble || !isMeasured(index))
+        return {};
+    return geometry(QRectF(rowRect), index).expand;
+}
+
+QRectF MessageDelegate::retryRect(const QRect& rowRect, const QModelIndex& index) const
+{
+    const MessageListModel* model = modelOf(index);
+    if (model == nullptr || !isFailed(model->rowAt(index.row())))
+        return {};
+    const Geometry g = geometry(QRectF(rowRect), index);
+    const qreal width = QFontMetricsF(fonts().retry).horizontalAdvance(retryText()) + 4.0;
+    // Under the bubble on its outer side, as the time would be.
+    const bool own = model->rowAt(index.row()).message.own;
+    return QRectF(own ? g.time.right() - width : g.time.left(), g.time.top(), width, g.time.height());
+}
+
+bool MessageDelegate::isLongText(const QModelIndex& index) const
+{
+    return kindOf(index) == Kind::Bubble && isMeasured(index) && measured(index).longText;
+}
+
+bool MessageDelegate::isCollapsed(const QModelIndex& index) const
+{
+    return kindOf(index) == Kind::Bubble && measured(index).collapsed;
+}
+
+QString MessageDelegate::shownText(const QModelIndex& index) const
+{
+    const QString& text = modelOf(index)->rowAt(index.row()).message.text;
+    if (kindOf(index) != Kind::Bubble)
+        return text;
+    const MessageLayoutCache::Measured shape = measured(index);
+    return shape.collapsed ? text.left(shape.shownLength) : text;
+}
+
+QFont MessageDelegate::expandFont()
+{
+    return fonts().expand;
+}
+
+QFont MessageDelegate::retryFont()
+{
+    return fonts().retry;
+}
+
+QString MessageDelegate::expandText(bool collapsed)
+{
+    return collapsed ? QStringLiteral("Показать полностью") : QStringLiteral("Свернуть");
+}
+
+QString MessageDelegate::retryText()
+{
+    return QStringLiteral("Не отправлено — повторить");
 }
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -318,13 +523,32 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                               own ? Palette::withOpacity(accent, 0.30) : Palette::stroke());
         if (!own)
             Avatar::paint(p, g.avatar, model->chat().initials(), Palette::fromHex(model->chat().color), false);
-        if (m_editing != QPersistentModelIndex(index))
-            drawWrapped(p, row.message.text, f.bubble, g.text.width() + 1, g.text.topLeft(), Palette::text());
-        if (!g.time.isEmpty()) {
+        if (m_editing != QPersistentModelIndex(index)) {
+            if (measured(index).collapsed) {
+                // Only the shown lines, from the layout that measured them.
+                p.setPen(Palette::text());
+                const QTextLayout& layout = prefixLayout(row.message.text, f.bubble, textWidth(index));
+                for (int i = 0; i < std::min(layout.lineCount(), kCollapsedLines); ++i)
+                    layout.lineAt(i).draw(&p, g.text.topLeft());
+            } else {
+                drawWrapped(p, row.message.text, f.bubble, g.text.width() + 1, g.text.topLeft(), Palette::text());
+            }
+        }
+        if (!g.mark.isEmpty())
+            paintFailedMark(p, g.mark);
+        // A failed message's line holds its retry link (a widget of the list); the others show the time.
+        if (!g.time.isEmpty() && !isFailed(row)) {
+            const QString time = MessageTime::clock(row.message.at);
             p.setFont(f.time);
             p.setPen(Palette::textMuted());
-            p.drawText(g.time, (own ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-                       MessageTime::clock(row.message.at));
+            const QRectF line(g.time.left(), g.time.top(), g.time.width(), f.timeLine);
+            p.drawText(line, (own ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine, time);
+            if (row.message.delivery == Message::Delivery::Sending) {
+                const qreal width = QFontMetricsF(f.time).horizontalAdvance(time);
+                const qreal side = f.timeLine;
+                const qreal x = own ? line.right() - width - 4.0 - side : line.left() + width + 4.0;
+                paintClock(p, QRectF(x, line.top(), side, side), Palette::textMuted());
+            }
         }
         break;
     }
@@ -349,6 +573,8 @@ QWidget* MessageDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setCursor(Qt::IBeamCursor);
+    // The history's own message menu serves the text too (MessageListView).
+    label->setContextMenuPolicy(Qt::NoContextMenu);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Palette::text());
     palette.setColor(QPalette::Text, Palette::text());
@@ -360,8 +586,9 @@ QWidget* MessageDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 
 void MessageDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    // A collapsed message offers its shown lines only: the rest is neither laid out nor selectable.
     if (auto* label = qobject_cast<QLabel*>(editor))
-        label->setText(index.data(MessageListModel::TextRole).toString());
+        label->setText(shownText(index));
 }
 
 void MessageDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -13,7 +13,11 @@ class QAbstractItemModel;
 // the buyer's at the left with a small avatar) and the centred order and system notices. Row
 // heights depend on the text and the list's width. A row the list has not shown yet gets a height
 // estimated from its length; the list has the rows it shows, or is about to, measured exactly
-// (measureRow), and the measurements outlive the screen (MessageLayoutCache).
+// (measureRow), and the measurements outlive the screen (MessageLayoutCache). A message longer than
+// kCollapsedLines shows only its first lines until the reader opens it, and only those are laid
+// out. The seller's own messages show how far they have got: a small clock while sending, a red
+// mark and "Не отправлено — повторить" when the marketplace did not take them (the links
+// themselves are widgets the list lays over the rows).
 // Over the bubble under the pointer the view opens a selectable copy of its text (createEditor),
 // so a message can be selected and copied like any text.
 class MessageDelegate : public QStyledItemDelegate {
@@ -44,6 +48,21 @@ public:
     QRectF textRect(const QRect& rowRect, const QModelIndex& index) const;
     // The bubble's rounded rectangle; empty for other rows.
     QRectF bubbleRect(const QRect& rowRect, const QModelIndex& index) const;
+    // The place of "Показать полностью" / "Свернуть" under a long message's text, inside its
+    // bubble; empty for other rows, and for rows not measured yet.
+    QRectF expandRect(const QRect& rowRect, const QModelIndex& index) const;
+    // The place of "Не отправлено — повторить" under a message the marketplace did not take.
+    QRectF retryRect(const QRect& rowRect, const QModelIndex& index) const;
+    // Whether the row is a long message (known once it is measured), and whether it shows collapsed.
+    bool isLongText(const QModelIndex& index) const;
+    bool isCollapsed(const QModelIndex& index) const;
+    // The text a bubble shows: all of it, or the first lines of a collapsed one.
+    QString shownText(const QModelIndex& index) const;
+    // The fonts of the two links, for the widgets the list puts there.
+    static QFont expandFont();
+    static QFont retryFont();
+    static QString expandText(bool collapsed);
+    static QString retryText();
 
     // The row whose text is currently shown by the selectable editor; its painted text is skipped.
     void setEditingRow(const QPersistentModelIndex& index) { m_editing = index; }
@@ -60,13 +79,22 @@ public:
     static constexpr qreal kBubblePadY = 8.0;
     static constexpr qreal kBubbleRadius = 13.0;
     static constexpr qreal kTimeGap = 3.0;
+    // A message of more lines than this shows its first lines and "Показать полностью"; only
+    // what is shown is laid out. Deciding reads at most kPrefixLength units of the text.
+    static constexpr int kCollapsedLines = 40;
+    static constexpr qsizetype kPrefixLength = 16000;
+    static constexpr qreal kLinkGap = 4.0;
+    static constexpr qreal kMarkSize = 14.0;
+    static constexpr qreal kMarkGap = 6.0;
 
 private:
     struct Geometry {
         QRectF bubble;
         QRectF text;
-        QRectF time;
+        QRectF time;  // the line under the bubble: the time, or the retry link of a failed message
         QRectF avatar;
+        QRectF expand;
+        QRectF mark;  // the red mark beside a failed message
         qreal height = 0;
     };
     Geometry geometry(const QRectF& rowRect, const QModelIndex& index) const;
@@ -75,6 +103,7 @@ private:
     MessageLayoutCache::Measured measureNow(const QModelIndex& index) const;
     int estimate(const QModelIndex& index) const;
     MessageLayoutCache::Table& table(const QModelIndex& index) const;
+    MessageLayoutCache::Shape shapeOf(const QModelIndex& index) const;
     qreal textWidth(const QModelIndex& index) const;
 
     int m_width = 0;

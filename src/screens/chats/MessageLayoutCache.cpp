@@ -15,22 +15,22 @@ constexpr qsizetype kRowsPerTableAtMost = 200000;
 
 }  // namespace
 
-const MessageLayoutCache::Measured* MessageLayoutCache::Table::find(const Message& message, int kind) const
+const MessageLayoutCache::Measured* MessageLayoutCache::Table::find(const Message& message, const Shape& shape) const
 {
     const auto found = m_entries.constFind(message.id);
     if (found == m_entries.constEnd())
         return nullptr;
     const Entry& entry = found.value();
-    if (entry.kind != kind || entry.own != message.own || entry.text != message.text || entry.at != message.at)
+    if (!(entry.shape == shape) || entry.own != message.own || entry.text != message.text || entry.at != message.at)
         return nullptr;
     return &entry.measured;
 }
 
-void MessageLayoutCache::Table::put(const Message& message, int kind, const Measured& measured)
+void MessageLayoutCache::Table::put(const Message& message, const Shape& shape, const Measured& measured)
 {
     if (m_entries.size() >= kRowsPerTableAtMost && !m_entries.contains(message.id))
         m_entries.clear();
-    m_entries.insert(message.id, Entry{message.text, message.at, kind, message.own, measured});
+    m_entries.insert(message.id, Entry{message.text, message.at, shape, message.own, measured});
 }
 
 MessageLayoutCache& MessageLayoutCache::instance()
@@ -54,7 +54,7 @@ std::shared_ptr<MessageLayoutCache::Table> MessageLayoutCache::table(const QStri
     return table;
 }
 
-QSizeF MessageLayoutCache::wrap(QTextLayout& layout, const QString& text, const QFont& font, qreal width)
+QSizeF MessageLayoutCache::wrap(QTextLayout& layout, const QString& text, const QFont& font, qreal width, int maxLines)
 {
     QString shown = text;
     shown.replace(u'\n', QChar::LineSeparator);
@@ -66,7 +66,7 @@ QSizeF MessageLayoutCache::wrap(QTextLayout& layout, const QString& text, const 
     layout.beginLayout();
     qreal height = 0;
     qreal natural = 0;
-    for (;;) {
+    for (int lines = 0; maxLines < 0 || lines < maxLines; ++lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
@@ -79,13 +79,13 @@ QSizeF MessageLayoutCache::wrap(QTextLayout& layout, const QString& text, const 
     return QSizeF(std::ceil(natural), std::ceil(std::max(height, QFontMetricsF(font).height())));
 }
 
-const QTextLayout& MessageLayoutCache::layout(const QString& text, const QFont& font, qreal width)
+const QTextLayout& MessageLayoutCache::layout(const QString& text, const QFont& font, qreal width, int maxLines)
 {
-    LayoutKey key{text, font.key(), qint64(std::llround(width * 64.0))};
+    LayoutKey key{text, font.key(), qint64(std::llround(width * 64.0)), maxLines};
     if (QTextLayout* found = m_layouts.object(key))
         return *found;
     auto* made = new QTextLayout;
-    wrap(*made, text, font, width);
+    wrap(*made, text, font, width, maxLines);
     m_layouts.insert(key, made);
     return *made;
 }

@@ -23,8 +23,8 @@ bool sameText(const QString& a, const QString& b)
 
 bool sameMessage(const Message& a, const Message& b)
 {
-    return a.id == b.id && a.authorId == b.authorId && a.own == b.own && sameText(a.text, b.text) &&
-           sameText(a.at, b.at) && sameText(a.author, b.author) && sameText(a.kind, b.kind);
+    return a.id == b.id && a.authorId == b.authorId && a.own == b.own && a.delivery == b.delivery &&
+           sameText(a.text, b.text) && sameText(a.at, b.at) && sameText(a.author, b.author) && sameText(a.kind, b.kind);
 }
 
 bool sameMessages(const QList<Message>& a, qsizetype count, const QList<Message>& b)
@@ -96,10 +96,19 @@ QString MessageListModel::accessibleText(const Row& row)
     case Kind::Notice: return row.message.text;
     case Kind::Bubble: {
         const QString time = MessageTime::clock(row.message.at);
+        // A reader hears what is on show: a long message by its first part, not a megabyte.
+        constexpr qsizetype kSpokenLength = 2000;
+        const bool cut = row.message.text.size() > kSpokenLength;
         QString text = (row.message.own ? QStringLiteral("Вы") : QStringLiteral("Покупатель")) + QStringLiteral(": ") +
-                       row.message.text;
+                       (cut ? row.message.text.left(kSpokenLength) + QStringLiteral("…") : row.message.text);
         if (!time.isEmpty())
             text += QStringLiteral(", ") + time;
+        switch (row.message.delivery) {
+        case Message::Delivery::Sending: text += QStringLiteral(", отправляется"); break;
+        case Message::Delivery::Failed: text += QStringLiteral(", не отправлено"); break;
+        case Message::Delivery::Sent:
+        case Message::Delivery::Delivered: break;
+        }
         return text;
     }
     // The two invisible ends still reach a reader as items: they say where the history ends.
@@ -163,6 +172,28 @@ void MessageListModel::appendRows(QList<Row>& rows, const QList<MessageGroup>& g
     }
 }
 
+void MessageListModel::setExpanded(qint64 id, bool expanded)
+{
+    if (expanded == m_expanded.contains(id))
+        return;
+    if (expanded)
+        m_expanded.insert(id);
+    else
+        m_expanded.remove(id);
+    if (const int row = rowOf(id); row >= 0)
+        Q_EMIT dataChanged(index(row), index(row));
+}
+
+int MessageListModel::rowOf(qint64 id) const
+{
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        const Row& candidate = m_rows.at(row);
+        if ((candidate.kind == Kind::Bubble || candidate.kind == Kind::Notice) && candidate.message.id == id)
+            return row;
+    }
+    return -1;
+}
+
 void MessageListModel::refresh()
 {
     const std::optional<QString> node = m_store.selectedChat();
@@ -170,6 +201,40 @@ void MessageListModel::refresh()
     QList<Message> messages = m_store.activeMessages();
     const bool sameDialog = node == m_node && !m_rows.isEmpty();
     const Chat newChat = chat.value_or(Chat{});
+    if (!sameDialog)
+        m_expanded.clear();
+
+    // The same messages, some changed in place (how far a send has got): only their rows change,
+    // so the reader keeps their place and the widgets over the rows stay.
+    if (sameDialog && messages.size() == m_messages.size() && !messages.isEmpty()) {
+        QList<int> changed;
+        bool sameOrder = true;
+        for (qsizetype i = 0; i < messages.size() && sameOrder; ++i) {
+            const Message& now = messages.at(i);
+            const Message& before = m_messages.at(i);
+            sameOrder = now.id == before.id && sameText(now.text, before.text) && sameText(now.at, before.at) &&
+                        sameText(now.kind, before.kind) && now.own == before.own;
+            if (sameOrder && !sameMessage(now, before))
+                changed.append(int(i));
+        }
+        if (sameOrder && !changed.isEmpty()) {
+            m_chat = newChat;
+            m_messages = std::move(messages);
+            // The rows hold the messages in their order, among the day chips and the two ends.
+            QList<int> messageRows;
+            for (int row = 0; row < m_rows.size(); ++row)
+                if (m_rows.at(row).kind == Kind::Bubble || m_rows.at(row).kind == Kind::Notice)
+                    messageRows.append(row);
+            for (const int i : std::as_const(changed)) {
+                const int row = messageRows.value(i, -1);
+                if (row < 0)
+                    continue;
+                m_rows[row].message = m_messages.at(i);
+                Q_EMIT dataChanged(index(row), index(row));
+            }
+            return;
+        }
+    }
 
     if (sameDialog && messages.size() == m_messages.size() && sameMessages(messages, messages.size(), m_messages)) {
         if (!(newChat == m_chat)) {

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 
 #include <optional>
 
@@ -15,7 +16,8 @@ class AppStore;
 
 // The open dialog's history as rows for a painted list: a top inset, then per day group its chip
 // and its messages (chat bubbles and order or system notices), then the bottom marker the list
-// scrolls to. New messages at the end arrive as inserted rows; any other change resets the rows.
+// scrolls to. New messages at the end arrive as inserted rows; messages that only changed in place
+// (a send that went through or failed) change their rows; any other change resets the rows.
 class MessageListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -46,6 +48,12 @@ public:
     // Re-reads the open dialog and its messages from the store.
     void refresh();
 
+    // Long messages the reader opened in full, in the dialog on show; forgotten with the dialog.
+    bool isExpanded(qint64 id) const { return m_expanded.contains(id); }
+    void setExpanded(qint64 id, bool expanded);
+    // The row of the message `id` (a bubble or a notice), or -1.
+    int rowOf(qint64 id) const;
+
     static QList<Row> rowsFor(const QList<Message>& messages);
     static void appendRows(QList<Row>& rows, const QList<MessageGroup>& groups);
     // What a screen reader says for a row: the day, the notice, or who wrote what and when.
@@ -70,4 +78,5 @@ private:
     Chat m_chat;
     QList<Message> m_messages;
     QList<Row> m_rows;
+    QSet<qint64> m_expanded;
 };

@@ -41,14 +41,17 @@ QSize TemplateChipStyle::sizeHint(const QString& text, const QString&) const
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
+ButtonStyle::Outline TemplateChipStyle::focusOutline(const QRectF& rect) const
+{
+    return {rect, rect.height() / 2.0};
+}
+
 void TemplateChipStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                               const QString&) const
 {
     const QColor background = state.pressed ? Palette::fillStrong() : Palette::fill();
     Shapes::fillAndStroke(painter, rect, rect.height() / 2.0, background,
-                          state.focused ? Palette::withOpacity(Palette::accountAccent(), 0.5)
-                          : state.hovered ? Palette::strokeHi()
-                                          : Palette::stroke());
+                          state.hovered ? Palette::strokeHi() : Palette::stroke());
 
     const QSizeF size = keyBox(key);
     const QRectF box(rect.left() + kPadX, rect.center().y() - size.height() / 2.0, size.width(), size.height());

@@ -11,6 +11,7 @@ public:
     QString key;
 
     std::unique_ptr<ButtonStyle> clone() const override { return std::make_unique<TemplateChipStyle>(*this); }
+    Outline focusOutline(const QRectF& rect) const override;
     QSize sizeHint(const QString& text, const QString& icon) const override;
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;

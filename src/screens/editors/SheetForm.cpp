@@ -1,5 +1,6 @@
 #include "screens/editors/SheetForm.h"
 
+#include "widgets/ConfirmKeys.h"
 #include "widgets/FilledLineEdit.h"
 #include "widgets/FilledTextEdit.h"
 #include "theme/Fonts.h"
@@ -67,6 +68,9 @@ QHBoxLayout* buttons(StyledButton* cancel, StyledButton* confirm)
     row->addWidget(confirm);
     cancel->setAccessibleName(cancel->text());
     confirm->setAccessibleName(confirm->text());
+    // The buttons belong to the sheet, which they are made in; Ctrl+Return anywhere in it confirms.
+    if (QWidget* sheet = confirm->parentWidget())
+        ConfirmKeys::attach(sheet, confirm);
     return row;
 }
 

@@ -22,7 +22,8 @@ FilledLineEdit* lineInput(const QString& placeholder, QWidget* parent);
 FilledTextEdit* textInput(int height, QWidget* parent);
 TextLabel* title(const QString& text, qreal size, QWidget* parent);
 TextLabel* help(const QString& text, qreal size, QWidget* parent);
-// Flexible space, then the cancel and the confirm buttons.
+// Flexible space, then the cancel and the confirm buttons; Ctrl+Return in the sheet that holds
+// them (the buttons' parent) presses the confirm button.
 QHBoxLayout* buttons(StyledButton* cancel, StyledButton* confirm);
 
 }  // namespace SheetForm

@@ -1,16 +1,20 @@
 #include "screens/editors/StockEditorOverlay.h"
 
+#include "screens/editors/SheetScope.h"
+
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 
 #include <algorithm>
 
-StockEditorOverlay::StockEditorOverlay(QWidget* window, QWidget* sheet) : QWidget(window), m_sheet(sheet)
+StockEditorOverlay::StockEditorOverlay(QWidget* window, QWidget* sheet)
+    : QWidget(window), m_sheet(sheet), m_scope(new SheetScope(this))
 {
     setObjectName(QStringLiteral("stockEditorOverlay"));
     setFocusPolicy(Qt::StrongFocus);
@@ -26,13 +30,25 @@ StockEditorOverlay::StockEditorOverlay(QWidget* window, QWidget* sheet) : QWidge
     raise();
     sheet->show();
     // Typing starts in the sheet's first field.
-    for (QWidget* child : sheet->findChildren<QWidget*>()) {
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(sheet) && child->isEnabled()) {
-            child->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    setFocus(Qt::OtherFocusReason);
+    m_scope->open(sheet);
+}
+
+StockEditorOverlay::~StockEditorOverlay()
+{
+    m_scope->close();
+}
+
+void StockEditorOverlay::hideEvent(QHideEvent* event)
+{
+    // Hidden by the screen is closed (it deletes the overlay later); a window hidden whole is not.
+    if (!event->spontaneous())
+        m_scope->close();
+    QWidget::hideEvent(event);
+}
+
+bool StockEditorOverlay::focusNextPrevChild(bool next)
+{
+    return SheetScope::moveFocus(m_sheet ? m_sheet.data() : this, next);
 }
 
 bool StockEditorOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 
@@ -84,6 +85,10 @@ void LotGroupCard::paintHeader(QPainter& painter, const QRectF& itemRect, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     raiseLook().paint(painter, button, raiseState, raiseText(), kRaiseIcon);
+    if (raiseState.focused) {
+        const ButtonStyle::Outline outline = raiseLook().focusOutline(button);
+        FocusRing::paint(painter, outline.rect, outline.radius);
+    }
     painter.restore();
 
     const QList<BadgeLook> looks = badges(lotCount, activeCount);

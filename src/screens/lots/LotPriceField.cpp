@@ -1,6 +1,7 @@
 #include "screens/lots/LotPriceField.h"
 
 #include "store/PriceInput.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -130,9 +131,9 @@ void LotPriceField::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         const bool refused = !m_problem.isEmpty();
-        Shapes::fillAndStroke(painter, QRectF(rect()), kRadius,
-                              refused ? Palette::withOpacity(Palette::red(), 0.12) : Palette::fillStrong(),
-                              refused ? Palette::red() : Palette::withOpacity(Palette::blue(), 0.45));
+        FocusRing::paintWell(painter, QRectF(rect()), kRadius,
+                             refused ? Palette::withOpacity(Palette::red(), 0.12) : Palette::fillStrong(),
+                             refused ? Palette::red() : Palette::withOpacity(Palette::blue(), 0.45), hasFocus());
     }
     QLineEdit::paintEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "screens/lots/LotPriceField.h"
 #include "theme/Badge.h"
 #include "theme/DividerLine.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
@@ -56,6 +57,8 @@ QFont raisedFont()
 const QString kAutoBadge = QStringLiteral("авто");
 const QString kOutOfStockBadge = QStringLiteral("нет в наличии");
 const QString kCurrency = QStringLiteral("₽");
+// A figure the marketplace did not give.
+const QString kUnknown = QStringLiteral("—");
 
 qreal titleLineHeight()
 {
@@ -87,14 +90,14 @@ ButtonState stepperState(const LotRow::Look& look, LotPart part)
 
 }  // namespace
 
-qreal LotRow::height()
+qreal LotRow::height(bool compact)
 {
-    static const qreal height = [] {
+    // Every cell is centred in the row, so a shorter row only takes room from above and below.
+    static const qreal content = [] {
         const qreal lotCell = titleLineHeight() + kLineSpacing + detailLineHeight();
-        const qreal content = std::max({lotCell, priceFieldHeight(), StepperButtonStyle::kSide, MiniSwitch::kHeight});
-        return std::ceil(content + 2 * kInsetY);
+        return std::max({lotCell, priceFieldHeight(), StepperButtonStyle::kSide, MiniSwitch::kHeight});
     }();
-    return height;
+    return std::ceil(content + 2 * (compact ? kCompactInsetY : kInsetY));
 }
 
 LotRow::Geometry LotRow::layout(const QRectF& itemRect)
@@ -163,8 +166,20 @@ LotPart LotRow::partAt(const QRectF& itemRect, const QPointF& position)
 
 QString LotRow::detail(const Lot& lot)
 {
-    return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + QString::number(lot.sold) +
-           QStringLiteral(" · создан ") + Fmt::relative(lot.createdAt) + QStringLiteral(" назад");
+    const QString sold = lot.soldUnknown ? kUnknown : QString::number(lot.sold);
+    const QString created = lot.createdUnknown ? kUnknown : Fmt::ago(lot.createdAt);
+    return QStringLiteral("ID ") + lot.id + QStringLiteral(" · продано ") + sold + QStringLiteral(" · создан ") +
+           created;
+}
+
+QString LotRow::viewsText(const Lot& lot)
+{
+    return lot.viewsUnknown ? kUnknown : Fmt::integer(lot.views);
+}
+
+QString LotRow::raisedText(const Lot& lot)
+{
+    return lot.raisedUnknown ? kUnknown : Fmt::relative(lot.raisedAt);
 }
 
 QStringList LotRow::badges(const Lot& lot)
@@ -278,25 +293,19 @@ void LotRow::paint(QPainter& painter, const QRectF& itemRect, const Lot& lot, co
 
     painter.setFont(viewsFont());
     painter.setPen(Palette::textSecondary());
-    painter.drawText(g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::integer(lot.views));
+    painter.drawText(g.views, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, viewsText(lot));
     painter.setFont(raisedFont());
     painter.setPen(Palette::textMuted());
-    painter.drawText(g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Fmt::relative(lot.raisedAt));
+    painter.drawText(g.raised, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, raisedText(lot));
 
     if (look.hoverPart == LotPart::Menu || look.pressedPart == LotPart::Menu)
         Shapes::fillAndStroke(painter, g.menu.adjusted(1, 1, -1, -1), 6, Palette::fillStrong(), QColor());
     Icons::paint(painter, g.menu, u"ellipsis", Palette::textMuted(), 13);
     painter.restore();
 
-    if (look.focused) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::withOpacity(Palette::accountAccent(), 0.75), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring(g.card.left() + 3, itemRect.top() + 2, g.card.width() - 6, itemRect.height() - 4);
-        painter.drawPath(Shapes::roundedRect(ring, 8));
-        painter.restore();
-    }
+    if (look.focused)
+        FocusRing::paint(painter, QRectF(g.card.left() + 2, itemRect.top() + 1, g.card.width() - 4, itemRect.height() - 2),
+                         8);
     if (look.ruleBelow)
         DividerLine::paint(painter, g.card.left() + kRuleIndent, g.card.right() - 1, itemRect.bottom() - 1);
 }

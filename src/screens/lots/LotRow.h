@@ -41,7 +41,8 @@ public:
         bool focused = false;  // the keyboard's current row, ringed
     };
 
-    static qreal height();
+    // The row's height; `compact` is the density setting's shorter row.
+    static qreal height(bool compact = false);
     static Geometry layout(const QRectF& itemRect);
     static LotPart partAt(const QRectF& itemRect, const QPointF& position);
     static QRectF partRect(const QRectF& itemRect, LotPart part);
@@ -52,6 +53,9 @@ public:
 
     // The row's texts and colours, as the table shows them.
     static QString detail(const Lot& lot);
+    // The views and the age of the last raise, "—" where the marketplace did not give them.
+    static QString viewsText(const Lot& lot);
+    static QString raisedText(const Lot& lot);
     static QStringList badges(const Lot& lot);
     static qreal opacity(const Lot& lot);
     static Palette::Role titleRole(const Lot& lot);
@@ -60,6 +64,7 @@ public:
     static QString accessibleText(const Lot& lot);
 
     static constexpr qreal kInsetY = 8;
+    static constexpr qreal kCompactInsetY = 3;
     static constexpr qreal kLineSpacing = 3;
     static constexpr qreal kRuleIndent = 44;
     static constexpr qreal kInactiveOpacity = 0.62;

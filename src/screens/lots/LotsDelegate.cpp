@@ -91,7 +91,7 @@ QSize LotsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& ind
     case LotsModel::Kind::Overview: height = m_list->overviewRowHeight(); break;
     case LotsModel::Kind::GroupHeader: height = LotGroupCard::headerHeight(); break;
     case LotsModel::Kind::ColumnHeader: height = LotHeaderRow::height(); break;
-    case LotsModel::Kind::Lot: height = LotRow::height(); break;
+    case LotsModel::Kind::Lot: height = LotRow::height(m_list->compact()); break;
     case LotsModel::Kind::Spacer: height = entry.spacing; break;
     }
     return QSize(1, int(std::ceil(height)));

@@ -10,12 +10,14 @@
 #include "theme/Icons.h"
 #include "theme/Palette.h"
 #include "theme/ThinScrollBarStyle.h"
+#include "widgets/MarketplacePage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -28,7 +30,6 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
     setRows(model, m_delegate, overview);
 
     setAccessibleName(QStringLiteral("Лоты"));
-    LotsListAccessible::ensureInstalled();
     ThinScrollBarStyle::apply(this);
 
     // The rows below the overview are replaced when lots come or go; the keyboard stays on the
@@ -38,6 +39,21 @@ LotsList::LotsList(AppStore& store, LotsModel* model, QWidget* overview, QWidget
         if (current.isValid() && isKeyboardRow(current.row()))
             m_currentKey = m_model->entry(current.row()).key;
     });
+}
+
+bool LotsList::compact() const
+{
+    return m_store.state().settings.isCompact();
+}
+
+QAccessibleInterface* LotsList::accessibleRow(int row) const
+{
+    return LotsListAccessible::rowItem(const_cast<LotsList*>(this), row);
+}
+
+int LotsList::accessibleRowOf(const QAccessibleInterface* item) const
+{
+    return LotsListAccessible::rowOfItem(this, item);
 }
 
 bool LotsList::isKeyboardRow(int row) const
@@ -67,9 +83,27 @@ void LotsList::restoreCurrent()
         selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
 }
 
+bool LotsList::focusNextPrevChild(bool next)
+{
+    // Tab walks the cards' headers and the lot rows in reading order, as if each were a control of
+    // its own, and leaves the table only after the last one (or before the first, going back).
+    if (hasFocus() && currentRow() >= 0) {
+        if (const int target = nextKeyboardRow(currentRow(), next ? 1 : -1); target >= 0) {
+            setCurrentRow(target);
+            return true;
+        }
+    }
+    return PaintedRowList::focusNextPrevChild(next);
+}
+
 void LotsList::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
+    // Tabbing in starts at the table's first row, tabbing back in at its last one.
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentRow(nextKeyboardRow(-1, 1));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentRow(nextKeyboardRow(m_model->rowCount(), -1));
     if (currentRow() < 0) {
         restoreCurrent();
         if (currentRow() < 0)
@@ -125,7 +159,7 @@ void LotsList::keyPressEvent(QKeyEvent* event)
         return;
     }
 
-    const int page = std::max(1, viewport()->height() / int(LotRow::height()));
+    const int page = std::max(1, viewport()->height() / int(LotRow::height(compact())));
     int target = -1;
     switch (key) {
     case Qt::Key_Up: target = row < 0 ? nextKeyboardRow(-1, 1) : nextKeyboardRow(row, -1); break;
@@ -169,8 +203,6 @@ void LotsList::keyPressEvent(QKeyEvent* event)
             openMenu(row);
         event->accept();
         return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: QListView::keyPressEvent(event); return;
     default: event->ignore(); return;
     }
     if (target >= 0)
@@ -354,21 +386,25 @@ void LotsList::openMenu(int row)
     AppStore* store = &m_store;
     const QString game = lot.game;
     menu->addAction(QStringLiteral("Поднять лот"), this, [store, game] { store->raise(game); });
-    menu->addAction(QStringLiteral("Клонировать"), this, [store] {
-        store->notify(QStringLiteral("Копия лота создана (демо)"), QStringLiteral("doc.on.doc"), Tint::blue);
-    });
-    menu->addAction(lot.autoDelivery ? QStringLiteral("Настроить автовыдачу") : QStringLiteral("Включить автовыдачу"),
-                    this, [store] {
-                        store->notify(QStringLiteral("Настройка автовыдачи — в разделе «Автоматизация»"),
-                                      QStringLiteral("key.fill"), Tint::amber);
-                    });
-    menu->addSeparator();
-    QAction* remove = menu->addAction(QStringLiteral("Удалить"), this, [store] {
-        store->notify(QStringLiteral("Удаление доступно в живом режиме"), QStringLiteral("trash"), Tint::red);
-    });
-    // Destructive: a menu item cannot take a colour of its own, so a red symbol marks it.
-    remove->setObjectName(QStringLiteral("lotMenuDelete"));
-    remove->setIcon(Icons::icon(u"trash", Palette::red(), 13));
+    // The lot's key-issuing mark; its queue is filled on the automation screen.
+    const QString id = lot.id;
+    QAction* delivery = menu->addAction(QStringLiteral("Автовыдача ключей"), this,
+                                        [store, id](bool on) { store->setLotAutoDelivery(id, on); });
+    delivery->setObjectName(QStringLiteral("lotMenuAutoDelivery"));
+    delivery->setCheckable(true);
+    delivery->setChecked(lot.autoDelivery);
+    // Deleting is done on the lot's own page of the marketplace; a demo lot has no such page.
+    if (m_store.liveData()) {
+        menu->addSeparator();
+        const QString url = m_store.marketplaceUrl(QStringLiteral("/lots/offerEdit?offer=") +
+                                                   QString::fromUtf8(QUrl::toPercentEncoding(lot.id)));
+        QAction* remove = menu->addAction(QStringLiteral("Удалить на FunPay…"), this, [store, url] {
+            MarketplacePage::open(*store, url, QStringLiteral("Страница лота на FunPay, где его можно удалить"));
+        });
+        // Destructive: a menu item cannot take a colour of its own, so a red symbol marks it.
+        remove->setObjectName(QStringLiteral("lotMenuDelete"));
+        remove->setIcon(Icons::icon(u"trash", Palette::red(), 13));
+    }
     m_menu = menu;
     const QRect anchor = partRect(row, LotPart::Menu);
     menu->popup(viewport()->mapToGlobal(anchor.bottomRight()) - QPoint(menu->sizeHint().width(), 0));

@@ -11,7 +11,9 @@ class LotsModel;
 class QMenu;
 
 // The scrolling column of the lots screen. Rows are painted; this view tracks the pointer for
-// hover and pressed looks and turns clicks on a row's controls into store actions.
+// hover and pressed looks and turns clicks on a row's controls into store actions. The keyboard
+// stops on every card header and lot row, with Tab as with the arrows; on a lot, Space switches
+// it, Return or F2 edits the price, + and − step the amount and the Menu key opens its menu.
 class LotsList : public PaintedRowList {
     Q_OBJECT
 
@@ -20,6 +22,8 @@ public:
 
     LotsModel* lotsModel() const { return m_model; }
     LotsDelegate* lotsDelegate() const { return m_delegate; }
+    // The density setting asks for shorter lot rows.
+    bool compact() const;
 
     int hoverRow() const { return m_hoverRow; }
     LotPart hoverPart() const { return m_hoverPart; }
@@ -38,6 +42,9 @@ public:
     // What a row's control does when clicked, also for the keyboard and assistive technology.
     void activate(int row, LotPart part);
 
+    QAccessibleInterface* accessibleRow(int row) const override;
+    int accessibleRowOf(const QAccessibleInterface* item) const override;
+
 Q_SIGNALS:
     // The amount a stepper asked the store for, before the store clamps it.
     void amountStepped(const QString& lotId, qint64 amount);
@@ -52,6 +59,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

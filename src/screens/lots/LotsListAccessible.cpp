@@ -5,13 +5,10 @@
 #include "screens/lots/LotsModel.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
 
 namespace {
-
-class LotsListInterface;
 
 // One part of a painted row: a row itself (part None) or one of its controls.
 class LotsItemInterface : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -73,6 +70,13 @@ QHash<const LotsList*, Registry>& registries()
 
 QAccessibleInterface* itemFor(LotsList* list, const QString& key, LotPart part)
 {
+    if (!registries().contains(list)) {
+        QObject::connect(list, &QObject::destroyed, [list] {
+            for (const QAccessible::Id id : registries().value(list).ids)
+                QAccessible::deleteAccessibleInterface(id);
+            registries().remove(list);
+        });
+    }
     Registry& registry = registries()[list];
     const auto id = registry.ids.constFind(qMakePair(key, int(part)));
     if (id != registry.ids.constEnd())
@@ -82,68 +86,6 @@ QAccessibleInterface* itemFor(LotsList* list, const QString& key, LotPart part)
     registry.ids.insert(qMakePair(key, int(part)), QAccessible::registerAccessibleInterface(created));
     return created;
 }
-
-class LotsListInterface : public QAccessibleWidget {
-public:
-    explicit LotsListInterface(LotsList* list) : QAccessibleWidget(list, QAccessible::List)
-    {
-        QObject::connect(list, &QObject::destroyed, [list] {
-            for (const QAccessible::Id id : registries().value(list).ids)
-                QAccessible::deleteAccessibleInterface(id);
-            registries().remove(list);
-        });
-    }
-
-    LotsList* list() const { return static_cast<LotsList*>(widget()); }
-
-    // The overview block first, then the rows a keyboard can stop on, in order.
-    QList<int> rows() const
-    {
-        QList<int> result;
-        const LotsModel* model = list()->lotsModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const LotsModel::Kind kind = model->entry(row).kind;
-            if (kind == LotsModel::Kind::Lot || kind == LotsModel::Kind::GroupHeader)
-                result.append(row);
-        }
-        return result;
-    }
-
-    int childCount() const override { return 1 + int(rows().size()); }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index == 0)
-            return list()->overview() ? QAccessible::queryAccessibleInterface(list()->overview()) : nullptr;
-        const QList<int> all = rows();
-        if (index < 1 || index > all.size())
-            return nullptr;
-        return itemFor(list(), list()->lotsModel()->entry(all.at(index - 1)).key, LotPart::None);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (child == nullptr)
-            return -1;
-        if (child->object() && child->object() == list()->overview())
-            return 0;
-        const auto* item = dynamic_cast<const LotsItemInterface*>(child);
-        if (item == nullptr || item->m_part != LotPart::None)
-            return -1;
-        const int index = int(rows().indexOf(item->row()));
-        return index < 0 ? -1 : index + 1;
-    }
-
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
-        const int row = list()->indexAt(local).row();
-        if (row == 0)
-            return child(0);
-        const int index = int(rows().indexOf(row));
-        return index < 0 ? nullptr : child(index + 1);
-    }
-};
 
 QAccessibleInterface* LotsItemInterface::parent() const
 {
@@ -311,20 +253,15 @@ void LotsItemInterface::doAction(const QString& name)
 
 namespace LotsListAccessible {
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
+QAccessibleInterface* rowItem(LotsList* list, int row)
 {
-    if (className == QLatin1String("LotsList") && object && object->isWidgetType())
-        return new LotsListInterface(static_cast<LotsList*>(object));
-    return nullptr;
+    return itemFor(list, list->lotsModel()->entry(row).key, LotPart::None);
 }
 
-void ensureInstalled()
+int rowOfItem(const LotsList* list, const QAccessibleInterface* item)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    const auto* lotItem = dynamic_cast<const LotsItemInterface*>(item);
+    return lotItem == nullptr || lotItem->m_part != LotPart::None || lotItem->m_list != list ? -1 : lotItem->row();
 }
 
 }  // namespace LotsListAccessible

@@ -3,7 +3,6 @@
 #include "model/Fmt.h"
 #include "screens/lots/BulkPriceBar.h"
 #include "store/AppStore.h"
-#include "theme/GhostButtonStyle.h"
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
@@ -13,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 LotsOverview::LotsOverview(AppStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
@@ -22,27 +20,13 @@ LotsOverview::LotsOverview(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
+    // No import and no lot editor here: lots are made on the marketplace's site, and the table
+    // shows and edits what is there.
     m_header = new ScreenHeader(QStringLiteral("Мои лоты"), subtitle(store.state().lots), this);
-    auto* import = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Импорт"),
-                                    QStringLiteral("square.and.arrow.down"));
-    import->setObjectName(QStringLiteral("lotsImport"));
-    connect(import, &QAbstractButton::clicked, this, [this] {
-        m_store.notify(QStringLiteral("Импорт лотов появится в следующем обновлении"),
-                       QStringLiteral("square.and.arrow.down"), Tint::blue);
-    });
-    auto* newLot =
-        new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Новый лот"), QStringLiteral("plus"));
-    newLot->setObjectName(QStringLiteral("lotsNew"));
-    connect(newLot, &QAbstractButton::clicked, this, [this] {
-        m_store.notify(QStringLiteral("Редактор нового лота — в следующем обновлении"), QStringLiteral("plus"),
-                       Tint::blue);
-    });
     m_raiseAll = new StyledButton(PrimaryButtonStyle(ThemeColor::named(store.accountAccent())),
                                   QStringLiteral("Поднять все"), QStringLiteral("arrow.up.circle.fill"));
     m_raiseAll->setObjectName(QStringLiteral("lotsRaiseAll"));
     connect(m_raiseAll, &QAbstractButton::clicked, this, [this] { m_store.raiseAll(); });
-    m_header->addTrailing(import);
-    m_header->addTrailing(newLot);
     m_header->addTrailing(m_raiseAll);
     column->addWidget(m_header);
 
@@ -74,13 +58,9 @@ QString LotsOverview::subtitle(const QList<Lot>& lots)
 {
     const auto active = std::count_if(lots.cbegin(), lots.cend(), [](const Lot& lot) { return lot.active; });
     const auto automatic = std::count_if(lots.cbegin(), lots.cend(), [](const Lot& lot) { return lot.autoDelivery; });
-    return QString::number(lots.size()) + QStringLiteral(" лотов · ") + QString::number(active) +
-           QStringLiteral(" активны · ") + QString::number(automatic) + QStringLiteral(" с автовыдачей");
-}
-
-QString LotsOverview::conversionText(double conversion)
-{
-    return QString::asprintf("%.1f%%", conversion);
+    return Fmt::count(lots.size(), QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов")) +
+           QStringLiteral(" · ") + QString::number(active) + QStringLiteral(" активны · ") +
+           QString::number(automatic) + QStringLiteral(" с автовыдачей");
 }
 
 void LotsOverview::refresh()
@@ -91,14 +71,12 @@ void LotsOverview::refresh()
     m_raiseAll->setLook(PrimaryButtonStyle(accent));
     m_average->setTint(accent);
 
-    qint64 views = 0;
-    for (const Lot& lot : state.lots)
-        // A hostile file may hold absurd counts; the total stops at the largest number.
-        if (__builtin_add_overflow(views, lot.views, &views))
-            views = lot.views > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    m_revenue->setValue(Fmt::money(m_store.monthRevenue()));
+    // The same figures under the same labels as on the statistics screen, from the same place.
+    const std::optional<qint64> views = m_store.totalViews();
+    m_revenue->setValue(Fmt::money(m_store.periodRevenue(30)));
     m_average->setValue(Fmt::money(m_store.avgCheck()));
-    m_average->setHint(QString::number(state.orders.size()) + QStringLiteral(" сделок"));
-    m_views->setValue(Fmt::integer(views));
-    m_conversion->setValue(conversionText(m_store.conversion()));
+    m_average->setHint(m_store.avgCheckHint());
+    m_views->setValue(views ? Fmt::integer(*views) : QStringLiteral("—"));
+    m_views->setHint(views ? QStringLiteral("по всем лотам") : QStringLiteral("FunPay их не показывает"));
+    m_conversion->setValue(m_store.conversionText());
 }

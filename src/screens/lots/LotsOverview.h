@@ -23,7 +23,6 @@ public:
 
     // "N лотов · A активны · D с автовыдачей" over all lots.
     static QString subtitle(const QList<Lot>& lots);
-    static QString conversionText(double conversion);
 
     ScreenHeader* header() const { return m_header; }
     StatCard* revenueCard() const { return m_revenue; }

@@ -24,7 +24,7 @@ LotsView::LotsView(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     // Tab in reading order: the header's buttons, the bulk buttons, then the table (whose rows
     // the arrows walk). The overview sits inside the table's viewport, so the order is set here.
     QList<QWidget*> order;
-    for (const char* name : {"lotsImport", "lotsNew", "lotsRaiseAll"})
+    for (const char* name : {"lotsRaiseAll"})
         if (auto* button = m_overview->findChild<QWidget*>(QString::fromLatin1(name)))
             order << button;
     for (int i = 0; m_overview->bulkBar()->button(i) != nullptr; ++i)

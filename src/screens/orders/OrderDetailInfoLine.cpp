@@ -45,7 +45,7 @@ OrderDetailInfoLine::OrderDetailInfoLine(const QString& createdAt, QWidget* pare
     row->addSpacing(7);
     row->addWidget(new InfoRule(this), 0, Qt::AlignVCenter);
     row->addSpacing(7);
-    m_updated = entry(QStringLiteral("Обновлён"), Fmt::relative(createdAt) + QStringLiteral(" назад"));
+    m_updated = entry(QStringLiteral("Обновлён"), Fmt::ago(createdAt));
     row->addStretch(1);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/orders/OrderDetailReplyEdit.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
@@ -66,7 +67,5 @@ bool OrderDetailReplyEdit::eventFilter(QObject* watched, QEvent* event)
 void OrderDetailReplyEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline = m_edit->hasFocus() ? Palette::withOpacity(Palette::accountAccent(), 0.6) : Palette::stroke();
-    Shapes::fillAndStroke(painter, QRectF(rect()), kRadius, Palette::fill(), outline);
+    FocusRing::paintWell(painter, QRectF(rect()), kRadius, Palette::fill(), Palette::stroke(), m_edit->hasFocus());
 }

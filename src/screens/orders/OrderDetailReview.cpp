@@ -11,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-OrderDetailReview::OrderDetailReview(const Review& review, QWidget* parent) : Card(14, 12, false, parent)
+OrderDetailReview::OrderDetailReview(const Order& order, bool onMarketplace, QWidget* parent)
+    : Card(14, 12, false, parent)
 {
+    const Review review = order.review.value_or(Review());
     setObjectName(QStringLiteral("orderReview"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);  // the card's padding is its own margin
@@ -39,8 +41,33 @@ OrderDetailReview::OrderDetailReview(const Review& review, QWidget* parent) : Ca
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(text);
 
-    if (review.answered)
+    if (review.answered) {
+        if (order.reply && !order.reply->isEmpty()) {
+            column->addWidget(new TextLabel(QStringLiteral("Ваш ответ"), Fonts::text(10, QFont::DemiBold),
+                                            Palette::Role::textMuted, this));
+            auto* answer = new TextLabel(*order.reply, Fonts::text(12), Palette::Role::text, this);
+            answer->setObjectName(QStringLiteral("orderReplyText"));
+            answer->setWordWrap(true);
+            answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            column->addWidget(answer);
+            if (onMarketplace) {
+                auto* note = new TextLabel(publishNote(), Fonts::text(10.5), Palette::Role::amber, this);
+                note->setObjectName(QStringLiteral("orderReplyNote"));
+                note->setWordWrap(true);
+                column->addWidget(note);
+                m_openPage = new StyledButton(GhostButtonStyle(Palette::Role::blue, true),
+                                              QStringLiteral("Открыть заказ на FunPay"), QString(), this);
+                m_openPage->setObjectName(QStringLiteral("orderOpenPage"));
+                m_openPage->setAccessibleDescription(publishNote());
+                auto* actions = new QHBoxLayout;
+                actions->setContentsMargins(0, 0, 0, 0);
+                actions->addWidget(m_openPage);
+                actions->addStretch(1);
+                column->addLayout(actions);
+            }
+        }
         return;
+    }
     m_reply = new OrderDetailReplyEdit(this);
     column->addWidget(m_reply);
     m_send = new StyledButton(GhostButtonStyle(Palette::Role::amber, true), QStringLiteral("Отправить ответ"),
@@ -53,6 +80,11 @@ OrderDetailReview::OrderDetailReview(const Review& review, QWidget* parent) : Ca
     actions->addStretch(1);
     actions->addWidget(m_send);
     column->addLayout(actions);
+}
+
+QString OrderDetailReview::publishNote()
+{
+    return QStringLiteral("Ответ сохранён здесь — опубликуйте его на странице заказа");
 }
 
 QString OrderDetailReview::reply() const

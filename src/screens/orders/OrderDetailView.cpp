@@ -17,6 +17,8 @@
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/MarketplacePage.h"
+#include "widgets/ConfirmKeys.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -137,8 +139,11 @@ QWidget* OrderDetailView::buildContent()
     auto* badges = new QHBoxLayout;
     badges->setContentsMargins(0, 0, 0, 0);
     badges->setSpacing(6);
-    badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
-    badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
+    // An order whose title named no lot of the shop (or two) has neither.
+    if (!m_order.game.isEmpty())
+        badges->addWidget(new Badge(m_order.game, Palette::Role::blue, false, content));
+    if (!m_order.lotId.isEmpty())
+        badges->addWidget(new Badge(QStringLiteral("лот ") + m_order.lotId, Palette::Role::textMuted, false, content));
     badges->addWidget(new Badge(QStringLiteral("комиссия 10%"), Palette::Role::textMuted, false, content));
     badges->addStretch(1);
     titleBlock->addLayout(badges);
@@ -165,9 +170,7 @@ QWidget* OrderDetailView::buildContent()
     column->addWidget(new OrderDetailInfoLine(m_order.createdAt, content));
 
     if (m_order.review) {
-        m_review = new OrderDetailReview(*m_order.review, content);
-        if (StyledButton* send = m_review->sendButton())
-            connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+        m_review = buildReview(content);
         column->addWidget(m_review);
     }
 
@@ -274,10 +277,39 @@ void OrderDetailView::complete()
     close();
 }
 
+OrderDetailReview* OrderDetailView::buildReview(QWidget* parent)
+{
+    auto* review = new OrderDetailReview(m_order, m_store.liveData(), parent);
+    if (StyledButton* send = review->sendButton()) {
+        connect(send, &QAbstractButton::clicked, this, &OrderDetailView::sendReply);
+        ConfirmKeys::attach(review, send);
+    }
+    if (StyledButton* open = review->openPageButton())
+        connect(open, &QAbstractButton::clicked, this, [this] {
+            MarketplacePage::open(m_store, m_store.orderPageUrl(m_order.id),
+                                  QStringLiteral("Страница заказа #") + m_order.id);
+        });
+    return review;
+}
+
 void OrderDetailView::sendReply()
 {
     if (!m_review || !OrderDetailReview::canSend(m_review->reply()))
         return;
     m_store.replyReview(m_order.id, m_review->reply());
-    close();
+    if (!m_store.liveData()) {
+        close();
+        return;
+    }
+    // Nothing has reached the marketplace yet: the sheet stays, shows the kept answer and offers
+    // the order's page, where the seller publishes it.
+    for (const Order& order : m_store.state().orders)
+        if (order.id == m_order.id)
+            m_order = order;
+    OrderDetailReview* previous = m_review;
+    m_review = buildReview(previous->parentWidget());
+    delete previous->parentWidget()->layout()->replaceWidget(previous, m_review);
+    previous->deleteLater();
+    if (StyledButton* open = m_review->openPageButton())
+        open->setFocus(Qt::OtherFocusReason);
 }

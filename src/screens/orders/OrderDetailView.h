@@ -52,6 +52,7 @@ private:
     void refund();
     void complete();
     void sendReply();
+    OrderDetailReview* buildReview(QWidget* parent);
 
     AppStore& m_store;
     Order m_order;

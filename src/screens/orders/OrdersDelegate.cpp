@@ -80,7 +80,7 @@ QSize OrdersDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& i
     switch (model->kind(index.row())) {
     case OrdersModel::Kind::Overview: height = m_list->overviewRowHeight(); break;
     case OrdersModel::Kind::ColumnHeader: height = OrdersHeaderRow::height(); break;
-    case OrdersModel::Kind::Order: height = OrdersRow::height(); break;
+    case OrdersModel::Kind::Order: height = OrdersRow::height(m_list->compact()); break;
     case OrdersModel::Kind::Empty: height = emptyHeight(); break;
     case OrdersModel::Kind::Spacer: height = OrdersModel::kBottomMargin; break;
     }

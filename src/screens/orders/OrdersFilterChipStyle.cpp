@@ -40,6 +40,11 @@ QSize OrdersFilterChipStyle::sizeHint(const QString& text, const QString&) const
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
+ButtonStyle::Outline OrdersFilterChipStyle::focusOutline(const QRectF& rect) const
+{
+    return {rect, kRadius};
+}
+
 void OrdersFilterChipStyle::paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                                   const QString&) const
 {
@@ -48,9 +53,7 @@ void OrdersFilterChipStyle::paint(QPainter& painter, const QRectF& rect, const B
     QColor background = selected ? tint : Palette::panel();
     if (!selected && (state.hovered || state.pressed))
         background = Palette::fill();
-    QColor outline = selected ? tint : Palette::stroke();
-    if (state.focused)
-        outline = selected ? Palette::withOpacity(Palette::text(), 0.6) : Palette::withOpacity(tint, 0.6);
+    const QColor outline = selected ? tint : Palette::stroke();
     if (!selected && (state.hovered || state.pressed))
         Shapes::fillAndStroke(painter, rect, kRadius, Palette::panel(), QColor());
     Shapes::fillAndStroke(painter, rect, kRadius, background, outline);

@@ -17,6 +17,7 @@ public:
     ThemeColor accent;
 
     std::unique_ptr<ButtonStyle> clone() const override { return std::make_unique<OrdersFilterChipStyle>(*this); }
+    Outline focusOutline(const QRectF& rect) const override;
     QSize sizeHint(const QString& text, const QString& icon) const override;
     void paint(QPainter& painter, const QRectF& rect, const ButtonState& state, const QString& text,
                const QString& icon) const override;

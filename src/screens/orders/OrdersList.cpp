@@ -24,9 +24,19 @@ bool OrdersList::isKeyboardRow(int row) const
     return m_model->isOrder(row);
 }
 
+bool OrdersList::isReadRow(int row) const
+{
+    return m_model->isOrder(row) || (row > 0 && row < m_model->rowCount() && m_model->kind(row) == OrdersModel::Kind::Empty);
+}
+
 int OrdersList::keyboardRow() const
 {
     return hasFocus() ? currentRow() : -1;
+}
+
+bool OrdersList::compact() const
+{
+    return m_store.state().settings.isCompact();
 }
 
 void OrdersList::openRow(int row)
@@ -82,7 +92,7 @@ void OrdersList::keyPressEvent(QKeyEvent* event)
         QListView::keyPressEvent(event);
         return;
     }
-    const int page = std::max(1, int(viewport()->height() / OrdersRow::height()) - 1);
+    const int page = std::max(1, int(viewport()->height() / OrdersRow::height(compact())) - 1);
     switch (event->key()) {
     case Qt::Key_Down: moveCurrent(current < 0 ? first : std::min(last, current + 1)); break;
     case Qt::Key_Up: moveCurrent(current < 0 ? first : std::max(first, current - 1)); break;

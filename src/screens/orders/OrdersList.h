@@ -16,6 +16,8 @@ public:
     OrdersList(AppStore& store, OrdersModel* model, QWidget* overview, QWidget* parent = nullptr);
 
     OrdersModel* ordersModel() const { return m_model; }
+    // The density setting asks for shorter order rows.
+    bool compact() const;
 
     int hoverRow() const { return m_hoverRow; }
     // The order row the keyboard is on while the list has focus, or -1.
@@ -23,6 +25,10 @@ public:
 
     // Opens the order sheet for the order in `row`; other rows do nothing.
     void openRow(int row);
+
+    // A reader also meets the note of an empty filter.
+    bool isReadRow(int row) const override;
+    void activateRow(int row) override { openRow(row); }
 
 protected:
     bool isKeyboardRow(int row) const override;

@@ -27,10 +27,8 @@ OrdersOverview::OrdersOverview(AppStore& store, QWidget* parent) : QWidget(paren
     m_export = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Экспорт"),
                                 QStringLiteral("square.and.arrow.up"));
     m_export->setObjectName(QStringLiteral("ordersExport"));
-    connect(m_export, &QAbstractButton::clicked, this, [this] {
-        m_store.notify(QStringLiteral("Экспорт CSV появится в следующем обновлении"),
-                       QStringLiteral("square.and.arrow.up"), Tint::blue);
-    });
+    m_export->setToolTip(QStringLiteral("Сохранить сделки этого фильтра в CSV"));
+    connect(m_export, &QAbstractButton::clicked, this, [this] { m_store.exportOrdersCsv(); });
     m_raiseAll = new StyledButton(PrimaryButtonStyle(ThemeColor::named(store.accountAccent())),
                                   QStringLiteral("Поднять лоты"), QStringLiteral("arrow.up.circle.fill"));
     m_raiseAll->setObjectName(QStringLiteral("ordersRaiseAll"));
@@ -81,8 +79,8 @@ double OrdersOverview::sum(const QList<Order>& orders)
 
 QString OrdersOverview::subtitle(const QList<Order>& orders)
 {
-    return QString::number(orders.size()) + QStringLiteral(" записей · оборот ") + Fmt::money(sum(orders)) +
-           QStringLiteral(" · комиссия FunPay 10%");
+    return Fmt::count(orders.size(), QStringLiteral("запись"), QStringLiteral("записи"), QStringLiteral("записей")) +
+           QStringLiteral(" · оборот ") + Fmt::money(sum(orders)) + QStringLiteral(" · комиссия FunPay 10%");
 }
 
 QString OrdersOverview::revenueText(const QList<Order>& orders)
@@ -118,6 +116,7 @@ void OrdersOverview::refresh()
         const qint64 n = count(m_store.state().orders, it.key());
         it.value()->setLook(OrdersFilterChipStyle(n, accent));
         it.value()->setChecked(it.key() == m_store.orderFilter());
-        it.value()->setAccessibleDescription(QString::number(n) + QStringLiteral(" сделок"));
+        it.value()->setAccessibleDescription(
+            Fmt::count(n, QStringLiteral("сделка"), QStringLiteral("сделки"), QStringLiteral("сделок")));
     }
 }

@@ -5,6 +5,7 @@
 #include "screens/orders/OrdersColumns.h"
 #include "theme/Avatar.h"
 #include "theme/DividerLine.h"
+#include "theme/FocusRing.h"
 #include "theme/Fonts.h"
 #include "theme/Icons.h"
 #include "theme/OrderStatusBadge.h"
@@ -70,15 +71,16 @@ void drawLine(QPainter& painter, const QRectF& cell, const QFont& font, const QC
 
 }  // namespace
 
-qreal OrdersRow::height()
+qreal OrdersRow::height(bool compact)
 {
-    static const qreal height = [] {
+    // Every cell is centred in the row, so a shorter row only takes room from above and below.
+    static const qreal content = [] {
         const qreal lotCell = titleLineHeight() + kLineSpacing + gameLineHeight();
         const qreal badge =
             OrderStatusBadge::sizeFor(QStringLiteral("Оплачен"), OrderStatusBadge::Size::Small).height();
-        return std::ceil(std::max({lotCell, kAvatarSize, badge}) + 2 * kInsetY);
+        return std::max({lotCell, kAvatarSize, badge});
     }();
-    return height;
+    return std::ceil(content + 2 * (compact ? kCompactInsetY : kInsetY));
 }
 
 QString OrdersRow::numberText(const Order& order)
@@ -159,11 +161,11 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
     drawLine(painter, cells.fee, smallFont(), Palette::textMuted(), feeText(order.fee), Qt::AlignRight);
     drawLine(painter, cells.date, smallFont(), Palette::textMuted(), Fmt::dayShort(order.createdAt), Qt::AlignRight);
 
-    const QString title = order.statusTitle();
+    // A long unknown status keeps to its column, cut with "…" (beside the star, if there is one).
+    const qreal room = cells.status.width() - (showsStar(order) ? kStarGap + kStarSize + 2 : 0);
+    const QString title = OrderStatusBadge::fitted(order.statusTitle(), OrderStatusBadge::Size::Small, room);
     const QSizeF badge = OrderStatusBadge::sizeFor(title, OrderStatusBadge::Size::Small);
-    // A long unknown status keeps to its column: the badge is clipped there rather than spilling left.
     painter.save();
-    painter.setClipRect(cells.status.adjusted(0, -kInsetY, 0, kInsetY), Qt::IntersectClip);
     const QPointF badgeAt(cells.status.right() - badge.width(), cells.status.center().y() - badge.height() / 2);
     OrderStatusBadge::paint(painter, badgeAt, title, Palette::color(statusTint(order.status)),
                             OrderStatusBadge::Size::Small);
@@ -175,8 +177,7 @@ void OrdersRow::paint(QPainter& painter, const QRectF& itemRect, const Order& or
     painter.restore();
 
     if (look.focused)
-        Shapes::fillAndStroke(painter, card.adjusted(2, 2, -2, -3), 6, QColor(),
-                              Palette::withOpacity(Palette::accountAccent(), 0.6));
+        FocusRing::paint(painter, card.adjusted(2, 1, -2, -2), 6);
     painter.restore();
 
     if (look.ruleBelow)

@@ -20,7 +20,8 @@ public:
         bool last = false;  // the card's rounded bottom ends with this row
     };
 
-    static qreal height();
+    // The row's height; `compact` is the density setting's shorter row.
+    static qreal height(bool compact = false);
     static void paint(QPainter& painter, const QRectF& itemRect, const Order& order, const Look& look);
 
     // The row's texts, as the table shows them.
@@ -34,6 +35,7 @@ public:
     static QString accessibleText(const Order& order);
 
     static constexpr qreal kInsetY = 9;
+    static constexpr qreal kCompactInsetY = 4;
     static constexpr qreal kLineSpacing = 2;
     static constexpr qreal kAvatarSize = 18;
     static constexpr qreal kAvatarGap = 6;

@@ -1,5 +1,6 @@
 #include "screens/settings/SettingsAccentSwatch.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Icons.h"
 #include "theme/Palette.h"
 
@@ -7,7 +8,7 @@
 #include <QPainter>
 
 SettingsAccentSwatch::SettingsAccentSwatch(const QString& id, const QString& name, const QColor& color, QWidget* parent)
-    : QAbstractButton(parent), m_id(id), m_color(color)
+    : KeyboardButton(parent), m_id(id), m_color(color)
 {
     setObjectName(QStringLiteral("accent_") + id);
     setAccessibleName(QStringLiteral("Акцент ") + name);
@@ -33,23 +34,7 @@ void SettingsAccentSwatch::paintEvent(QPaintEvent*)
         painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
         Icons::paint(painter, circle, u"checkmark", Qt::white, 9);
     }
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(Palette::text(), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    if (showsFocusRing())
+        FocusRing::paint(painter, QRectF(rect()), std::min(width(), height()) / 2.0);
 }
 
-void SettingsAccentSwatch::focusInEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void SettingsAccentSwatch::focusOutEvent(QFocusEvent* event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "theme/KeyboardButton.h"
 #include <QColor>
 
 // One account accent to choose: a circle in the accent's colour, and, on the chosen one, a white
 // ring and a checkmark.
-class SettingsAccentSwatch : public QAbstractButton {
+class SettingsAccentSwatch : public KeyboardButton {
     Q_OBJECT
 
 public:
@@ -18,11 +18,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_id;
     QColor m_color;
-    bool m_keyboardFocus = false;
 };

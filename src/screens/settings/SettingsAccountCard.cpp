@@ -93,11 +93,14 @@ void SettingsAccountCard::refresh()
     m_name->setText(account.displayName);
     m_seal->setVisible(account.verified);
     m_handle->setText(QStringLiteral("@") + account.username + QStringLiteral(" · ID ") + QString::number(account.id));
-    m_rating->setText(QString::asprintf("%.2f", account.rating) + QStringLiteral(" · ") +
-                      QString::number(account.reviews) + QStringLiteral(" отзывов"));
-    const bool demo = state.mode == u"demo";
-    m_mode->setText(demo ? QStringLiteral("демо") : QStringLiteral("live"));
-    m_mode->setTint(demo ? Palette::Role::amber : Palette::Role::green);
+    m_rating->setText(
+        QString::asprintf("%.2f", account.rating) + QStringLiteral(" · ") +
+        Fmt::count(account.reviews, QStringLiteral("отзыв"), QStringLiteral("отзыва"), QStringLiteral("отзывов")));
+    // Live data is "live" only while connected; before that, what the seller changes stays here.
+    const bool demo = !m_store.liveData();
+    const bool offline = m_store.offlineLive();
+    m_mode->setText(demo ? QStringLiteral("демо") : offline ? AppStore::offlineLiveText() : QStringLiteral("live"));
+    m_mode->setTint(demo || offline ? Palette::Role::amber : Palette::Role::green);
     m_mode->setAccessibleName(QStringLiteral("Режим: ") + m_mode->text());
     m_cells[0]->setText(Fmt::money(account.balance));
     m_cells[1]->setText(Fmt::money(account.frozen));

@@ -13,20 +13,21 @@
 namespace {
 
 // The appearance pickers stand alone at the end of a row, so they read a little larger and lift
-// the chosen segment; their keyboard ring is in the accent this very card chooses.
+// the chosen segment.
 const SegmentStyle::Options kPickerLook{.fontSize = 11.5,
                                         .chosenWeight = QFont::DemiBold,
                                         .padding = QSizeF(8, 4),
                                         .gap = 0,
                                         .inset = 2,
-                                        .lifted = true,
-                                        .focusRing = ThemeColor::accent()};
+                                        .lifted = true};
 constexpr int kPickerWidth = 160;
+// The theme has a third choice, the desktop's own.
+constexpr int kThemePickerWidth = 250;
 
-SegmentedChoice* picker(const QString& name, const QList<QPair<QString, QString>>& options)
+SegmentedChoice* picker(const QString& name, const QList<QPair<QString, QString>>& options, int width = kPickerWidth)
 {
     auto* choice = new SegmentedChoice(name, options, kPickerLook);
-    choice->setFixedWidth(kPickerWidth);
+    choice->setFixedWidth(width);
     return choice;
 }
 
@@ -50,8 +51,11 @@ SettingsAppearanceCard::SettingsAppearanceCard(AppStore& store, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(new TextLabel(QStringLiteral("Внешний вид"), Fonts::text(13, QFont::DemiBold)));
 
-    m_theme = picker(QStringLiteral("Тема"), {{QStringLiteral("light"), QStringLiteral("FunPay")},
-                                              {QStringLiteral("dark"), QStringLiteral("Тёмная")}});
+    m_theme = picker(QStringLiteral("Тема"),
+                     {{QStringLiteral("light"), QStringLiteral("FunPay")},
+                      {QStringLiteral("dark"), QStringLiteral("Тёмная")},
+                      {QStringLiteral("system"), QStringLiteral("Как в системе")}},
+                     kThemePickerWidth);
     m_theme->setObjectName(QStringLiteral("settingsTheme"));
     connect(m_theme, &SegmentedChoice::valueRequested, this, [this](const QString& value) {
         m_store.editSettings([&](Settings& settings) { settings.theme = value; });

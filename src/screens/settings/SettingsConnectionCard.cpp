@@ -1,5 +1,6 @@
 #include "screens/settings/SettingsConnectionCard.h"
 
+#include "common/Clock.h"
 #include "screens/settings/SettingsSpinner.h"
 #include "screens/settings/SettingsTextField.h"
 #include "store/AppStore.h"
@@ -20,10 +21,15 @@ namespace {
 
 const QString kLiveText = QStringLiteral(
     "Живой режим: чаты, лоты и сделки читаются с FunPay. Отправка сообщений, поднятие лотов и правка цен уходят "
-    "на сайт. Опрос чата — раз в 5 секунд.");
+    "на сайт. Опрос чата — раз в 5 секунд, а когда окно свёрнуто или вас нет 10 минут — раз в 30 секунд.");
 const QString kDemoText = QStringLiteral(
     "Демо-режим: действия локальны. Вставьте golden_key, чтобы подключить реальный аккаунт — чаты, лоты и сделки "
     "подтянутся с FunPay.");
+// The data of an earlier session, at a start that has not connected: it is not the demo's, and
+// nothing of it reaches the marketplace until the seller connects.
+const QString kOfflineText = QStringLiteral(
+    "Не подключено: показаны данные прошлого сеанса, изменения остаются здесь. Вставьте golden_key и подключитесь, "
+    "чтобы снова работать с FunPay.");
 
 }  // namespace
 
@@ -101,11 +107,19 @@ SettingsConnectionCard::SettingsConnectionCard(AppStore& store, QWidget* parent)
     m_notStored->hide();
     column->addWidget(m_notStored);
 
+    connect(&store, &AppStore::liveHealthChanged, this, &SettingsConnectionCard::refresh);
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &SettingsConnectionCard::refresh);
     connect(&store, &AppStore::liveModeChanged, this, [this] {
         refresh();
         checkKeyKept();
     });
     connect(&store, &AppStore::loginStateChanged, this, &SettingsConnectionCard::refresh);
+    // Whose data is on show (the demo's, or an earlier session's) is part of what the card says.
+    connect(&store, &AppStore::stateChanged, this, [this](StateParts parts) {
+        if (parts.testFlag(StatePart::Mode))
+            refresh();
+    });
     setRevealKey(false);
     refresh();
     checkKeyKept();
@@ -179,7 +193,7 @@ void SettingsConnectionCard::refresh()
     const bool live = mode.isLive();
     const bool connecting = mode.kind == LiveMode::Kind::Connecting;
 
-    m_modeText->setText(live ? kLiveText : kDemoText);
+    m_modeText->setText(live ? kLiveText : m_store.liveData() ? kOfflineText : kDemoText);
     m_connect->setText(live ? QStringLiteral("Переподключиться") : QStringLiteral("Войти и синхронизировать"));
     m_connect->setAccessibleName(m_connect->text());
     m_connect->setEnabled(!connecting);
@@ -193,6 +207,12 @@ void SettingsConnectionCard::refresh()
     bool oneLine = false;
     switch (mode.kind) {
     case LiveMode::Kind::Live:
+        // While the marketplace does not answer, that is what the seller needs to know.
+        if (const QString notice = m_store.liveHealth().notice(Clock::current().now()); !notice.isEmpty()) {
+            status = notice;
+            tint = Palette::Role::amber;
+            break;
+        }
         status = QStringLiteral("LIVE · ") + mode.text;
         tint = Palette::Role::green;
         font = Fonts::text(10.5, QFont::DemiBold);
@@ -220,4 +240,8 @@ void SettingsConnectionCard::refresh()
     // A long failure message gets two lines and is cut after them; the tooltip keeps all of it.
     m_status->setMaximumHeight(oneLine ? QWIDGETSIZE_MAX : m_status->fontMetrics().lineSpacing() * 2 + 2);
     m_status->setVisible(!status.isEmpty());
+    if (live && m_store.liveHealth().retryAt)
+        m_tick.start();
+    else
+        m_tick.stop();
 }

@@ -2,6 +2,8 @@
 
 #include "theme/Card.h"
 
+#include <QTimer>
+
 class AppStore;
 class SettingsSpinner;
 class SettingsTextField;
@@ -45,6 +47,7 @@ private:
     void checkKeyKept();
 
     AppStore& m_store;
+    QTimer m_tick;  // the seconds to the next try count down
     bool m_reveal = false;
     TextLabel* m_hint;
     SettingsTextField* m_key;

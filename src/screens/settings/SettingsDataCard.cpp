@@ -6,6 +6,7 @@
 #include "theme/GhostButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/ConfirmQuestion.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -27,9 +28,18 @@ SettingsDataCard::SettingsDataCard(AppStore& store, QWidget* parent) : Card(16, 
         return made;
     };
     m_reset = button(QStringLiteral("Сбросить демо"), QStringLiteral("settingsResetDemo"));
-    connect(m_reset, &QAbstractButton::clicked, this, [this] { m_store.resetDemo(); });
+    // One click would wipe the seller's rules, templates, keys and looks: it asks first, and the
+    // store keeps what it replaces beside the state file.
+    connect(m_reset, &QAbstractButton::clicked, this, [this] {
+        ConfirmQuestion::ask(this, QStringLiteral("Сбросить демо?"),
+                             QStringLiteral("Правила, шаблоны, ключи и настройки вернутся к демо-данным. Нынешние "
+                                            "данные останутся копией рядом с файлом состояния."),
+                             QStringLiteral("Сбросить"), [this] { m_store.resetDemo(); });
+    });
     m_export = button(QStringLiteral("Экспорт JSON"), QStringLiteral("settingsExport"));
     connect(m_export, &QAbstractButton::clicked, this, [this] { m_store.exportState(); });
+    m_import = button(QStringLiteral("Импорт JSON"), QStringLiteral("settingsImport"));
+    connect(m_import, &QAbstractButton::clicked, this, &SettingsDataCard::importBackup);
     m_folder = button(QStringLiteral("Папка данных"), QStringLiteral("settingsDataFolder"));
     // Nothing to show when the desktop cannot open folders: the path below still says where it is.
     connect(m_folder, &QAbstractButton::clicked, this,
@@ -38,6 +48,7 @@ SettingsDataCard::SettingsDataCard(AppStore& store, QWidget* parent) : Card(16, 
     buttons->setSpacing(8);
     buttons->addWidget(m_reset);
     buttons->addWidget(m_export);
+    buttons->addWidget(m_import);
     buttons->addWidget(m_folder);
     buttons->addStretch(1);
     column->addLayout(buttons);
@@ -50,4 +61,17 @@ SettingsDataCard::SettingsDataCard(AppStore& store, QWidget* parent) : Card(16, 
     m_path->setToolTip(path);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_path);
+}
+
+void SettingsDataCard::importBackup()
+{
+    // A file that is no backup is told by the store and changes nothing; a good one is asked about.
+    std::optional<AppState> backup = m_store.readBackup();
+    if (!backup)
+        return;
+    ConfirmQuestion::ask(this, QStringLiteral("Заменить данные резервной копией?"),
+                         QStringLiteral("Чаты, лоты, сделки, правила, шаблоны, ключи и настройки заменятся данными "
+                                        "из копии. Нынешние данные останутся копией рядом с файлом состояния."),
+                         QStringLiteral("Заменить"),
+                         [this, state = std::move(*backup)] { m_store.importState(state); });
 }

@@ -1,5 +1,6 @@
 #include "screens/settings/SettingsTextField.h"
 
+#include "theme/FocusRing.h"
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 
@@ -29,9 +30,7 @@ void SettingsTextField::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor outline = hasFocus() ? Palette::withOpacity(Palette::accountAccent(), 0.6) : Palette::stroke();
-        Shapes::fillAndStroke(painter, QRectF(rect()), m_radius, Palette::fill(), outline);
+        FocusRing::paintWell(painter, QRectF(rect()), m_radius, Palette::fill(), Palette::stroke(), hasFocus());
     }
     QLineEdit::paintEvent(event);
 }

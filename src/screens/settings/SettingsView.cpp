@@ -3,7 +3,9 @@
 #include "screens/settings/SettingsAboutCard.h"
 #include "screens/settings/SettingsAccountCard.h"
 #include "screens/settings/SettingsAppearanceCard.h"
+#include "screens/settings/SettingsBackgroundCard.h"
 #include "screens/settings/SettingsConnectionCard.h"
+#include "screens/settings/SettingsConnectionPanel.h"
 #include "screens/settings/SettingsDataCard.h"
 #include "screens/settings/SettingsNotificationsCard.h"
 #include "store/AppStore.h"
@@ -21,6 +23,9 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     scroll->setObjectName(QStringLiteral("settingsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a stop of its own for Tab (it would show no ring): the keyboard goes from control to
+    // control, and the area scrolls to whichever of its controls takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The window paints the background; the column lies on it.
     scroll->viewport()->setAutoFillBackground(false);
@@ -45,10 +50,12 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
 
     m_account = new SettingsAccountCard(store);
     m_connection = new SettingsConnectionCard(store);
+    m_connectionPanel = new SettingsConnectionPanel(store);
     m_appearance = new SettingsAppearanceCard(store);
     m_notifications = new SettingsNotificationsCard(store);
     m_data = new SettingsDataCard(store);
     m_about = new SettingsAboutCard;
+    m_background = new SettingsBackgroundCard(store);
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(14);
@@ -56,6 +63,8 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     left->setSpacing(14);
     left->addWidget(m_account);
     left->addWidget(m_connection);
+    left->addWidget(m_connectionPanel);
+    left->addWidget(m_background);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->setSpacing(14);
@@ -69,6 +78,7 @@ SettingsView::SettingsView(AppStore& store, QWidget* parent) : QWidget(parent), 
     column->addStretch(1);
 
     connect(&store, &AppStore::stateChanged, this, &SettingsView::onStateChanged);
+    connect(&store, &AppStore::liveModeChanged, m_account, &SettingsAccountCard::refresh);
 }
 
 void SettingsView::onStateChanged(StateParts parts)
@@ -78,5 +88,6 @@ void SettingsView::onStateChanged(StateParts parts)
     if (parts & StatePart::Settings) {
         m_appearance->refresh();
         m_notifications->refresh();
+        m_background->refresh();
     }
 }

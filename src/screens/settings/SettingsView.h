@@ -8,7 +8,9 @@ class AppStore;
 class SettingsAboutCard;
 class SettingsAccountCard;
 class SettingsAppearanceCard;
+class SettingsBackgroundCard;
 class SettingsConnectionCard;
+class SettingsConnectionPanel;
 class SettingsDataCard;
 class SettingsNotificationsCard;
 
@@ -23,10 +25,12 @@ public:
 
     SettingsAccountCard* accountCard() const { return m_account; }
     SettingsConnectionCard* connectionCard() const { return m_connection; }
+    SettingsConnectionPanel* connectionPanel() const { return m_connectionPanel; }
     SettingsAppearanceCard* appearanceCard() const { return m_appearance; }
     SettingsNotificationsCard* notificationsCard() const { return m_notifications; }
     SettingsDataCard* dataCard() const { return m_data; }
     SettingsAboutCard* aboutCard() const { return m_about; }
+    SettingsBackgroundCard* backgroundCard() const { return m_background; }
 
 private:
     void onStateChanged(StateParts parts);
@@ -34,8 +38,10 @@ private:
     AppStore& m_store;
     SettingsAccountCard* m_account;
     SettingsConnectionCard* m_connection;
+    SettingsConnectionPanel* m_connectionPanel;
     SettingsAppearanceCard* m_appearance;
     SettingsNotificationsCard* m_notifications;
     SettingsDataCard* m_data;
     SettingsAboutCard* m_about;
+    SettingsBackgroundCard* m_background;
 };

@@ -58,8 +58,9 @@ void StatsBalanceCard::setAccount(const Account& account)
 {
     m_balance->setText(Fmt::money(account.balance));
     m_frozen->setText(QStringLiteral("Заморожено: ") + Fmt::money(account.frozen));
-    m_rating->setText(QString::asprintf("%.2f", account.rating) + QStringLiteral(" · ") +
-                      QString::number(account.reviews) + QStringLiteral(" отзывов"));
+    m_rating->setText(
+        QString::asprintf("%.2f", account.rating) + QStringLiteral(" · ") +
+        Fmt::count(account.reviews, QStringLiteral("отзыв"), QStringLiteral("отзыва"), QStringLiteral("отзывов")));
 }
 
 QString StatsBalanceCard::balanceText() const

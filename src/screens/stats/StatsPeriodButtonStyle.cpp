@@ -15,8 +15,6 @@ void StatsPeriodButtonStyle::paint(QPainter& painter, const QRectF& rect, const 
     QColor outline;
     if (state.on)
         outline = Palette::withOpacity(Palette::accountAccent(), 0.5);
-    if (state.focused)
-        outline = Palette::accountAccent();
     Shapes::fillAndStroke(painter, rect, GhostButtonStyle::kRadius, GhostButtonStyle::background(state), outline);
     GhostButtonStyle::label(true).paint(painter, rect, text, icon, state.on ? Palette::text() : Palette::textMuted());
 }

@@ -35,7 +35,8 @@ void StatsTopLotsCard::setLots(const QList<Lot>& lots)
     }
     qint64 maxSold = 0;
     for (const Lot& lot : top)
-        maxSold = std::max(maxSold, lot.sold);
+        if (!lot.soldUnknown)
+            maxSold = std::max(maxSold, lot.sold);
     for (const Lot& lot : top) {
         auto* entry = new QWidget(this);
         auto* rows = new QVBoxLayout(entry);
@@ -45,13 +46,15 @@ void StatsTopLotsCard::setLots(const QList<Lot>& lots)
         line->setSpacing(8);
         auto* title = new TextLabel(lot.title, Fonts::text(10.5), Palette::Role::textSecondary);
         title->setElide(Qt::ElideRight);
-        auto* sold = new TextLabel(QString::number(lot.sold), Fonts::text(10, QFont::DemiBold));
+        // The marketplace's pages do not tell a lot's sales: unknown, not zero.
+        const QString soldText = lot.soldUnknown ? QStringLiteral("—") : QString::number(lot.sold);
+        auto* sold = new TextLabel(soldText, Fonts::text(10, QFont::DemiBold));
         sold->setObjectName(QStringLiteral("statsLotSold"));
         line->addWidget(title, 1);
         line->addWidget(sold);
         rows->addLayout(line);
-        rows->addWidget(new StatsSalesBar(lot.sold, maxSold, entry));
-        entry->setAccessibleName(lot.title + QStringLiteral(": ") + QString::number(lot.sold));
+        rows->addWidget(new StatsSalesBar(lot.soldUnknown ? 0 : lot.sold, maxSold, entry));
+        entry->setAccessibleName(lot.title + QStringLiteral(": ") + soldText);
         m_entries->addWidget(entry);
     }
 }

@@ -12,6 +12,7 @@
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
 #include "theme/StyledButton.h"
+#include "widgets/MarketplacePage.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -25,6 +26,9 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
     scroll->setObjectName(QStringLiteral("statsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // Not a stop of its own for Tab (it would show no ring): the keyboard goes from control to
+    // control, and the area scrolls to whichever of its controls takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The window paints the background; the column lies on it.
     scroll->viewport()->setAutoFillBackground(false);
@@ -94,9 +98,11 @@ StatsView::StatsView(AppStore& store, QWidget* parent) : QWidget(parent), m_stor
     column->addLayout(bottom);
     column->addStretch(1);
 
+    // Money leaves the marketplace only from its balance page; the demo has no money to withdraw.
+    m_balance->withdrawButton()->setVisible(store.liveData());
     connect(m_balance, &StatsBalanceCard::withdrawRequested, this, [this] {
-        m_store.notify(QStringLiteral("Вывод откроется в живом режиме"), QStringLiteral("arrow.down.circle"),
-                       Tint::blue);
+        MarketplacePage::open(m_store, m_store.marketplaceUrl(QStringLiteral("/account/balance")),
+                              QStringLiteral("Страница баланса FunPay, где выводятся средства"));
     });
     connect(&store, &AppStore::stateChanged, this, &StatsView::onStateChanged);
 
@@ -125,7 +131,8 @@ void StatsView::setRange(int days)
 void StatsView::onStateChanged(StateParts parts)
 {
     const AppState& state = m_store.state();
-    if (parts & StatePart::Stats)
+    // Live data's history is made from the orders.
+    if (parts & (StatePart::Stats | StatePart::Orders | StatePart::Mode))
         refreshPeriod();
     if (parts & StatePart::Lots)
         m_topLots->setLots(state.lots);
@@ -134,16 +141,19 @@ void StatsView::onStateChanged(StateParts parts)
         refreshOrders();
     if (parts & StatePart::Account)
         m_balance->setAccount(state.account);
+    if (parts & StatePart::Mode)
+        m_balance->withdrawButton()->setVisible(m_store.liveData());
     if (parts & StatePart::Log)
         m_activity->setLog(state.autoLog);
 }
 
 void StatsView::refreshPeriod()
 {
-    const QList<StatPoint> points = StatsFigures::periodSlice(m_store.state().stats.series, m_range);
+    // The figures come from the store, which gives every screen the same ones for the same label.
+    const QList<StatPoint> points = StatsFigures::periodSlice(m_store.revenueSeries(), m_range);
     m_revenue->setTitle(QStringLiteral("Выручка за ") + QString::number(m_range) + QStringLiteral(" дней"));
-    m_revenue->setValue(Fmt::money(StatsFigures::revenueTotal(points)));
-    m_deals->setValue(QString::number(StatsFigures::ordersTotal(points)));
+    m_revenue->setValue(Fmt::money(m_store.periodRevenue(m_range)));
+    m_deals->setValue(QString::number(m_store.periodOrders(m_range)));
     m_chart->setPoints(points, m_range);
     for (StatCard* card : {m_revenue, m_deals})
         card->setAccessibleName(card->title() + QStringLiteral(": ") + card->value());
@@ -152,7 +162,8 @@ void StatsView::refreshPeriod()
 void StatsView::refreshOrders()
 {
     m_average->setValue(Fmt::money(m_store.avgCheck()));
-    m_conversion->setValue(QString::asprintf("%.1f%%", m_store.conversion()));
+    m_average->setHint(m_store.avgCheckHint());
+    m_conversion->setValue(m_store.conversionText());
     m_status->setOrders(m_store.state().orders);
     for (StatCard* card : {m_average, m_conversion})
         card->setAccessibleName(card->title() + QStringLiteral(": ") + card->value());

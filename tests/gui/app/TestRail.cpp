@@ -248,6 +248,46 @@ private Q_SLOTS:
         QVERIFY(mark->isHidden());
     }
 
+    void marksAndBellFollowWhichWorldTheDataIsIn_data()
+    {
+        QTest::addColumn<QString>("mode");  // the state's
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("demoMark");
+        QTest::addColumn<bool>("offlineMark");
+        QTest::addColumn<bool>("bell");
+        QTest::newRow("demo") << "demo" << false << true << false << true;
+        QTest::newRow("live, connected") << "live" << true << false << false << false;
+        // A start on an earlier session's data: it does not pass for connected, and no made-up
+        // message can go into a real buyer's dialog.
+        QTest::newRow("live data, not connected") << "live" << false << false << true << false;
+    }
+    void marksAndBellFollowWhichWorldTheDataIsIn()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, connected);
+        QFETCH(bool, demoMark);
+        QFETCH(bool, offlineMark);
+        QFETCH(bool, bell);
+        AppState state = stateWithUnread({0, 1});
+        state.mode = mode;
+        RailFixture f(state);
+        if (connected)
+            f.store.goLive();
+        QCOMPARE(!f.rail->demoMark()->isHidden(), demoMark);
+        QCOMPARE(!f.rail->offlineMark()->isHidden(), offlineMark);
+        QCOMPARE(!f.rail->bellButton()->isHidden(), bell);
+        DemoMark* offline = f.rail->offlineMark();
+        QCOMPARE(offline->accessibleName(), QStringLiteral("Не подключено · данные прошлого сеанса"));
+        if (offlineMark) {
+            QVERIFY(f.rail->rect().contains(offline->geometry()));
+            QTest::mouseClick(offline, Qt::LeftButton);
+            QCOMPARE(f.store.section(), AppSection::Settings);
+            // Connecting takes the mark away.
+            f.store.goLive();
+            QVERIFY(offline->isHidden());
+        }
+    }
+
     void accountInitial_data()
     {
         QTest::addColumn<QString>("userName");

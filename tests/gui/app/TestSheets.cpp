@@ -4,20 +4,23 @@
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 
-#include "app/RootView.h"
-#include "app/SheetHost.h"
 #include "app/Rail.h"
 #include "app/RailItem.h"
+#include "app/RootView.h"
+#include "app/SheetHost.h"
+#include "screens/editors/StockEditorOverlay.h"
 #include "theme/Palette.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SheetKind)
+Q_DECLARE_METATYPE(AppSection)
 
 namespace {
 
@@ -220,6 +223,75 @@ private Q_SLOTS:
         f.open(SheetKind::OrderDetail);
         QTRY_VERIFY(f.host().frameRect().top() >= SheetHost::kTopMargin - 1);
         QVERIFY(f.root->rect().contains(f.host().frameRect()));
+    }
+
+    // Every sheet and overlay holds the keyboard. Tab and Shift+Tab go round it however often they
+    // are pressed; what lies behind is closed off, to screen readers too, and keeps what it had;
+    // Escape closes it from where the keyboard stopped; the control that opened it has the
+    // keyboard again, and what lay behind is open again.
+    void everySheetHoldsTheKeyboard_data()
+    {
+        QTest::addColumn<AppSection>("section");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("order detail") << AppSection::Chats << "orderButton";
+        QTest::newRow("template editor") << AppSection::Chats << "newTemplateButton";
+        QTest::newRow("rule editor") << AppSection::Auto << "rulesNew";
+        QTest::newRow("stock editor") << AppSection::Auto << "keyQueueAdd";
+    }
+    void everySheetHoldsTheKeyboard()
+    {
+        QFETCH(AppSection, section);
+        QFETCH(QString, opener);
+        TemporaryDataHome home;
+        StoreTestHarness store(sampleState());
+        store.select(section);
+        RootView root(store);
+        root.resize(1440, 900);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QWidget* control = nullptr;
+        for (QWidget* candidate : root.screen()->findChildren<QWidget*>(opener))
+            if (candidate->isVisible() && candidate->isEnabled())
+                control = candidate;
+        QVERIFY2(control != nullptr, qPrintable(opener));
+        control->setFocus(Qt::TabFocusReason);
+        const AppState before = store.state();
+
+        QTest::keyClick(control, Qt::Key_Space);
+        QWidget* shown = root.sheetHost()->currentKind() ? static_cast<QWidget*>(root.sheetHost())
+                                                         : root.findChild<StockEditorOverlay*>();
+        QVERIFY(shown != nullptr);
+        QVERIFY(shown->isAncestorOf(QApplication::focusWidget()));
+        RailItem* lots = root.rail()->item(AppSection::Lots);
+        QVERIFY(!lots->isEnabled());
+        QVERIFY(!root.screen()->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(lots)->state().disabled);
+        QVERIFY(!QAccessible::queryAccessibleInterface(lots)->state().focusable ||
+                QAccessible::queryAccessibleInterface(lots)->state().disabled);
+
+        QSet<QWidget*> visited;
+        for (const Qt::KeyboardModifiers way : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int press = 0; press < 30; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, way);
+                QWidget* focused = QApplication::focusWidget();
+                QVERIFY2(focused != nullptr && shown->isAncestorOf(focused),
+                         qPrintable(QStringLiteral("press %1 left the sheet for %2")
+                                        .arg(press)
+                                        .arg(focused ? focused->objectName() : QStringLiteral("nothing"))));
+                visited.insert(focused);
+                // What is typed goes to the sheet, never to the screen behind.
+                QTest::keyClick(focused, Qt::Key_7);
+            }
+        }
+        QVERIFY(visited.size() >= 2);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(root.sheetHost()->currentKind(), std::nullopt);
+        QTRY_VERIFY(!root.findChild<StockEditorOverlay*>() || !root.findChild<StockEditorOverlay*>()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), control);
+        QVERIFY(lots->isEnabled());
+        QVERIFY(root.screen()->isEnabled());
+        QCOMPARE(store.state(), before);
     }
 };
 

@@ -12,8 +12,11 @@
 #include "app/Rail.h"
 #include "app/RailItem.h"
 #include "app/RootView.h"
+#include "app/RussianFileDialog.h"
+#include "app/ShortcutsDialog.h"
 #include "app/TarvelloApp.h"
 #include "app/ToastPresenter.h"
+#include "app/WindowActivation.h"
 #include "app/WindowSizing.h"
 #include "storage/Storage.h"
 #include "theme/Palette.h"
@@ -26,6 +29,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,17 +111,92 @@ private Q_SLOTS:
     void menus()
     {
         WindowFixture f;
-        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Правка", "Справка"}));
+        QCOMPARE(menuTitles(f.window->menuBar()), (QStringList{"Файл", "Правка", "Вид", "Справка"}));
         // No command opens a second window; the File menu closes and quits, the Linux way.
         const QMenu* file = f.window->menuBar()->actions().at(0)->menu();
         QStringList fileItems;
         for (const QAction* action : file->actions())
             fileItems << action->text() + u' ' + action->shortcut().toString();
         QCOMPARE(fileItems, (QStringList{"Закрыть окно Ctrl+W", "Выйти Ctrl+Q"}));
-        const QMenu* help = f.window->menuBar()->actions().at(2)->menu();
-        QCOMPARE(help->actions().size(), 1);
-        QCOMPARE(help->actions().first(), f.window->whatsNewAction());
+        const QMenu* view = f.window->menuBar()->actions().at(2)->menu();
+        QStringList viewItems;
+        for (const QAction* action : view->actions())
+            viewItems << action->text() + u' ' + action->shortcut().toString();
+        QCOMPARE(viewItems, (QStringList{"Чаты Ctrl+1", "Мои лоты Ctrl+2", "Сделки Ctrl+3", "Автоматизация Ctrl+4",
+                                         "Аналитика Ctrl+5", "Настройки Ctrl+6", " ", "Найти Ctrl+F"}));
+        const QMenu* help = f.window->menuBar()->actions().at(3)->menu();
+        QCOMPARE(help->actions(), (QList<QAction*>{f.window->whatsNewAction(), f.window->shortcutsAction(),
+                                                  f.window->aboutAction()}));
         QCOMPARE(f.window->whatsNewAction()->text(), QStringLiteral("Что нового"));
+        QCOMPARE(f.window->shortcutsAction()->text(), QStringLiteral("Сочетания клавиш"));
+        QCOMPARE(f.window->aboutAction()->text(), QStringLiteral("О программе"));
+    }
+
+    // Ctrl+1 … Ctrl+6 open the sections in rail order, from wherever the keyboard is, and the
+    // keyboard goes on from that section's rail item; a sheet keeps them for itself.
+    void controlDigitsOpenTheSections()
+    {
+        WindowFixture f(sampleState());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        int index = 0;
+        for (const AppSection section : kAllSections) {
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.get();
+            QTest::keyClick(focused, Qt::Key(Qt::Key_1 + index++), Qt::ControlModifier);
+            QCOMPARE(f.store.section(), section);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.root().rail()->item(section)));
+        }
+        f.store.openTemplateEditor(std::nullopt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(f.store.section(), AppSection::Settings);
+    }
+
+    void controlFFindsTheScreensSearch()
+    {
+        WindowFixture f(sampleState());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.store.select(AppSection::Chats);
+        f.store.setSearch(QStringLiteral("ал"));
+        QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* search = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(search);
+        QCOMPARE(search->objectName(), QStringLiteral("chatSearch"));
+        QCOMPARE(search->selectedText(), QStringLiteral("ал"));  // typing replaces the old search
+        // A screen without a search leaves the keyboard where it is.
+        f.store.select(AppSection::Stats);
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    void shortcutListAndAbout()
+    {
+        WindowFixture f;
+        f.window->shortcutsAction()->trigger();
+        auto* dialog = f.window->findChild<ShortcutsDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QStringList groups;
+        QStringList first;
+        for (int i = 0; i < dialog->list()->topLevelItemCount(); ++i)
+            groups << dialog->list()->topLevelItem(i)->text(0);
+        QCOMPARE(groups, (QStringList{"Везде", "Текст", "Чаты", "Лоты", "Сделки", "Окна заказа и редакторов"}));
+        const QTreeWidgetItem* everywhere = dialog->list()->topLevelItem(0);
+        QCOMPARE(everywhere->child(0)->text(0), QStringLiteral("Ctrl+1"));
+        QCOMPARE(everywhere->child(0)->text(1), QStringLiteral("Чаты"));
+        QCOMPARE(everywhere->child(6)->text(0), QStringLiteral("Ctrl+F"));
+        dialog->close();
+
+        const QString about = MainWindow::aboutText();
+        QVERIFY(about.contains(QStringLiteral("Tarvello ") + QCoreApplication::applicationVersion()));
+        QVERIFY(about.contains(QStringLiteral("Лицензия")));
+        QVERIFY(about.contains(QDir::toNativeSeparators(Storage::dir())));
+        f.window->aboutAction()->trigger();
+        auto* box = f.window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), about);
+        box->close();
     }
 
     void ctrlWClosesTheWindow()
@@ -227,6 +312,37 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     }
 
+    // The toolkit's file dialog writes the files' dates as the rest of the window does, in Russian,
+    // whatever the machine's locale (the tests run under C.UTF-8).
+    void theFileDialogWritesDatesInRussian()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("state.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.flush();
+        const QDateTime modified(QDate(2026, 3, 5), QTime(14, 5));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+
+        QFileDialog dialog(nullptr, QStringLiteral("Резервная копия"), folder.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        RussianFileDialog::applyTo(dialog);
+        QAbstractItemModel* files = dialog.proxyModel();
+        QVERIFY(files);
+        const auto row = [&]() -> QModelIndex {
+            const QModelIndex root = dialog.proxyModel()->mapFromSource(
+                static_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel())->index(folder.path()));
+            for (int i = 0; i < files->rowCount(root); ++i)
+                if (files->index(i, 0, root).data().toString() == u"state.json")
+                    return files->index(i, 3, root);
+            return {};
+        };
+        QTRY_VERIFY(row().isValid());
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        QCOMPARE(row().data().toString(), russian.toString(modified, QLocale::ShortFormat));
+    }
+
     void whatsNewShowsItsToast()
     {
         ManualClock clock;
@@ -330,6 +446,50 @@ private Q_SLOTS:
         TarvelloApp app(QStringList{"tarvello", "--section", "orders"});
         QVERIFY(app.window().rootView()->rail()->item(AppSection::Orders)->isCurrent());
         QVERIFY(!app.window().rootView()->rail()->item(AppSection::Chats)->isCurrent());
+    }
+
+    // A later start's "--section" and "--theme" apply to the open window; what is not one of them
+    // changes nothing.
+    void aLaterStartSwitchesTheOpenWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<AppSection>("section");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("a section") << QStringList{"--section", "lots"} << AppSection::Lots << "";
+        QTest::newRow("a section and a theme")
+            << QStringList{"--theme", "dark", "--section", "stats"} << AppSection::Stats << "dark";
+        QTest::newRow("an unknown section") << QStringList{"--section", "nowhere"} << AppSection::Orders << "";
+        QTest::newRow("nothing") << QStringList{} << AppSection::Orders << "";
+    }
+    void aLaterStartSwitchesTheOpenWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(AppSection, section);
+        QFETCH(QString, theme);
+        TemporaryDataHome home;
+        TarvelloApp app(QStringList{"tarvello", "--demo", "--section", "orders"});
+        app.window().hide();
+        app.handOver({QStringList{"tarvello"} + arguments, QStringLiteral("id_TIME5"), QString()});
+        QCOMPARE(app.store().section(), section);
+        QCOMPARE(app.store().state().settings.theme.value_or(QString()),
+                 theme.isEmpty() ? app.store().state().settings.theme.value_or(QString()) : theme);
+        QVERIFY(app.window().isVisible());  // it came forward
+    }
+
+    void startupTimeOfALauncher_data()
+    {
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<quint32>("time");
+        QTest::newRow("with a time") << "kwin-123-host_TIME98765" << quint32(98765);
+        QTest::newRow("without") << "someid" << quint32(0);
+        QTest::newRow("too large") << "x_TIME99999999999" << quint32(0);
+        QTest::newRow("empty") << "" << quint32(0);
+    }
+    void startupTimeOfALauncher()
+    {
+        QFETCH(QString, startupId);
+        QFETCH(quint32, time);
+        QCOMPARE(WindowActivation::startupTime(startupId), time);
     }
 
     void pictureOfTheWindow()

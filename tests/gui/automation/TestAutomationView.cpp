@@ -18,6 +18,8 @@
 #include "screens/automation/AutoDeliveryCard.h"
 #include "screens/automation/AutoRaiseCard.h"
 #include "screens/automation/AutoReplyCard.h"
+#include "screens/automation/AutomationConfirmSheet.h"
+#include "screens/automation/AutomationStatusCard.h"
 #include "screens/automation/AutomationLogCard.h"
 #include "screens/automation/AutomationLogRow.h"
 #include "screens/automation/AutomationRuleRow.h"
@@ -46,6 +48,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <functional>
 #include <memory>
@@ -234,8 +238,9 @@ private Q_SLOTS:
         QCOMPARE(s.view->replyCard()->ruleCount()->text(), QStringLiteral("Правил: 1 из 2"));
         s.view->raiseCard()->raiseNow()->click();
         QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Поднято лотов: 3")));
-        QVERIFY(s.view->raiseCard()->lastRun()->text().endsWith(QStringLiteral(" назад")));
-        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лотов вручную"));
+        // Just now is "только что", never "только что назад".
+        QCOMPARE(s.view->raiseCard()->lastRun()->text(), QStringLiteral("только что"));
+        QCOMPARE(s.view->logCard()->rows().first()->text()->text(), QStringLiteral("Поднято 3 лота вручную"));
     }
 
     void keyIssuingRows_data()
@@ -296,7 +301,7 @@ private Q_SLOTS:
             if (row->isVisibleTo(s.view.get()))
                 shown.append(row->text()->text());
         QCOMPARE(shown, (QStringList{"запись 0", "запись 1", "запись 2", "запись 3", "запись 4", "запись 5"}));
-        QCOMPARE(rows[0]->age()->text(), Fmt::relative(state.autoLog[0].at) + QStringLiteral(" назад"));
+        QCOMPARE(rows[0]->age()->text(), Fmt::ago(state.autoLog[0].at));
         AppState shorter = s.store.state();
         shorter.autoLog = shorter.autoLog.mid(0, 1);
         s.store.replaceState(shorter);
@@ -418,6 +423,128 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("elsewhere"));
     }
 
+    // The greeting and the message that carries the keys are edited on their cards.
+    void automaticTextsWriteTheirSettings()
+    {
+        Screen s(automationState());
+        QPlainTextEdit* greeting = s.view->replyCard()->greetingText()->editor();
+        QCOMPARE(greeting->toPlainText(), QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."));
+        s.view->scrollArea()->ensureWidgetVisible(greeting);
+        greeting->setFocus();
+        greeting->selectAll();
+        typeText(greeting, QStringLiteral("Привет"));
+        QCOMPARE(s.store.state().settings.autoresponder.greeting, QStringLiteral("Привет"));
+        QPlainTextEdit* message = s.view->deliveryCard()->messageText()->editor();
+        QCOMPARE(message->toPlainText(), QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"));
+        s.view->scrollArea()->ensureWidgetVisible(message);
+        message->setFocus();
+        message->selectAll();
+        typeText(message, QStringLiteral("Ключ: {key}"));
+        QCOMPARE(s.store.state().settings.autodelivery.message, QStringLiteral("Ключ: {key}"));
+    }
+
+    // Off and trial are a click; the first switch to "on" in a run asks first and says what will happen.
+    void theMasterSwitch()
+    {
+        Screen s(automationState());
+        SegmentedChoice* picker = s.view->modePicker();
+        QCOMPARE(picker->value(), QStringLiteral("off"));
+        QCOMPARE(s.view->statusCard()->modeText()->text(), AutomationStatusCard::modeDescription("off"));
+
+        s.click(picker->segment(QStringLiteral("trial")));
+        QCOMPARE(s.store.state().settings.automationMode, QStringLiteral("trial"));
+        QCOMPARE(s.store.state().settings.automationSince, std::optional<QString>(Fmt::isoString(kNow)));
+        QCOMPARE(picker->value(), QStringLiteral("trial"));
+        QVERIFY(s.view->statusCard()->modeText()->text().startsWith(QStringLiteral("Пробный режим")));
+
+        s.clock.advance(60s);
+        s.click(picker->segment(QStringLiteral("on")));
+        AutomationConfirmSheet* sheet = s.view->confirmSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->text()->text(), QStringLiteral("Tarvello будет сам отвечать покупателям и выдавать ключи на "
+                                                       "FunPay, пока программа запущена и подключена."));
+        QCOMPARE(QApplication::focusWidget(), sheet->cancelButton());  // the safe choice first
+        QTest::keyClick(sheet->cancelButton(), Qt::Key_Escape);
+        QTRY_VERIFY(!s.view->confirmSheet());
+        QCOMPARE(s.store.state().settings.automationMode, QStringLiteral("trial"));
+        QCOMPARE(picker->value(), QStringLiteral("trial"));
+
+        s.click(picker->segment(QStringLiteral("on")));
+        QVERIFY(s.view->confirmSheet());
+        QTest::mouseClick(s.view->confirmSheet()->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!s.view->confirmSheet());
+        QCOMPARE(s.store.state().settings.automationMode, QStringLiteral("on"));
+        // From trial to on the orders that count still start where the switch first went on.
+        QCOMPARE(s.store.state().settings.automationSince, std::optional<QString>(Fmt::isoString(kNow)));
+        QCOMPARE(picker->value(), QStringLiteral("on"));
+
+        s.click(picker->segment(QStringLiteral("off")));
+        QCOMPARE(s.store.state().settings.automationMode, QStringLiteral("off"));
+        s.click(picker->segment(QStringLiteral("on")));
+        QVERIFY(!s.view->confirmSheet());  // asked once in the run
+        QCOMPARE(s.store.state().settings.automationMode, QStringLiteral("on"));
+        QCOMPARE(s.store.state().settings.automationSince, std::optional<QString>(Fmt::isoString(kNow.addSecs(60))));
+        s.clock.advance(200ms);
+        QCOMPARE(savedStateFile()->settings.automationMode, QStringLiteral("on"));
+    }
+
+    void statusShowsTodayAndThePausedDialogs()
+    {
+        AppState state = automationState();
+        state.chats = {Chat{QStringLiteral("n1"), QStringLiteral("Kirill"), QStringLiteral("#112233"), true,
+                            QStringLiteral("buyer"), {}, {}, {}, {}, 0, false}};
+        state.pausedChats = {QStringLiteral("n1"), QStringLiteral("gone")};
+        state.autoLog = {entry(1, "autoreply", "Приветствие · Kirill"), entry(2, "autoreply", "Проба: Приветствие · A"),
+                         entry(3, "delivery", "Выдано 1 ключ по заказу #A"), entry(4, "autoreply", "Автоответ"),
+                         LogEntry{QStringLiteral("2026-02-27T12:00:00Z"), QStringLiteral("autoreply"), "вчерашний"}};
+        Screen s(state);
+        AutomationStatusCard* card = s.view->statusCard();
+        QCOMPARE(card->countsText()->text(), QStringLiteral("Сегодня: 2 автоответа · 1 выдача · проба: 1 и 0"));
+        const QList<StyledButton*> paused = card->pausedButtons();
+        QCOMPARE(paused.size(), 2);
+        QCOMPARE(paused[0]->text(), QStringLiteral("Kirill"));
+        QCOMPARE(paused[1]->text(), QStringLiteral("gone"));  // a dialog no longer listed, by its node
+        QVERIFY(!card->pausedEmpty()->isVisibleTo(card));
+        s.click(paused[0]);
+        QCOMPARE(s.store.state().pausedChats, QStringList{"gone"});
+        QCOMPARE(card->pausedButtons().size(), 1);
+    }
+
+    void aLogEntryOpensWhatItNames_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<int>("section");
+        QTest::newRow("a dialog") << "n1" << "" << int(AppSection::Chats);
+        QTest::newRow("an order") << "n1" << "ORD1" << int(AppSection::Orders);
+    }
+    void aLogEntryOpensWhatItNames()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, orderId);
+        QFETCH(int, section);
+        AppState state = sampleState();
+        state.autoLog = {
+            LogEntry{Fmt::isoString(kNow), QStringLiteral("delivery"), QStringLiteral("Выдано"), node, orderId},
+            entry(5, "raise", "Поднято 2 лотов")};
+        Screen s(state);
+        s.store.select(AppSection::Auto);
+        AutomationLogRow* row = s.view->logCard()->rows().at(0);
+        AutomationLogRow* plain = s.view->logCard()->rows().at(1);
+        QVERIFY(row->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(plain->focusPolicy(), Qt::NoFocus);  // names nothing, opens nothing
+        s.view->scrollArea()->ensureWidgetVisible(row);
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Return);
+        QCOMPARE(int(s.store.section()), section);
+        if (orderId.isEmpty()) {
+            QCOMPARE(s.store.selectedChat(), std::optional<QString>(node));
+            QVERIFY(!s.store.showOrder());
+        } else {
+            QCOMPARE(s.store.showOrder()->id, orderId);
+        }
+    }
+
     void awayTextAndProviderWriteTheirSettings()
     {
         Screen s(automationState());
@@ -448,6 +575,28 @@ private Q_SLOTS:
         QVERIFY(rows[1]->firstOnly()->isVisibleTo(rows[1]));
         QVERIFY(!rows[0]->firstOnly()->isVisibleTo(rows[0]));
         QCOMPARE(rows[1]->cooldown()->text(), QStringLiteral("60 мин"));
+    }
+
+    // Phrases cut to fit their column show in full as a tooltip; phrases that fit have none.
+    void cutPhrasesShowInFullAsATooltip()
+    {
+        AppState state = automationState();
+        const QString longMatch = QStringLiteral("ключ не работает|не активируется|уже активирован|ошибка активации");
+        state.rules[0].match = longMatch;
+        Screen s(state);
+        const auto rows = s.view->rulesCard()->rows();
+        const auto tooltipOf = [](QWidget* label) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("(an earlier tooltip stayed)");
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(label, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QVERIFY(rows[0]->match()->isElided());
+        QCOMPARE(tooltipOf(rows[0]->match()), longMatch);
+        QVERIFY(!rows[1]->match()->isElided());
+        QCOMPARE(tooltipOf(rows[1]->match()), QString());
     }
 
     // The switch saves the rule inverted and shows the rule notice every time.

@@ -19,10 +19,12 @@
 #include "screens/chats/ComposerEdit.h"
 #include "screens/chats/MessageDelegate.h"
 #include "screens/chats/MessageGroup.h"
+#include "screens/chats/MessageLink.h"
 #include "screens/chats/MessageListModel.h"
 #include "screens/chats/MessageListView.h"
 #include "screens/chats/TemplateBar.h"
 #include "theme/Badge.h"
+#include "theme/Fonts.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 #include "theme/ThinScrollBarStyle.h"
@@ -30,6 +32,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -38,8 +41,12 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVariantAnimation>
 
 using namespace std::chrono_literals;
@@ -272,6 +279,22 @@ private Q_SLOTS:
         QCOMPARE(screen.list().countsText(), QStringLiteral("5 диалогов · 5 новых"));
     }
 
+    void compactRowsAreShorter()
+    {
+        AppState state = fiveDialogs();
+        Screen comfortable(state);
+        state.settings.density = QStringLiteral("compact");
+        Screen compact(state);
+        const auto height = [](Screen& screen) {
+            return screen.list().list()->visualRect(screen.list().model()->index(0)).height();
+        };
+        QVERIFY2(height(compact) < height(comfortable) - 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height(compact)).arg(height(comfortable))));
+        // The shorter row still takes the click that opens it.
+        compact.clickRow("102");
+        QCOMPARE(compact.store.selectedChat(), std::optional<QString>("102"));
+    }
+
     void clickingARowSelectsItAndMarksItRead()
     {
         Screen screen;
@@ -433,6 +456,25 @@ private Q_SLOTS:
         QVERIFY(!savedStateFile()->chats.at(0).pinned);
     }
 
+    // Automation leaves a paused dialog alone; the header says so and the menu item shows it.
+    void headerMenuPausesAutomationForTheDialog()
+    {
+        Screen screen;
+        QVERIFY(!screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        QVERIFY(!screen.header().pauseAction()->isChecked());
+        screen.triggerMenu("pauseAutomationAction");
+        QVERIFY(screen.store.isChatPaused("101"));
+        QVERIFY(screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        QVERIFY(screen.header().pauseAction()->isChecked());
+        screen.clock.advance(200ms);
+        QCOMPARE(savedStateFile()->pausedChats, QStringList{"101"});
+        screen.triggerMenu("pauseAutomationAction");
+        QVERIFY(!screen.store.isChatPaused("101"));
+        QVERIFY(!screen.header().pausedBadge()->isVisibleTo(&screen.header()));
+        screen.clock.advance(200ms);
+        QVERIFY(savedStateFile()->pausedChats.isEmpty());
+    }
+
     void headerMenuOnADialogNoLongerListedChangesNothing()
     {
         Screen screen;
@@ -471,7 +513,7 @@ private Q_SLOTS:
         state.lots = {lot};
         screen.store.replaceState(state);
         screen.triggerMenu("raiseGameAction");
-        QCOMPARE(screen.store.toast(), std::optional<QString>("Dota 2: поднято 1 лотов"));
+        QCOMPARE(screen.store.toast(), std::optional<QString>("Dota 2: поднято 1 лот"));
     }
 
     void orderButtonOpensTheLinkedOrder_data()
@@ -480,9 +522,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("order found: number and status") << "101" << true << "#A100" << true;
-        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false;
-        QTest::newRow("no order id: no button") << "104" << false << "#" << false;
+        QTest::addColumn<QString>("message");  // a message of the dialog, added once it is open; empty: none
+        QTest::newRow("order found: number and status") << "101" << true << "#A100" << true << "";
+        QTest::newRow("order not in the list: number only, does nothing") << "102" << true << "#MISSING" << false << "";
+        QTest::newRow("no order id: no button") << "104" << false << "#" << false << "";
+        // The marketplace's dialogs carry no order id; its notice in the dialog names the order.
+        QTest::newRow("no order id, a message names a known order")
+            << "104" << true << "#A100" << true << "Покупатель Глеб оплатил заказ #A100. Dota 2";
+        QTest::newRow("no order id, a message names an unknown one")
+            << "104" << false << "#" << false << "Заказ #ZZZ999 оплачен";
     }
     void orderButtonOpensTheLinkedOrder()
     {
@@ -490,8 +538,16 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(QString, number);
         QFETCH(bool, opens);
+        QFETCH(QString, message);
         Screen screen;
         screen.clickRow(node);
+        if (!message.isEmpty()) {
+            AppState state = screen.store.state();
+            Message notice = ::message(7, QStringLiteral("2026-03-01T10:40:00Z"), false, QStringLiteral("order"));
+            notice.text = message;
+            state.messages[node].append(notice);
+            screen.store.replaceState(state);
+        }
         StyledButton* button = screen.header().orderButton();
         QCOMPARE(!button->isHidden(), visible);
         QCOMPARE(button->text(), number);
@@ -923,33 +979,74 @@ private Q_SLOTS:
 
     // --- keyboard --------------------------------------------------------------------------------
 
-    // The list in the store's order is Вера (pinned), Алиса, Глеб, Борис, Поддержка.
-    void arrowsOpenDialogsAsAClickDoes_data()
+    // The list in the store's order is Вера (pinned), Алиса, Глеб, Борис, Поддержка; Глеб (104) and
+    // Борис (102) have unread messages.
+    void arrowsShowADialogAndReadItOnceItStays_data()
     {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "104";
-        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "102";
-        QTest::newRow("up") << QList<int>{Qt::Key_Up} << "103";
-        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up, Qt::Key_Up} << "103";
-        QTest::newRow("end") << QList<int>{Qt::Key_End} << "105";
-        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "103";
-        QTest::newRow("page down stops at the last") << QList<int>{Qt::Key_PageDown} << "105";
+        QTest::addColumn<QStringList>("passed");  // dialogs the keys went over, left unread
+        QTest::newRow("down") << QList<int>{Qt::Key_Down} << "104" << QStringList();
+        QTest::newRow("down twice") << QList<int>{Qt::Key_Down, Qt::Key_Down} << "102" << QStringList{"104"};
+        QTest::newRow("up") << QList<int>{Qt::Key_Up} << "103" << QStringList();
+        QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up, Qt::Key_Up} << "103" << QStringList();
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "105" << QStringList();
+        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "103" << QStringList();
+        QTest::newRow("page down stops at the last") << QList<int>{Qt::Key_PageDown} << "105" << QStringList();
     }
-    void arrowsOpenDialogsAsAClickDoes()
+    void arrowsShowADialogAndReadItOnceItStays()
     {
         QFETCH(QList<int>, keys);
         QFETCH(QString, selected);
+        QFETCH(QStringList, passed);
         Screen screen;
+        const qint64 unreadBefore = unreadOf(screen.store, selected);
         screen.list().list()->setFocus(Qt::TabFocusReason);
         for (const int key : keys)
             screen.press(Qt::Key(key));
         QCOMPARE(screen.store.selectedChat(), std::optional<QString>(selected));
-        QCOMPARE(unreadOf(screen.store, selected), 0);  // opened means read, as with a click
         QCOMPARE(screen.focusName(), QStringLiteral("chatList"));
-        // The view's current row (what a screen reader follows) is the open dialog.
+        // The view's current row (what a screen reader follows) is the dialog on show.
         QCOMPARE(screen.list().list()->currentIndex().row(), screen.list().model()->rowOf(selected));
         QVERIFY(screen.list().list()->selectionModel()->isSelected(screen.list().list()->currentIndex()));
+
+        // Shown, but neither read nor loaded until it has stayed on show for a second.
+        QCOMPARE(unreadOf(screen.store, selected), unreadBefore);
+        QVERIFY(screen.pane().loadingFor() != std::optional<QString>(selected));
+        screen.clock.advance(ChatListPane::kPreviewDelay - std::chrono::milliseconds(1));
+        QCOMPARE(unreadOf(screen.store, selected), unreadBefore);
+        screen.clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(unreadOf(screen.store, selected), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>(selected));
+        for (const QString& node : passed)
+            QVERIFY2(unreadOf(screen.store, node) > 0, qPrintable(node));
+    }
+
+    void returnReadsTheShownDialogAtOnce()
+    {
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Down);
+        QVERIFY(unreadOf(screen.store, "104") > 0);
+        screen.press(Qt::Key_Return);
+        QCOMPARE(unreadOf(screen.store, "104"), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>("104"));
+        // The delay that was running has nothing left to do.
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("104"));
+    }
+
+    void aClickReadsAtOnceAndEndsAPreview()
+    {
+        Screen screen;
+        screen.list().list()->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Down);  // Глеб on show
+        screen.clickRow("102");
+        QCOMPARE(unreadOf(screen.store, "102"), 0);
+        QCOMPARE(screen.pane().loadingFor(), std::optional<QString>("102"));
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QVERIFY(unreadOf(screen.store, "104") > 0);
+        QCOMPARE(screen.store.selectedChat(), std::optional<QString>("102"));
     }
 
     void returnOnTheListMovesToTheComposer()
@@ -962,6 +1059,57 @@ private Q_SLOTS:
         typeText(screen.composer().edit(), QStringLiteral("Здравствуйте"));
         screen.press(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(sentTexts(screen.store, "104"), QStringList{"Здравствуйте"});
+    }
+
+    // A message's menu copies what is selected in it, or all of it, or selects all of it; the
+    // Menu key opens it for the last message in sight.
+    void aMessageHasItsMenu()
+    {
+        AppState state = fiveDialogs();
+        state.messages.insert("101", {message(1, "2026-03-01T10:00:00Z"), message(2, "2026-03-01T10:05:00Z", true)});
+        Screen screen(state);
+        MessageListView* history = screen.pane().messages();
+        QCoreApplication::processEvents();
+        MessageListModel* model = history->messageModel();
+        int last = -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->rowAt(row).kind == MessageListModel::Kind::Bubble)
+                last = row;
+        QVERIFY(last >= 0);
+        const auto items = [&] {
+            QStringList names;
+            for (const QAction* action : history->messageMenu()->actions())
+                names << action->text() + (action->isEnabled() ? "" : " (off)");
+            return names;
+        };
+        const auto trigger = [&](const char* name) {
+            for (QAction* action : history->messageMenu()->actions())
+                if (action->objectName() == QLatin1String(name))
+                    action->trigger();
+            history->messageMenu()->close();
+        };
+
+        history->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(history, Qt::Key_Menu);
+        QVERIFY(history->messageMenu());
+        QCOMPARE(items(), (QStringList{"Копировать (off)", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopyAll");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
+
+        // A right click on a message: select all of it, then copy the selection.
+        QGuiApplication::clipboard()->clear();
+        const QPoint centre = history->visualRect(model->index(last)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, centre, history->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(history->viewport(), &click);
+        QVERIFY(history->messageMenu());
+        trigger("messageSelectAll");
+        auto* selectable = history->findChild<QLabel*>(QStringLiteral("messageSelectableText"));
+        QVERIFY(selectable);
+        QCOMPARE(selectable->selectedText(), QStringLiteral("текст 2"));
+        history->openMessageMenu(last, history->mapToGlobal(centre));
+        QCOMPARE(items(), (QStringList{"Копировать", "Копировать всё сообщение", "Выделить всё"}));
+        trigger("messageCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("текст 2"));
     }
 
     void historyScrollsFromTheKeyboard()
@@ -1062,9 +1210,12 @@ private Q_SLOTS:
         screen.clickRow("102");
         QCOMPARE(unreadOf(screen.store, "102"), 0);
         QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
-        // The arrows read the next one too, and neither row leaves under the seller's hands.
+        // The arrows read the next one too once it stays, and neither row leaves under the
+        // seller's hands.
         screen.list().list()->setFocus(Qt::TabFocusReason);
         screen.press(Qt::Key_Up);
+        screen.clock.advance(ChatListPane::kPreviewDelay);
+        QCOMPARE(unreadOf(screen.store, "104"), 0);
         QCOMPARE(screen.store.selectedChat(), std::optional<QString>("104"));
         QCOMPARE(screen.list().model()->nodes(), (QStringList{"104", "102"}));
 
@@ -1174,16 +1325,17 @@ private Q_SLOTS:
         state.templates.append(greeting);
         Screen screen(state);
         screen.store.insertTemplate(greeting);
-        // Inserted exactly as written, every variable marked in the field.
-        QCOMPARE(screen.composer().edit()->toPlainText(), greeting.text);
+        // The buyer's name is filled in; the key never is, and stays marked in the field.
+        const QString inserted = QStringLiteral("Привет, Алиса! Ваш ключ: {key}");
+        QCOMPARE(screen.composer().edit()->toPlainText(), inserted);
         const QList<QTextLayout::FormatRange> marks =
             screen.composer().edit()->document()->firstBlock().layout()->formats();
-        QCOMPARE(marks.size(), 2);
-        QCOMPARE(marks.at(0).start, int(greeting.text.indexOf("{username}")));
-        QCOMPARE(marks.at(0).length, 10);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks.at(0).start, int(inserted.indexOf("{key}")));
+        QCOMPARE(marks.at(0).length, 5);
 
         const QString warning =
-            QStringLiteral("В тексте остались переменные: {username}, {key} — нажмите ещё раз, чтобы отправить");
+            QStringLiteral("В тексте остались переменные: {key} — нажмите ещё раз, чтобы отправить");
         screen.composer().sendButton()->click();
         QVERIFY(screen.composer().isWarning());
         QCOMPARE(screen.composer().warningText(), warning);
@@ -1197,7 +1349,7 @@ private Q_SLOTS:
         QCOMPARE(sentTexts(screen.store, "101"), QStringList());
         QTest::keyClick(screen.composer().edit(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!screen.composer().isWarning());
-        QCOMPARE(sentTexts(screen.store, "101"), QStringList{greeting.text});  // trimmed by the store
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{inserted});  // trimmed by the store
 
         // Braces that are no known variable are marked but do not hold the message back.
         typeText(screen.composer().edit(), QStringLiteral("{смайлик}"));
@@ -1257,6 +1409,164 @@ private Q_SLOTS:
         live.store.setSelectedChat(live.store.state().chats.constFirst().node);
         live.store.setSelectedChat(maria);
         QCOMPARE(live.requestCount("/chat/history") - before, 1);
+    }
+
+    // --- what the seller can write, and what the screen lays out ---------------------------------
+
+    // A megabyte pasted into the composer or the search is cut before it goes in; near the
+    // composer's limit a count says how much there is, and at the limit typing adds nothing.
+    void whatIsTypedHasItsLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("count");  // empty: no count on show
+        QTest::newRow("composer, a megabyte") << "composer" << 1'000'000 << 20'000 << "20 000 / 20 000";
+        QTest::newRow("composer, at the count") << "composer" << 18'000 << 18'000 << "18 000 / 20 000";
+        QTest::newRow("composer, just below it") << "composer" << 17'999 << 17'999 << "";
+        QTest::newRow("search, a megabyte") << "search" << 1'000'000 << 200 << "";
+    }
+    void whatIsTypedHasItsLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, pasted);
+        QFETCH(int, held);
+        QFETCH(QString, count);
+        Screen screen;
+        QWidget* target = field == u"composer" ? static_cast<QWidget*>(screen.composer().edit())
+                                               : screen.list().searchField()->edit();
+        QApplication::clipboard()->setText(QString(pasted, u'ж'));
+        target->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_V, Qt::ControlModifier);
+
+        const QString& stored = field == u"composer" ? screen.store.composer() : screen.store.search();
+        QCOMPARE(stored.size(), held);
+        TextLabel* shown = screen.composer().lengthCount();
+        QCOMPARE(!shown->isHidden(), !count.isEmpty());
+        if (!count.isEmpty())
+            QCOMPARE(shown->text(), count);
+        if (held == AppStore::kComposerMaxLength) {
+            typeText(target, QStringLiteral("ещё"));
+            screen.press(Qt::Key_Return);
+            QCOMPARE(screen.store.composer().size(), held);
+            screen.press(Qt::Key_Backspace);
+            QCOMPARE(screen.store.composer().size(), held - 1);
+        }
+    }
+
+    // A message of hundreds of lines, or one line of a megabyte, shows its first lines and
+    // "Показать полностью"; only that much is laid out. Opened, it shows whole and can be closed.
+    void longMessagesShowCollapsedUntilOpened_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the buyer's 300 lines") << QStringLiteral("строка лога\n").repeated(300) << false;
+        QTest::newRow("the seller's 50 lines") << QStringLiteral("пункт\n").repeated(50) << true;
+        QTest::newRow("a megabyte on one line") << QStringLiteral("слово ").repeated(170'000) << false;
+    }
+    void longMessagesShowCollapsedUntilOpened()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, own);
+        AppState state = fiveDialogs();
+        Message longOne = message(3, "2026-03-01T10:10:00Z", own);
+        longOne.text = text;
+        state.messages["101"].append(longOne);
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        MessageDelegate* delegate = list->messageDelegate();
+        QTRY_VERIFY(list->isAtEnd());
+        list->syncLinks();
+        const QModelIndex index = list->messageModel()->index(list->messageModel()->rowOf(3));
+        QVERIFY(delegate->isCollapsed(index));
+        QVERIFY(delegate->shownText(index).size() <
+                std::min<qsizetype>(text.size(), MessageDelegate::kPrefixLength + 1));
+        const int lineHeight = QFontMetrics(Fonts::text(12.5)).height();
+        const int collapsedHeight = list->visualRect(index).height();
+        QVERIFY2(collapsedHeight < (MessageDelegate::kCollapsedLines + 4) * lineHeight,
+                 qPrintable(QString::number(collapsedHeight)));
+
+        // The link is the keyboard's next stop after the history.
+        list->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Tab);
+        auto* link = qobject_cast<MessageLink*>(QApplication::focusWidget());
+        QVERIFY(link != nullptr);
+        QCOMPARE(link->kind(), MessageLink::Kind::Expand);
+        QCOMPARE(link->text(), QStringLiteral("Показать полностью"));
+        QVERIFY(link->accessibleName().startsWith(QStringLiteral("Показать полностью: ")));
+        QVERIFY(
+            delegate->expandRect(list->visualRect(index), index).toAlignedRect().contains(link->geometry().center()));
+
+        screen.press(Qt::Key_Space);
+        QVERIFY(!delegate->isCollapsed(index));
+        QCOMPARE(delegate->shownText(index), text);
+        QVERIFY(list->visualRect(index).height() > collapsedHeight);
+        QCOMPARE(QApplication::focusWidget(), link);
+        QCOMPARE(link->text(), QStringLiteral("Свернуть"));
+        screen.press(Qt::Key_Space);
+        QVERIFY(delegate->isCollapsed(index));
+        QCOMPARE(list->visualRect(index).height(), collapsedHeight);
+    }
+
+    // The seller's own messages show how far they got; one the marketplace did not take is
+    // marked, is sent again from its link and deleted from its menu, by the keyboard too.
+    void unsentMessagesOfferToBeSentAgainOrDeleted()
+    {
+        AppState state = fiveDialogs();
+        Message failed = message(3, "2026-03-01T10:10:00Z", true);
+        failed.text = QStringLiteral("не дошло");
+        failed.delivery = Message::Delivery::Failed;
+        Message sending = message(4, "2026-03-01T10:11:00Z", true);
+        sending.text = QStringLiteral("в пути");
+        sending.delivery = Message::Delivery::Sending;
+        state.messages["101"] << failed << sending;
+        Screen screen(state);
+        MessageListView* list = screen.pane().messages();
+        QTRY_VERIFY(list->isAtEnd());
+        list->syncLinks();
+        MessageListModel* model = list->messageModel();
+        QCOMPARE(MessageListModel::accessibleText(model->rowAt(model->rowOf(3))),
+                 QStringLiteral("Вы: не дошло, 11:10, не отправлено"));
+        QCOMPARE(MessageListModel::accessibleText(model->rowAt(model->rowOf(4))),
+                 QStringLiteral("Вы: в пути, 11:11, отправляется"));
+        QCOMPARE(list->links().size(), 1);
+
+        list->setFocus(Qt::TabFocusReason);
+        screen.press(Qt::Key_Tab);
+        auto* retry = qobject_cast<MessageLink*>(QApplication::focusWidget());
+        QVERIFY(retry != nullptr);
+        QCOMPARE(retry->kind(), MessageLink::Kind::Retry);
+        QCOMPARE(retry->text(), QStringLiteral("Не отправлено — повторить"));
+        QCOMPARE(retry->accessibleName(), QStringLiteral("Не отправлено — повторить: не дошло"));
+
+        // Offline there is nothing to send it with: it stays, and the seller hears why.
+        screen.press(Qt::Key_Space);
+        QCOMPARE(screen.store.toast(), std::optional<QString>("Не отправлено: нет подключения к FunPay"));
+        QCOMPARE(screen.store.state().messages.value("101").at(2).delivery, Message::Delivery::Failed);
+
+        // Its menu, from the keyboard's menu key: the message's own menu ends with what can be
+        // done about it, and "Удалить" takes it out of the dialog.
+        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(2, 2), retry->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(retry, &fromKeyboard);
+        QMenu* menu = list->messageMenu();
+        QVERIFY(menu != nullptr);
+        QStringList offered;
+        QAction* remove = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            offered << action->text();
+            if (action->text() == u"Удалить")
+                remove = action;
+        }
+        QCOMPARE(offered.mid(offered.size() - 2), (QStringList{"Повторить отправку", "Удалить"}));
+        QVERIFY(remove != nullptr);
+        remove->trigger();
+        menu->close();
+        QCOMPARE(sentTexts(screen.store, "101"), QStringList{"в пути"});
+        QTRY_VERIFY(list->links().isEmpty());
+        // The keyboard stays with the history (the window's, once the menu has given it back).
+        QCOMPARE(list->window()->focusWidget(), list);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "theme/TextLabel.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -369,6 +370,59 @@ private Q_SLOTS:
         QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys.size(), count);
     }
 
+    // Ctrl+Return confirms from anywhere in an editor, also from its multi-line field, where Return
+    // starts a new line; while the confirm button is off it does nothing.
+    void controlReturnConfirms_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("filled");
+        for (const char* editor : {"rule", "template", "stock"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(editor) + " filled")) << editor << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(editor) + " empty")) << editor << false;
+        }
+    }
+    void controlReturnConfirms()
+    {
+        QFETCH(QString, editor);
+        QFETCH(bool, filled);
+        Window w;
+        std::unique_ptr<StockEditorSheet> stock;
+        QWidget* multiLine = nullptr;
+        if (editor == u"rule") {
+            w.store.openRuleEditor(RuleEditorView::blankRule());
+            auto* sheet = w.sheet<RuleEditorView>();
+            if (filled)
+                typeInto(sheet->match(), QStringLiteral("скидка"));
+            multiLine = sheet->reply()->editor();
+        } else if (editor == u"template") {
+            w.store.openTemplateEditor(std::nullopt);
+            auto* sheet = w.sheet<TemplateEditorView>();
+            if (filled)
+                typeInto(sheet->titleInput(), QStringLiteral("Выдача"));
+            multiLine = sheet->text()->editor();
+        } else {
+            stock = std::make_unique<StockEditorSheet>(w.store, w.store.state().lots[0], [] {});
+            stock->show();
+            QApplication::setActiveWindow(stock.get());
+            QVERIFY(QTest::qWaitForWindowActive(stock.get()));
+            multiLine = stock->keys()->editor();
+        }
+        QVERIFY(multiLine);
+        typeInto(multiLine, filled ? QStringLiteral("AAA") : QString());
+        const AppState before = w.store.state();
+        QTest::keyClick(multiLine, Qt::Key_Return, Qt::ControlModifier);
+        if (!filled) {
+            QCOMPARE(w.store.state(), before);
+            return;
+        }
+        if (editor == u"rule")
+            QCOMPARE(w.store.state().rules.last().reply, QStringLiteral("AAA"));
+        else if (editor == u"template")
+            QCOMPARE(w.store.state().templates.last().text, QStringLiteral("AAA"));
+        else
+            QCOMPARE(w.store.state().stock.value(QStringLiteral("k1")).keys, QStringList{"AAA"});
+    }
+
     void stockCancelAddsNothing()
     {
         TemporaryDataHome home;
@@ -380,6 +434,83 @@ private Q_SLOTS:
         QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
         QVERIFY(dismissed);
         QVERIFY(store.state().stock.isEmpty());
+    }
+
+    // The sheet also marks the lot for key issuing; the mark, like the keys, waits for the button.
+    void stockMarksTheLot_data()
+    {
+        QTest::addColumn<bool>("markedBefore");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("mark only: saved") << false << "" << "Сохранить";
+        QTest::newRow("mark and keys") << false << "AAA\nBBB" << "Добавить";
+        QTest::newRow("unmark only") << true << "" << "Сохранить";
+    }
+    void stockMarksTheLot()
+    {
+        QFETCH(bool, markedBefore);
+        QFETCH(QString, keys);
+        QFETCH(QString, button);
+        TemporaryDataHome home;
+        AppState state = editorState();
+        state.lots[0].autoDelivery = markedBefore;
+        StoreTestHarness store(state);
+        bool dismissed = false;
+        StockEditorSheet sheet(store, store.state().lots[0], [&dismissed] { dismissed = true; });
+        sheet.show();
+        QCOMPARE(sheet.markSwitch()->isChecked(), markedBefore);
+        QVERIFY(!sheet.addButton()->isEnabled());
+        QTest::mouseClick(sheet.markSwitch(), Qt::LeftButton);
+        QCOMPARE(store.state().lots[0].autoDelivery, markedBefore);  // not yet
+        sheet.keys()->editor()->insertPlainText(keys);
+        QCOMPARE(sheet.addButton()->text(), button);
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+        QVERIFY(dismissed);
+        QCOMPARE(store.state().lots[0].autoDelivery, !markedBefore);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys.size(), keys.isEmpty() ? 0 : 2);
+    }
+
+    void stockQueueIsListedMaskedAndEditable()
+    {
+        TemporaryDataHome home;
+        AppState state = editorState();
+        // An older file may hold a key twice; a wrong one is taken out by hand.
+        state.stock.insert(QStringLiteral("k1"), Stock{1, {"ABCD-EFGH-1234", "WRONG-KEY", "ABCD-EFGH-1234"}});
+        StoreTestHarness store(state);
+        StockEditorSheet sheet(store, store.state().lots[0], [] {});
+        sheet.show();
+        QListWidget* queue = sheet.queue();
+        const auto shown = [&] {
+            QStringList texts;
+            for (int i = 0; i < queue->count(); ++i)
+                texts << queue->item(i)->text();
+            return texts;
+        };
+        QCOMPARE(sheet.queueText()->text(), QStringLiteral("В очереди: 3 · повторов: 1"));
+        // Secrets being sold: only the end of each key until the seller asks.
+        QCOMPARE(shown(), (QStringList{"••••-••••-1234", "•••••-KEY", "••••-••••-1234  · повтор"}));
+        QVERIFY(!queue->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("ABCD")));
+        QTest::mouseClick(sheet.revealButton(), Qt::LeftButton);
+        QCOMPARE(shown(), (QStringList{"ABCD-EFGH-1234", "WRONG-KEY", "ABCD-EFGH-1234  · повтор"}));
+        QCOMPARE(sheet.revealButton()->accessibleName(), QStringLiteral("Скрыть ключи"));
+
+        // The repeat goes with Delete, the wrong one with the button.
+        queue->setFocus();
+        queue->setCurrentRow(2);
+        QTest::keyClick(queue, Qt::Key_Delete);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, (QStringList{"ABCD-EFGH-1234", "WRONG-KEY"}));
+        queue->setCurrentRow(1);
+        QTest::mouseClick(sheet.removeButton(), Qt::LeftButton);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, QStringList{"ABCD-EFGH-1234"});
+        QCOMPARE(shown(), QStringList{"ABCD-EFGH-1234"});
+        QCOMPARE(sheet.queueText()->text(), QStringLiteral("В очереди: 1"));
+
+        // A key already in the queue is not added again.
+        sheet.keys()->editor()->insertPlainText(QStringLiteral("ABCD-EFGH-1234\nNEW-1"));
+        QCOMPARE(sheet.countText()->text(), QStringLiteral("Ключей к добавлению: 1 · повторы не добавятся: 1"));
+        QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).keys, (QStringList{"ABCD-EFGH-1234", "NEW-1"}));
+        QCOMPARE(store.state().stock.value(QStringLiteral("k1")).delivered, 1);
     }
 };
 

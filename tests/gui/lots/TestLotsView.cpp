@@ -6,6 +6,7 @@
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "model/Fmt.h"
 #include "screens/lots/BulkPriceBar.h"
@@ -20,9 +21,12 @@
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,8 +90,25 @@ AppState shopState()
         makeLot("f", "Genshin Impact", "Кристаллы", 500, 3, false, true),
     };
     state.orders = {makeOrder("o1", 1000, "completed"), makeOrder("o2", 500, "refunded"), makeOrder("o3", 300, "paid")};
+    // The demo's stored history, made from these orders as of the tests' "now".
+    const ManualClock at(kNow);
+    state.stats.series = AppStore::series(state.orders);
     return state;
 }
+
+// The screen on a store connected to the fake marketplace.
+struct LiveScreen {
+    LiveScreen() : view(live.store)
+    {
+        view.resize(1200, 900);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+
+    StoreTestLive live;
+    LotsView view;
+};
 
 // A store and its screen, shown offscreen, at a fixed virtual time.
 struct Screen {
@@ -194,7 +215,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("no lots") << 0 << 0 << 0 << "0 лотов · 0 активны · 0 с автовыдачей";
         QTest::newRow("twelve") << 12 << 9 << 4 << "12 лотов · 9 активны · 4 с автовыдачей";
-        QTest::newRow("one off") << 1 << 0 << 1 << "1 лотов · 0 активны · 1 с автовыдачей";
+        QTest::newRow("one off") << 1 << 0 << 1 << "1 лот · 0 активны · 1 с автовыдачей";
+        QTest::newRow("four") << 4 << 3 << 0 << "4 лота · 3 активны · 0 с автовыдачей";
+        QTest::newRow("twenty-one") << 21 << 3 << 0 << "21 лот · 3 активны · 0 с автовыдачей";
     }
     void headerCounts()
     {
@@ -227,10 +250,11 @@ private Q_SLOTS:
     {
         Screen screen(shopState());
         LotsOverview* overview = screen.view->overview();
-        // Net revenue of the last 30 days without refunds: 900 + 270; mean check 650 over two orders.
+        // Net revenue of the last 30 days without refunds: 900 + 270; mean check 650 over the two
+        // orders that were not refunded, and the hint counts those two.
         QCOMPARE(overview->revenueCard()->value(), QStringLiteral("1 170 ₽"));
         QCOMPARE(overview->averageCard()->value(), QStringLiteral("650 ₽"));
-        QCOMPARE(overview->averageCard()->hint().value_or(QString()), QStringLiteral("3 сделок"));
+        QCOMPARE(overview->averageCard()->hint().value_or(QString()), QStringLiteral("2 сделки без возвратов"));
         QCOMPARE(overview->viewsCard()->value(), QStringLiteral("600"));
         QCOMPARE(overview->viewsCard()->hint().value_or(QString()), QStringLiteral("по всем лотам"));
         QCOMPARE(overview->conversionCard()->value(), QStringLiteral("0.5%"));
@@ -283,14 +307,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("tint");
-        QTest::newRow("import") << "lotsImport"
-                                << "Импорт лотов появится в следующем обновлении"
-                                << "square.and.arrow.down"
-                                << "blue";
-        QTest::newRow("new lot") << "lotsNew"
-                                 << "Редактор нового лота — в следующем обновлении"
-                                 << "plus"
-                                 << "blue";
         QTest::newRow("raise all") << "lotsRaiseAll"
                                    << "Поднято лотов: 3"
                                    << "arrow.up.circle.fill"
@@ -307,6 +323,8 @@ private Q_SLOTS:
         QVERIFY(target != nullptr);
         QTest::mouseClick(target, Qt::LeftButton);
         compareToast(screen.store, toast, icon, tint);
+        // Buttons that only promised a later version are gone.
+        QCOMPARE(screen.view->overview()->header()->findChildren<StyledButton*>().size(), 1);
     }
 
     void bulkButtons_data()
@@ -315,8 +333,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("activePrice");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("-10") << 0 << "\u221210%" << 900.0 << "Цены активных лотов изменены на -10%";
-        QTest::newRow("-5") << 1 << "\u22125%" << 950.0 << "Цены активных лотов изменены на -5%";
+        QTest::newRow("-10") << 0 << "\u221210%" << 900.0 << "Цены активных лотов изменены на \u221210%";
+        QTest::newRow("-5") << 1 << "\u22125%" << 950.0 << "Цены активных лотов изменены на \u22125%";
         QTest::newRow("+5") << 2 << "+5%" << 1050.0 << "Цены активных лотов изменены на 5%";
         QTest::newRow("+10") << 3 << "+10%" << 1100.0 << "Цены активных лотов изменены на 10%";
     }
@@ -671,7 +689,7 @@ private Q_SLOTS:
             QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(list->currentRow(), dota);
         QTest::keyClick(list, Qt::Key_Space);
-        compareToast(screen.store, "Dota 2: поднято 2 лотов", "arrow.up.circle.fill", "green");
+        compareToast(screen.store, "Dota 2: поднято 2 лота", "arrow.up.circle.fill", "green");
     }
 
     void theCurrentRowShowsAFocusRing()
@@ -680,15 +698,15 @@ private Q_SLOTS:
         LotsList* list = screen.list();
         const int lotD = screen.model()->rowOf("d");
         list->setCurrentRow(lotD);
-        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsRaiseAll"))->setFocus(Qt::TabFocusReason);
         QVERIFY(!list->hasFocus());
         const QRect row = list->visualRect(screen.model()->index(lotD));
         const QImage before = list->viewport()->grab(row).toImage();
-        list->setFocus(Qt::TabFocusReason);
+        list->setFocus(Qt::OtherFocusReason);  // Tab would start at the first row
         QCoreApplication::processEvents();
         const QImage after = list->viewport()->grab(row).toImage();
         QVERIFY(before != after);
-        screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"))->setFocus(Qt::TabFocusReason);
+        screen.view->findChild<QWidget*>(QStringLiteral("lotsRaiseAll"))->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(list->viewport()->grab(row).toImage(), before);
     }
@@ -696,16 +714,47 @@ private Q_SLOTS:
     void tabRunsThroughTheScreenInReadingOrder()
     {
         Screen screen(shopState());
-        QWidget* first = screen.view->findChild<QWidget*>(QStringLiteral("lotsImport"));
+        QWidget* first = screen.view->findChild<QWidget*>(QStringLiteral("lotsRaiseAll"));
         QVERIFY(first != nullptr);
         first->setFocus(Qt::TabFocusReason);
         QStringList visited{QApplication::focusWidget()->objectName()};
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"lotsImport", "lotsNew", "lotsRaiseAll", "bulkPrice0", "bulkPrice1",
-                                       "bulkPrice2", "bulkPrice3", "lotsList"}));
+        QCOMPARE(visited,
+                 (QStringList{"lotsRaiseAll", "bulkPrice0", "bulkPrice1", "bulkPrice2", "bulkPrice3", "lotsList"}));
+    }
+
+    // In the table Tab stops on every card header (for its raise button) and every lot, in reading
+    // order, and leaves only after the last one; Shift+Tab comes back in at the last one.
+    void tabWalksEveryCardAndLotBeforeLeavingTheTable()
+    {
+        Screen screen(shopState());
+        LotsList* list = screen.list();
+        QList<int> expected;
+        for (int row = 0; row < screen.model()->rowCount(); ++row) {
+            const LotsModel::Kind kind = screen.model()->entry(row).kind;
+            if (kind == LotsModel::Kind::GroupHeader || kind == LotsModel::Kind::Lot)
+                expected.append(row);
+        }
+        QVERIFY(expected.size() > 3);
+        screen.view->findChild<QWidget*>(QStringLiteral("bulkPrice3"))->setFocus(Qt::TabFocusReason);
+        QList<int> visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), list);
+            visited.append(list->currentRow());
+        }
+        QCOMPARE(visited, expected);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentRow(), expected.constLast());
+        QTest::keyClick(list, Qt::Key_Backtab);
+        QCOMPARE(list->currentRow(), expected.at(expected.size() - 2));
     }
 
     void theAccessibleTreeNamesEveryControl()
@@ -741,7 +790,7 @@ private Q_SLOTS:
         QCOMPARE(card->child(0)->text(QAccessible::Name), QStringLiteral("Поднять раздел"));
         QAccessibleInterface* figure = AccessibleTree::find(screen.view.get(), QAccessible::StaticText, "Средний чек");
         QVERIFY(figure != nullptr);
-        QVERIFY(figure->text(QAccessible::Description).contains(QStringLiteral("3 сделок")));
+        QVERIFY(figure->text(QAccessible::Description).contains(QStringLiteral("2 сделки без возвратов")));
     }
 
     // --- the row menu --------------------------------------------------------------------------
@@ -749,65 +798,72 @@ private Q_SLOTS:
     void menuItems_data()
     {
         QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("with auto-delivery")
-            << "a" << QStringList{"Поднять лот", "Клонировать", "Настроить автовыдачу", "—", "Удалить"};
+        // No item that only pretends: a demo lot has no marketplace page to delete it on.
+        QTest::newRow("with auto-delivery") << "a"
+                                            << "demo" << QStringList{"Поднять лот", "Автовыдача ключей"};
         QTest::newRow("without") << "d"
-                                 << QStringList{"Поднять лот", "Клонировать", "Включить автовыдачу", "—", "Удалить"};
+                                 << "demo" << QStringList{"Поднять лот", "Автовыдача ключей"};
+        QTest::newRow("a marketplace lot")
+            << "d"
+            << "live" << QStringList{"Поднять лот", "Автовыдача ключей", "—", "Удалить на FunPay…"};
     }
     void menuItems()
     {
         QFETCH(QString, id);
+        QFETCH(QString, mode);
         QFETCH(QStringList, items);
-        Screen screen(shopState());
+        AppState state = shopState();
+        state.mode = mode;
+        Screen screen(state);
         QCOMPARE(screen.menuTexts(id), items);
     }
 
-    void menuNotices_data()
+    void deleteOpensTheLotsPageOnTheMarketplace()
     {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("toast");
-        QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("tint");
-        QTest::newRow("clone") << "a"
-                               << "Клонировать"
-                               << "Копия лота создана (демо)"
-                               << "doc.on.doc"
-                               << "blue";
-        QTest::newRow("set up auto-delivery") << "a"
-                                              << "Настроить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
-        QTest::newRow("enable auto-delivery") << "d"
-                                              << "Включить автовыдачу"
-                                              << "Настройка автовыдачи — в разделе «Автоматизация»"
-                                              << "key.fill"
-                                              << "amber";
-        QTest::newRow("delete") << "d"
-                                << "Удалить"
-                                << "Удаление доступно в живом режиме"
-                                << "trash"
-                                << "red";
-    }
-    void menuNotices()
-    {
-        QFETCH(QString, id);
-        QFETCH(QString, item);
-        QFETCH(QString, toast);
-        QFETCH(QString, icon);
-        QFETCH(QString, tint);
-        Screen screen(shopState());
-        const AppState before = screen.store.state();
-        QAction* action = screen.menuItem(id, item);
+        AppState state = shopState();
+        state.mode = QStringLiteral("live");
+        state.lots[3].id = QStringLiteral("313 37&x");
+        Screen screen(state);
+        UrlCatcher catcher(QStringLiteral("https"));
+        QAction* action = screen.menuItem(QStringLiteral("313 37&x"), QStringLiteral("Удалить на FunPay…"));
         QVERIFY(action != nullptr);
         action->trigger();
-        compareToast(screen.store, toast, icon, tint);
-        QCOMPARE(screen.store.state().lots, before.lots);
-        QCOMPARE(screen.store.state().stock, before.stock);
+
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(screen.store.marketplaceOrigin() +
+                                                  QStringLiteral("/lots/offerEdit?offer=313%2037%26x"))});
+        compareToast(screen.store, "Страница лота на FunPay, где его можно удалить — открыта в браузере",
+                     "info.circle.fill", "blue");
+        QCOMPARE(screen.store.state().lots, state.lots);
+    }
+
+    // The item shows the lot's key-issuing mark and flips it; the mark is saved.
+    void menuMarksTheLotForKeyIssuing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked: unmark") << "a" << true;
+        QTest::newRow("not marked: mark") << "d" << false;
+    }
+    void menuMarksTheLotForKeyIssuing()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, marked);
+        Screen screen(shopState());
+        QAction* action = screen.menuItem(id, QStringLiteral("Автовыдача ключей"));
+        QVERIFY(action != nullptr);
+        QVERIFY(action->isCheckable());
+        QCOMPARE(action->isChecked(), marked);
+        action->trigger();
+        QCOMPARE(screen.lot(id).autoDelivery, !marked);
+        QCOMPARE(screen.store.toastIcon(), QStringLiteral("key.fill"));
         screen.clock.advance(1s);
-        QCOMPARE(savedStateFile().has_value(), false);  // nothing was changed, so nothing was saved
+        const std::optional<AppState> saved = savedStateFile();
+        QVERIFY(saved);
+        for (const Lot& lot : saved->lots)
+            if (lot.id == id)
+                QCOMPARE(lot.autoDelivery, !marked);
     }
 
     void raiseLotRaisesTheWholeSection_data()
@@ -833,8 +889,8 @@ private Q_SLOTS:
         QCOMPARE(screen.lot("c").raisedAt, now);
         QVERIFY(screen.lot("b").raisedAt != now);  // switched off
         QVERIFY(screen.lot("d").raisedAt != now);  // another game
-        QCOMPARE(screen.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 2 лотов в разделе Dota 2"));
-        compareToast(screen.store, "Dota 2: поднято 2 лотов", "arrow.up.circle.fill", "green");
+        QCOMPARE(screen.store.state().autoLog.constFirst().text, QStringLiteral("Поднято 2 лота в разделе Dota 2"));
+        compareToast(screen.store, "Dota 2: поднято 2 лота", "arrow.up.circle.fill", "green");
     }
 
     // --- group cards and row looks -------------------------------------------------------------
@@ -978,16 +1034,74 @@ private Q_SLOTS:
         QCOMPARE(LotRow::detail(lot), QStringLiteral("ID 123456 · продано 0 · создан 3 ч назад"));
     }
 
+    void figuresTheMarketplaceDoesNotGiveAreUnknown_data()
+    {
+        QTest::addColumn<QList<bool>>("unknown");  // views, sold, createdAt, raisedAt
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("views");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("all known") << QList<bool>{false, false, false, false}
+                                   << "ID 123456 · продано 7 · создан 3 дн назад"
+                                   << "100"
+                                   << "3 ч";
+        QTest::newRow("read from the marketplace")
+            << QList<bool>{true, true, true, true} << "ID 123456 · продано — · создан —"
+            << "—"
+            << "—";
+        QTest::newRow("raised by the client since")
+            << QList<bool>{true, true, true, false} << "ID 123456 · продано — · создан —"
+            << "—"
+            << "3 ч";
+    }
+    void figuresTheMarketplaceDoesNotGiveAreUnknown()
+    {
+        QFETCH(QList<bool>, unknown);
+        QFETCH(QString, detail);
+        QFETCH(QString, views);
+        QFETCH(QString, raised);
+        ManualClock clock(kNow);
+        Lot lot = makeLot("123456", "Dota 2", "Аркана", 10, 1, true);
+        lot.viewsUnknown = unknown[0];
+        lot.soldUnknown = unknown[1];
+        lot.createdUnknown = unknown[2];
+        lot.raisedUnknown = unknown[3];
+        QCOMPARE(LotRow::detail(lot), detail);
+        QCOMPARE(LotRow::viewsText(lot), views);
+        QCOMPARE(LotRow::raisedText(lot), raised);
+
+        AppState state = AppState::empty();
+        state.lots = {lot, makeLot("2", "Dota 2", "Ваучер", 10, 1, true)};
+        state.orders = {makeOrder("o1", 1000, "completed")};
+        Screen screen(state);
+        const bool known = !unknown[0];
+        QCOMPARE(screen.view->overview()->viewsCard()->value(), known ? QStringLiteral("200") : QStringLiteral("—"));
+        QCOMPARE(screen.view->overview()->conversionCard()->value(),
+                 known ? QStringLiteral("0.5%") : QStringLiteral("—"));
+    }
+
+    void compactRowsAreShorter()
+    {
+        AppState state = shopState();
+        Screen comfortable(state);
+        state.settings.density = QStringLiteral("compact");
+        Screen compact(state);
+        const auto height = [](Screen& screen) {
+            return screen.list()->visualRect(screen.model()->index(screen.model()->rowOf("a"))).height();
+        };
+        QVERIFY2(height(compact) < height(comfortable) - 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height(compact)).arg(height(comfortable))));
+        // Every control still fits and answers where it is drawn.
+        compact.click("a", LotPart::Plus);
+        QCOMPARE(compact.lot("a").amount, 6);
+    }
+
     // --- live mode ------------------------------------------------------------------------------
 
     void liveSessionThroughTheScreen()
     {
-        StoreTestLive live;
-        LotsView view(live.store);
-        view.resize(1200, 900);
-        view.show();
-        QApplication::setActiveWindow(&view);
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        LiveScreen screen;
+        StoreTestLive& live = screen.live;
+        LotsView& view = screen.view;
 
         // Connecting replaces the shop under the open screen.
         QVERIFY(live.connect());
@@ -1021,6 +1135,46 @@ private Q_SLOTS:
         click(LotPart::Toggle);
         QVERIFY(StoreTestLive::spinUntil([&] { return !live.seller.lots.at(0).active; }));
         QVERIFY(!view.model()->entry(view.model()->rowOf(account)).lot.active);
+    }
+
+    void bulkPriceAsksBeforeItChangesTheMarketplace()
+    {
+        LiveScreen screen;
+        StoreTestLive& live = screen.live;
+        LotsView& view = screen.view;
+        QVERIFY(live.connect());
+        live.advance(3s);
+        BulkPriceBar* bar = view.overview()->bulkBar();
+        const AppState before = live.store.state();
+
+        // Cancelled: nothing changes, here or there.
+        QTest::mouseClick(bar->button(3), Qt::LeftButton);
+        auto* question = view.findChild<QMessageBox*>(QStringLiteral("confirmQuestion"));
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), QStringLiteral("Изменить цены на FunPay?"));
+        QVERIFY(question->informativeText().contains(QStringLiteral("у 3 лотов на FunPay")));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("Отмена"));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(view.findChild<QMessageBox*>(QStringLiteral("confirmQuestion")) == nullptr);
+        QCOMPARE(live.store.state().lots, before.lots);
+
+        // Confirmed: saved one lot after another, the bar telling how far, the buttons waiting.
+        QStringList shown;
+        QList<bool> enabled;
+        connect(&live.store, &AppStore::bulkProgressChanged, &view, [&] {
+            shown << bar->note()->text();
+            enabled << bar->button(0)->isEnabled();
+        });
+        QTest::mouseClick(bar->button(3), Qt::LeftButton);
+        question = view.findChild<QMessageBox*>(QStringLiteral("confirmQuestion"));
+        QVERIFY(question != nullptr);
+        QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmAccept")), Qt::LeftButton);
+        QVERIFY(StoreTestLive::spinUntil([&] { return bar->button(0)->isEnabled(); }));
+        QCOMPARE(shown, (QStringList{"Сохраняю цены: 0 из 3", "Сохраняю цены: 1 из 3", "Сохраняю цены: 2 из 3",
+                                     "Сохраняю цены: 3 из 3", "Цены меняются только у активных лотов"}));
+        QCOMPARE(enabled, (QList<bool>{false, false, false, false, true}));
+        QCOMPARE(live.store.toast(), std::optional<QString>(QStringLiteral("Цены сохранены на FunPay: 3 из 3")));
+        QCOMPARE(live.seller.lots.at(0).price, 1650);
     }
 
     // Prices read the Russian way whatever the system locale (the tests run in C.UTF-8), grouped

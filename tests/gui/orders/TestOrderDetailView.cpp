@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "UrlCatcher.h"
 
 #include "app/SheetHost.h"
 #include "model/Fmt.h"
@@ -16,6 +17,7 @@
 #include "screens/orders/OrderDetailView.h"
 #include "theme/OrderStatusBadge.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -241,8 +243,40 @@ private Q_SLOTS:
         QCOMPARE(sheet.stored().review->answered, enabled);
         QCOMPARE(sheet.store.showOrder().has_value(), !enabled);
         if (enabled) {
-            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв отправлен"));
+            QCOMPARE(sheet.store.toast().value_or(QString()), QStringLiteral("Ответ на отзыв сохранён"));
             QCOMPARE(sheet.store.toastTint(), QStringLiteral("amber"));
+            QCOMPARE(sheet.stored().reply, std::optional<QString>(reply));
+        }
+    }
+
+    void aKeptAnswerIsShownAsTheSellers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("pageButton");
+        QTest::newRow("demo order") << "demo" << false;
+        // The marketplace takes answers only on the order's page: the sheet says so and leads there.
+        QTest::newRow("marketplace order") << "live" << true;
+    }
+    void aKeptAnswerIsShownAsTheSellers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, pageButton);
+        Order order = makeOrder("completed", Review{4, "Хорошо", true});
+        order.reply = QStringLiteral("Спасибо, заходите ещё");
+        AppState state = stateWith(order);
+        state.mode = mode;
+        Sheet sheet(state);
+        OrderDetailReview* review = sheet.view()->review();
+        QVERIFY(review != nullptr);
+        QVERIFY(review->replyEdit() == nullptr);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyText"))->text(), *order.reply);
+        QCOMPARE(review->openPageButton() != nullptr, pageButton);
+        QCOMPARE(review->findChild<TextLabel*>(QStringLiteral("orderReplyNote")) != nullptr, pageButton);
+        if (pageButton) {
+            UrlCatcher catcher(QStringLiteral("https"));
+            QTest::mouseClick(review->openPageButton(), Qt::LeftButton);
+            QCOMPARE(catcher.opened,
+                     QList<QUrl>{QUrl(sheet.store.marketplaceOrigin() + QStringLiteral("/orders/") + order.id + u'/')});
         }
     }
 
@@ -260,6 +294,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.view()->review()->sendButton()));
         QCOMPARE(editor->toPlainText(), QStringLiteral("  Thanks"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(sheet.stored().review->answered);
+        QVERIFY(!sheet.store.showOrder().has_value());
+    }
+
+    // Ctrl+Return in the reply box sends it, as in the other editors; not while it is blank.
+    void controlReturnSendsTheReply()
+    {
+        Sheet sheet(makeOrder("completed", Review{5, "Отлично", false}));
+        QPlainTextEdit* editor = sheet.view()->review()->replyEdit()->editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "  ");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!sheet.stored().review->answered);
+        QVERIFY(sheet.store.showOrder().has_value());
+        QTest::keyClicks(editor, "Thanks");
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(sheet.stored().review->answered);
         QVERIFY(!sheet.store.showOrder().has_value());
     }
@@ -318,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(OrderDetailView::payout(order), payout);
         auto* info = sheet.view()->findChild<OrderDetailInfoLine*>();
         QCOMPARE(info->createdText(), Fmt::time(order.createdAt));
-        QCOMPARE(info->updatedText(), Fmt::relative(order.createdAt) + QStringLiteral(" назад"));
+        QCOMPARE(info->updatedText(), Fmt::ago(order.createdAt));
         // Painting a value that does not fit (shrunk, then cut) is safe in both themes.
         for (const Appearance appearance : {Appearance::Dark, Appearance::Light}) {
             Palette::setAppearance(appearance);

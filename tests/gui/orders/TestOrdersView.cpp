@@ -22,8 +22,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -177,9 +179,10 @@ private Q_SLOTS:
         QCOMPARE(screen.shownIds(), rows);
         QCOMPARE(screen.showsEmptyText(), rows.isEmpty());
         QCOMPARE(screen.overview()->header()->title(), QStringLiteral("Сделки"));
-        QCOMPARE(screen.overview()->header()->subtitle(),
-                 QString::number(rows.size()) + QStringLiteral(" записей · оборот ") + Fmt::money(turnover) +
-                     QStringLiteral(" · комиссия FunPay 10%"));
+        QCOMPARE(
+            screen.overview()->header()->subtitle(),
+            Fmt::count(rows.size(), QStringLiteral("запись"), QStringLiteral("записи"), QStringLiteral("записей")) +
+                QStringLiteral(" · оборот ") + Fmt::money(turnover) + QStringLiteral(" · комиссия FunPay 10%"));
         QCOMPARE(screen.overview()->revenueLabel()->text(),
                  QStringLiteral("Выручка после комиссии: ") + Fmt::money(turnover * 0.9));
         QCOMPARE(screen.chipCounts(), counts);
@@ -402,10 +405,16 @@ private Q_SLOTS:
         lot.active = true;
         state.lots = {lot};
         Screen screen(state);
+        // The export writes the orders of the filter on show as a table.
+        QTemporaryDir target;
+        screen.store.setSavePathChooser([&](const QString& name) { return target.filePath(name); });
+        screen.store.setOrderFilter(OrderFilter::Active);
         auto* exportButton = screen.view->findChild<StyledButton*>(QStringLiteral("ordersExport"));
         QTest::mouseClick(exportButton, Qt::LeftButton);
-        QCOMPARE(screen.store.toast().value_or(QString()),
-                 QStringLiteral("Экспорт CSV появится в следующем обновлении"));
+        QFile table(target.filePath(QStringLiteral("tarvello-orders.csv")));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QCOMPARE(table.readAll(), AppStore::ordersCsv(screen.store.orders()));
+        QVERIFY(screen.store.toast().value_or(QString()).startsWith(QStringLiteral("Сохранено в CSV: ")));
         QCOMPARE(screen.store.toastIcon(), QStringLiteral("square.and.arrow.up"));
         QCOMPARE(screen.store.toastTint(), QStringLiteral("blue"));
         QCOMPARE(screen.store.state().orders, mixedState().orders);
@@ -413,6 +422,22 @@ private Q_SLOTS:
         QTest::mouseClick(screen.view->findChild<StyledButton*>(QStringLiteral("ordersRaiseAll")), Qt::LeftButton);
         QCOMPARE(screen.store.toast().value_or(QString()), QStringLiteral("Поднято лотов: 1"));
         QCOMPARE(screen.store.state().lots.constFirst().raisedAt, Fmt::isoString(kNow));
+    }
+
+    void compactRowsAreShorter()
+    {
+        AppState state = mixedState();
+        Screen comfortable(state);
+        state.settings.density = QStringLiteral("compact");
+        Screen compact(state);
+        const auto height = [](const Screen& screen) {
+            for (int row = 0; row < screen.model()->rowCount(); ++row)
+                if (screen.model()->isOrder(row))
+                    return screen.list()->visualRect(screen.model()->index(row)).height();
+            return 0;
+        };
+        QVERIFY2(height(compact) < height(comfortable) - 6,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height(compact)).arg(height(comfortable))));
     }
 
     void everyControlIsNamed()
@@ -458,7 +483,7 @@ private Q_SLOTS:
         screen.store.updateOrder("A1", "refunded");
         QCOMPARE(screen.shownIds(), (QStringList{"A5"}));
         QCOMPARE(screen.overview()->header()->subtitle(),
-                 QStringLiteral("1 записей · оборот ") + Fmt::money(300) + QStringLiteral(" · комиссия FunPay 10%"));
+                 QStringLiteral("1 запись · оборот ") + Fmt::money(300) + QStringLiteral(" · комиссия FunPay 10%"));
     }
 
     // An order that leaves the filter takes only its own row away: the keyboard's row stays on its

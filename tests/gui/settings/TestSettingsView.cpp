@@ -7,6 +7,7 @@
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 #include "StoreTestLive.h"
+#include "UrlCatcher.h"
 
 #include "app/RootView.h"
 #include "screens/chats/ChatListModel.h"
@@ -32,9 +33,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
@@ -107,16 +110,6 @@ void setClipboard(QMimeData* data)
 }
 
 // Stands for the desktop's file manager: records the folders it is asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 }  // namespace
 
 class TestSettingsView : public QObject {
@@ -154,18 +147,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tint");
 
+        QTest::addColumn<bool>("connected");
         QTest::newRow("demo") << "demo"
                               << "демо"
-                              << "amber";
+                              << "amber" << false;
         QTest::newRow("live") << "live"
                               << "live"
-                              << "green";
+                              << "green" << true;
         QTest::newRow("empty counts as live") << ""
                                               << "live"
-                                              << "green";
+                                              << "green" << true;
         QTest::newRow("unknown counts as live") << "Demo"
                                                 << "live"
-                                                << "green";
+                                                << "green" << true;
+        // An earlier session's data at a start that has not connected does not pass for connected.
+        QTest::newRow("live data, not connected") << "live"
+                                                  << "Не подключено · данные прошлого сеанса"
+                                                  << "amber" << false;
     }
 
     void modeBadge()
@@ -173,11 +171,18 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, text);
         QFETCH(QString, tint);
+        QFETCH(bool, connected);
         AppState state = accountState();
         state.mode = mode;
         Screen screen(state);
+        if (connected)
+            screen.store.goLive();
         Badge* badge = screen.view->accountCard()->modeBadge();
         QCOMPARE(badge->text(), text);
+        // Live data without a connection is not the demo either.
+        const QString paragraph = screen.view->connectionCard()->modeLabel()->text();
+        QCOMPARE(paragraph.startsWith(QStringLiteral("Демо-режим")), mode == u"demo");
+        QCOMPARE(paragraph.startsWith(QStringLiteral("Не подключено")), mode != u"demo" && !connected);
         QCOMPARE(badge->tint(), ThemeColor::named(tint));
         QVERIFY(!badge->filled());
     }
@@ -435,6 +440,10 @@ private Q_SLOTS:
         QTest::mouseClick(card->themePicker()->segment(QStringLiteral("dark")), Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.theme, std::optional<QString>(QStringLiteral("dark")));
         QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("dark")));
+        // The third choice follows the desktop (TestSystemColorScheme); it is stored like the others.
+        QCOMPARE(card->themePicker()->segment(QStringLiteral("system"))->text(), QStringLiteral("Как в системе"));
+        QTest::mouseClick(card->themePicker()->segment(QStringLiteral("system")), Qt::LeftButton);
+        QCOMPARE(screen.savedSettings().theme, std::optional<QString>(QStringLiteral("system")));
 
         SettingsAccentSwatch* rose = nullptr;
         for (SettingsAccentSwatch* swatch : card->swatches())
@@ -444,7 +453,7 @@ private Q_SLOTS:
         QTest::mouseClick(rose, Qt::LeftButton);
         QCOMPARE(screen.store.state().settings.accent, QStringLiteral("rose"));
         QCOMPARE(screen.savedSettings().accent, QStringLiteral("rose"));
-        QCOMPARE(card->accentName()->text(), QStringLiteral("Rose"));
+        QCOMPARE(card->accentName()->text(), QStringLiteral("Розовый"));
         for (SettingsAccentSwatch* swatch : card->swatches())
             QCOMPARE(swatch->isChecked(), swatch == rose);
         // Choosing the chosen accent again keeps it marked.
@@ -543,18 +552,66 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(backup));
         QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral("Резервная копия сохранена")));
 
+        // A reset asks first; cancelled, it changes nothing.
+        const AppState before = screen.store.state();
         QTest::mouseClick(card->resetButton(), Qt::LeftButton);
+        auto* question = card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion"));
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), QStringLiteral("Сбросить демо?"));
+        QVERIFY(question->informativeText().startsWith(
+            QStringLiteral("Правила, шаблоны, ключи и настройки вернутся к демо-данным")));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("Отмена"));
+        QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmCancel")), Qt::LeftButton);
+        QCOMPARE(screen.store.state(), before);
+        QTRY_VERIFY(card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion")) == nullptr);
+
+        QTest::mouseClick(card->resetButton(), Qt::LeftButton);
+        question = card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion"));
+        QVERIFY(question != nullptr);
+        QPushButton* accept = question->findChild<QPushButton*>(QStringLiteral("confirmAccept"));
+        QCOMPARE(accept->text(), QStringLiteral("Сбросить"));
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QTRY_VERIFY(card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion")) == nullptr);
         QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral("Демо-данные сброшены")));
         QCOMPARE(screen.view->accountCard()->modeBadge()->text(), QStringLiteral("демо"));
+        const QStringList kept = QDir(Storage::dir()).entryList({QStringLiteral("state.json.before-reset-*")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(*AppState::decode([&] {
+            QFile file(Storage::dir() + u'/' + kept.constFirst());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }()),
+                 before);
+
+        // Reading the backup back asks too; a file that is no backup is told and changes nothing.
+        const AppState demo = screen.store.state();
+        const QString broken = screen.home.path() + QStringLiteral("/broken.json");
+        QFile brokenFile(broken);
+        QVERIFY(brokenFile.open(QIODevice::WriteOnly));
+        brokenFile.write("{\"version\": 1}");
+        brokenFile.close();
+        QString chosen = broken;
+        screen.store.setOpenPathChooser([&] { return chosen; });
+        QTest::mouseClick(card->importButton(), Qt::LeftButton);
+        QVERIFY(card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion")) == nullptr);
+        QVERIFY(screen.store.toast().value_or(QString()).contains(QStringLiteral("не резервная копия Tarvello")));
+        QCOMPARE(screen.store.state(), demo);
+
+        chosen = backup;
+        QTest::mouseClick(card->importButton(), Qt::LeftButton);
+        question = card->findChild<QMessageBox*>(QStringLiteral("confirmQuestion"));
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), QStringLiteral("Заменить данные резервной копией?"));
+        QTest::mouseClick(question->findChild<QPushButton*>(QStringLiteral("confirmAccept")), Qt::LeftButton);
+        QCOMPARE(screen.store.state(), before);
+        QCOMPARE(screen.store.toast(),
+                 std::optional<QString>(QStringLiteral("Данные восстановлены из резервной копии")));
     }
 
     void dataFolderOpensTheStateFolder()
     {
         Screen screen;
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        UrlCatcher catcher(QStringLiteral("file"));
         QTest::mouseClick(screen.view->dataCard()->folderButton(), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(Storage::dir())});
     }
 

@@ -5,7 +5,10 @@
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
+#include "UrlCatcher.h"
 
+#include "screens/lots/LotsOverview.h"
+#include "screens/lots/LotsView.h"
 #include "screens/stats/StatsActivityCard.h"
 #include "screens/stats/StatsBalanceCard.h"
 #include "screens/stats/StatsChartCard.h"
@@ -13,10 +16,12 @@
 #include "screens/stats/StatsStatusCard.h"
 #include "screens/stats/StatsTopLotsCard.h"
 #include "screens/stats/StatsView.h"
+#include "storage/DemoLoader.h"
 #include "theme/RevenueChart.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
 #include "theme/StyledButton.h"
+#include "theme/TextLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -217,6 +222,7 @@ private Q_SLOTS:
         QCOMPARE(screen.view->header()->subtitle(), QStringLiteral("Выручка, продажи и эффективность лотов"));
         // Two orders of 1 000 ₽; two lots viewed 100 times each.
         QCOMPARE(screen.view->averageCard()->value(), QStringLiteral("1 000 ₽"));
+        QCOMPARE(screen.view->averageCard()->hint().value_or(QString()), QStringLiteral("2 сделки без возвратов"));
         QCOMPARE(screen.view->conversionCard()->value(), QStringLiteral("1.0%"));
         QCOMPARE(screen.view->dealsCard()->trend(), std::nullopt);
         StatsBalanceCard* balance = screen.view->balanceCard();
@@ -331,15 +337,65 @@ private Q_SLOTS:
             QCOMPARE(card->shown().at(i).text, QStringLiteral("event ") + QString::number(i));
     }
 
-    void withdrawOnlyShowsANotice()
+    void withdrawLeadsToTheMarketplacesBalancePage_data()
     {
-        Screen screen(shopState());
-        const AppState before = screen.store.state();
-        QTest::mouseClick(screen.view->balanceCard()->withdrawButton(), Qt::LeftButton);
-        QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral("Вывод откроется в живом режиме")));
-        QCOMPARE(screen.store.toastIcon(), QStringLiteral("arrow.down.circle"));
-        QCOMPARE(screen.store.toastTint(), QStringLiteral("blue"));
-        QCOMPARE(screen.store.state(), before);
+        QTest::addColumn<QString>("mode");
+        // The demo has no money to withdraw, so no button that only says so.
+        QTest::newRow("demo") << "demo";
+        QTest::newRow("marketplace data") << "live";
+    }
+    void withdrawLeadsToTheMarketplacesBalancePage()
+    {
+        QFETCH(QString, mode);
+        AppState state = shopState();
+        state.mode = mode;
+        Screen screen(state);
+        StyledButton* withdraw = screen.view->balanceCard()->withdrawButton();
+        QCOMPARE(withdraw->isVisibleTo(screen.view.get()), mode == u"live");
+        if (mode != u"live")
+            return;
+        UrlCatcher catcher(QStringLiteral("https"));
+        QTest::mouseClick(withdraw, Qt::LeftButton);
+        QCOMPARE(catcher.opened,
+                 QList<QUrl>{QUrl(screen.store.marketplaceOrigin() + QStringLiteral("/account/balance"))});
+        QCOMPARE(screen.store.toast(), std::optional<QString>(QStringLiteral(
+                                           "Страница баланса FunPay, где выводятся средства — открыта в браузере")));
+        QCOMPARE(screen.store.state(), state);
+    }
+
+    void aLabelShowsOneFigureOnEveryScreen()
+    {
+        // The shipped demo data, as the seller first sees it: the lots screen and this one name the
+        // same figures, and show the same values.
+        const std::optional<QByteArray> shipped = DemoLoader::data();
+        QVERIFY(shipped);
+        Screen screen(*AppState::decode(*shipped));
+        LotsView lots(screen.store);
+        lots.resize(1200, 900);
+        lots.show();
+        QCOMPARE(screen.view->revenueCard()->title(), lots.overview()->revenueCard()->title());
+        QCOMPARE(screen.view->revenueCard()->value(), lots.overview()->revenueCard()->value());
+        QCOMPARE(screen.view->averageCard()->value(), lots.overview()->averageCard()->value());
+        QCOMPARE(screen.view->averageCard()->hint(), lots.overview()->averageCard()->hint());
+        QCOMPARE(screen.view->conversionCard()->value(), lots.overview()->conversionCard()->value());
+    }
+
+    void liveDataIsCountedFromTheOrders()
+    {
+        AppState state = shopState();
+        state.mode = QStringLiteral("live");
+        state.stats.series = dailySeries(30);  // a stale copy: the orders themselves count
+        for (Lot& lot : state.lots)
+            lot.soldUnknown = lot.viewsUnknown = true;
+        Screen screen(state);
+        QCOMPARE(screen.view->revenueCard()->value(), QStringLiteral("1 800 ₽"));
+        QCOMPARE(screen.view->dealsCard()->value(), QStringLiteral("2"));
+        QCOMPARE(screen.view->conversionCard()->value(), QStringLiteral("—"));
+        QCOMPARE(screen.view->topLotsCard()->findChild<TextLabel*>(QStringLiteral("statsLotSold"))->text(),
+                 QStringLiteral("—"));
+        // A refund made here counts at once.
+        screen.store.updateOrder(QStringLiteral("o1"), QStringLiteral("refunded"));
+        QCOMPARE(screen.view->revenueCard()->value(), QStringLiteral("900 ₽"));
     }
 
     void followsTheStore()

@@ -10,11 +10,13 @@
 #include "theme/IconButtonStyle.h"
 #include "theme/Icons.h"
 #include "theme/MiniSwitch.h"
+#include "theme/OrderStatusBadge.h"
 #include "theme/Palette.h"
 #include "theme/PillToggleStyle.h"
 #include "theme/PrimaryButtonStyle.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StatCard.h"
+#include "theme/StepperButtonStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
 
@@ -378,6 +380,115 @@ private Q_SLOTS:
         button.setEnabled(true);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicked.size(), 1);
+    }
+
+    // Every focusable component draws the same ring when the keyboard brings the focus, in both
+    // themes and whatever its own fill; a click's focus shows none.
+    void keyboardFocusShowsTheRing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true})
+            for (const char* kind : {"primary", "ghost", "icon", "stepper", "pill", "switch"})
+                QTest::newRow(qPrintable(QString::fromLatin1(kind) + (dark ? " dark" : " light"))) << kind << dark;
+    }
+    void keyboardFocusShowsTheRing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        Palette::setAppearance(dark ? Appearance::Dark : Appearance::Light);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* other = new StyledButton(GhostButtonStyle(Palette::Role::blue), QStringLiteral("Другая"));
+        column->addWidget(other);
+        QWidget* control = nullptr;
+        QRectF outline;
+        if (kind == u"switch") {
+            control = new MiniSwitch(true, Palette::Role::green);
+            outline = QRectF(0, 0, MiniSwitch::kWidth, MiniSwitch::kHeight);
+        } else {
+            std::unique_ptr<ButtonStyle> look;
+            if (kind == u"primary")
+                look = std::make_unique<PrimaryButtonStyle>(ThemeColor::accent());
+            else if (kind == u"ghost")
+                look = std::make_unique<GhostButtonStyle>(Palette::Role::blue);
+            else if (kind == u"icon")
+                look = std::make_unique<IconButtonStyle>(false);
+            else if (kind == u"stepper")
+                look = std::make_unique<StepperButtonStyle>();
+            else
+                look = std::make_unique<PillToggleStyle>(Palette::Role::green);
+            auto* button = new StyledButton(*look, kind == u"icon" || kind == u"stepper" ? QString() : QStringLiteral("Поднять все"),
+                                            kind == u"icon" ? QStringLiteral("ellipsis")
+                                                            : (kind == u"stepper" ? QStringLiteral("minus") : QString()));
+            control = button;
+            outline = look->focusOutline(QRectF(QPoint(), button->sizeHint())).rect;
+        }
+        column->addWidget(control, 0, Qt::AlignLeft);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QImage idle = control->grab().toImage();
+        control->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(control->grab().toImage(), idle);
+
+        other->setFocus(Qt::TabFocusReason);
+        control->setFocus(Qt::TabFocusReason);
+        const QImage focused = control->grab().toImage();
+        // The ring runs along the outline's top edge, in the text colour of the appearance.
+        const QColor ring = focused.pixelColor(int(outline.center().x()), int(outline.top()) + 1);
+        QVERIFY2(qAbs(ring.red() - Palette::text().red()) < 40 && qAbs(ring.blue() - Palette::text().blue()) < 40,
+                 qPrintable(ring.name()));
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(control->grab().toImage(), idle);
+    }
+
+    void returnPressesAFocusedButton()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* button = new StyledButton(PrimaryButtonStyle(), QStringLiteral("Завершить сделку"));
+        int taps = 0;
+        auto* toggle = new MiniSwitch(false, Palette::Role::green, [&] { ++taps; });
+        column->addWidget(button);
+        column->addWidget(toggle);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 3);
+        // With a modifier it is someone else's shortcut, not a press.
+        QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(clicked.size(), 3);
+        button->setEnabled(false);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 3);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Return);
+        QCOMPARE(taps, 1);
+    }
+
+    // A status badge keeps to the width it is given: a long unknown status is cut with "…".
+    void statusBadgeFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("known") << "Оплачен" << false;
+        QTest::newRow("long unknown") << "ожидает_подтверждения_арбитража" << true;
+    }
+    void statusBadgeFitsItsColumn()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        const qreal width = 92;
+        const QString shown = OrderStatusBadge::fitted(title, OrderStatusBadge::Size::Small, width);
+        QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
+        QCOMPARE(shown == title, !cut);
+        QVERIFY(OrderStatusBadge::sizeFor(shown, OrderStatusBadge::Size::Small).width() <= width);
     }
 
     void primaryButtonFillsWithItsTint()

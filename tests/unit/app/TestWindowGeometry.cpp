@@ -3,6 +3,7 @@
 
 #include "app/WindowGeometry.h"
 
+#include <QMargins>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,6 +56,53 @@ private Q_SLOTS:
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, placed);
         QCOMPARE(WindowGeometry::fit(saved, kMinimum, screens), placed);
+    }
+
+    // With the frame the window manager draws, the title bar above the content stays on a screen.
+    void fitKeepsTheTitleBarOnAScreen_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("placed");
+        const QMargins titleBar(1, 30, 1, 1);
+        QTest::newRow("content at the top edge: moved down by the title bar")
+            << QRect(100, 0, 1440, 900) << titleBar << QRect(100, 30, 1440, 900);
+        QTest::newRow("above the top edge") << QRect(200, -500, 1440, 900) << titleBar << QRect(200, 30, 1440, 900);
+        QTest::newRow("where it was, frame and all")
+            << QRect(100, 80, 1440, 900) << titleBar << QRect(100, 80, 1440, 900);
+        QTest::newRow("left edge with its border") << QRect(-40, 80, 1440, 900) << titleBar << QRect(1, 80, 1440, 900);
+        QTest::newRow("as tall as the screen: the frame fits too")
+            << QRect(0, 0, 1920, 1080) << titleBar << QRect(1, 30, 1918, 1049);
+        QTest::newRow("partly below the bottom: up, the frame's bottom on the screen")
+            << QRect(100, 500, 1440, 900) << titleBar << QRect(100, 179, 1440, 900);
+    }
+    void fitKeepsTheTitleBarOnAScreen()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowGeometry::fit(saved, kMinimum, {kLeft}, frame), placed);
+    }
+
+    // Without a frame kept from an earlier run, a title bar of the usual height is assumed.
+    void restoreAssumesATitleBar()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("window.ini"));
+        QWidget probe;
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        const QRect screen = probe.screen()->availableGeometry();
+        probe.hide();
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("window/geometry"), QRect(screen.left() + 10, screen.top(), 300, 200));
+        }
+        QWidget window;
+        window.setMinimumSize(200, 150);
+        WindowGeometry geometry(window, file);
+        geometry.restore();
+        QCOMPARE(window.geometry().top(), screen.top() + WindowGeometry::kAssumedTitleBar);
     }
 
     void savedAtCloseRestoredAtTheNextStart()

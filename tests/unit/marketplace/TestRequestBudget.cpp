@@ -17,9 +17,13 @@ struct Departure {
     qint64 atMs = 0;  // since the test's start
 };
 
+// Requests made to a budget of their own, on a clock of their own.
 class Requests {
 public:
-    Requests(RequestBudget& budget, ManualClock& clock) : m_budget(budget), m_clock(clock), m_start(clock.now()) {}
+    Requests() : m_start(m_clock.now()) {}
+
+    RequestBudget& budget() { return m_budget; }
+    ManualClock& clock() { return m_clock; }
 
     // One request that asks the budget and, once let go, is over at once.
     void make(const QString& name, bool background = false)
@@ -59,8 +63,8 @@ private:
         }
     }
 
-    RequestBudget& m_budget;
-    ManualClock& m_clock;
+    ManualClock m_clock;
+    RequestBudget m_budget;
     QDateTime m_start;
 };
 
@@ -101,9 +105,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QList<qint64>, firstDepartures);
         QFETCH(qint64, lastMs);
-        ManualClock clock;
-        RequestBudget budget;
-        Requests requests(budget, clock);
+        Requests requests;
+        RequestBudget& budget = requests.budget();
 
         for (int i = 0; i < count; ++i)
             requests.make(QString::number(i));
@@ -125,12 +128,10 @@ private Q_SLOTS:
 
     void quietTimeRefillsTheBurst()
     {
-        ManualClock clock;
-        RequestBudget budget;
-        Requests requests(budget, clock);
+        Requests requests;
         for (int i = 0; i < 6; ++i)
             requests.make(QStringLiteral("a"));
-        clock.advance(15s);  // five intervals: room for five more at once
+        requests.clock().advance(15s);  // five intervals: room for five more at once
         for (int i = 0; i < 6; ++i)
             requests.make(QStringLiteral("b"));
         requests.runOut();
@@ -143,9 +144,7 @@ private Q_SLOTS:
     // What the seller does by hand goes ahead of background reads that wait; each kind keeps its order.
     void manualGoesAheadOfBackground()
     {
-        ManualClock clock;
-        RequestBudget budget;
-        Requests requests(budget, clock);
+        Requests requests;
         for (int i = 0; i < 6; ++i)
             requests.make(QStringLiteral("burst"));
         requests.make(QStringLiteral("read 1"), true);
@@ -164,9 +163,8 @@ private Q_SLOTS:
 
     void closedLetsNothingThrough()
     {
-        ManualClock clock;
-        RequestBudget budget;
-        Requests requests(budget, clock);
+        Requests requests;
+        RequestBudget& budget = requests.budget();
         int closings = 0;
         connect(&budget, &RequestBudget::sessionClosed, this, [&] { ++closings; });
         for (int i = 0; i < 8; ++i)

@@ -57,27 +57,31 @@ private Q_SLOTS:
         QCOMPARE(Fmt::time(text), expected);
     }
 
+    // The age alone, and as a phrase: " назад" follows a number of minutes, hours or days only.
     void relative_data()
     {
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("59 s") << qint64(59) << "только что";
-        QTest::newRow("60 s") << qint64(60) << "1 мин";
-        QTest::newRow("119 s") << qint64(119) << "1 мин";
-        QTest::newRow("59 min") << qint64(3599) << "59 мин";
-        QTest::newRow("1 h") << qint64(3600) << "1 ч";
-        QTest::newRow("24 h") << qint64(86400) << "вчера";
-        QTest::newRow("48 h") << qint64(172800) << "2 дн";
-        QTest::newRow("3 d 5 h") << qint64(3 * 86400 + 5 * 3600) << "3 дн";
-        QTest::newRow("future") << qint64(-3600) << "только что";
+        QTest::addColumn<QString>("ago");
+        QTest::newRow("59 s") << qint64(59) << "только что" << "только что";
+        QTest::newRow("60 s") << qint64(60) << "1 мин" << "1 мин назад";
+        QTest::newRow("119 s") << qint64(119) << "1 мин" << "1 мин назад";
+        QTest::newRow("59 min") << qint64(3599) << "59 мин" << "59 мин назад";
+        QTest::newRow("1 h") << qint64(3600) << "1 ч" << "1 ч назад";
+        QTest::newRow("24 h") << qint64(86400) << "вчера" << "вчера";
+        QTest::newRow("48 h") << qint64(172800) << "2 дн" << "2 дн назад";
+        QTest::newRow("3 d 5 h") << qint64(3 * 86400 + 5 * 3600) << "3 дн" << "3 дн назад";
+        QTest::newRow("future") << qint64(-3600) << "только что" << "только что";
     }
 
     void relative()
     {
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, expected);
+        QFETCH(QString, ago);
         ManualClock clock(kNow.toUTC());
         QCOMPARE(Fmt::relative(Fmt::isoString(kNow.addSecs(-secondsAgo))), expected);
+        QCOMPARE(Fmt::ago(Fmt::isoString(kNow.addSecs(-secondsAgo))), ago);
     }
 
     void dayOnlyDateIsTheStartOfThatLocalDay_data()
@@ -111,6 +115,7 @@ private Q_SLOTS:
         QCOMPARE(Fmt::dayShort(QStringLiteral("2026-12-24")), QStringLiteral("24.12"));
         QCOMPARE(Fmt::dayShort(QStringLiteral("x")), QString());
         QCOMPARE(Fmt::relative(QStringLiteral("x")), QString());
+        QCOMPARE(Fmt::ago(QStringLiteral("x")), QString());
     }
 
     void money_data()
@@ -151,10 +156,56 @@ private Q_SLOTS:
         QCOMPARE(Fmt::integer(n), expected);
     }
 
+    void plural_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << qint64(1) << "1 лот";
+        QTest::newRow("few") << qint64(2) << "2 лота";
+        QTest::newRow("four") << qint64(4) << "4 лота";
+        QTest::newRow("many") << qint64(5) << "5 лотов";
+        QTest::newRow("zero") << qint64(0) << "0 лотов";
+        QTest::newRow("eleven to fourteen take many") << qint64(11) << "11 лотов";
+        QTest::newRow("twelve") << qint64(12) << "12 лотов";
+        QTest::newRow("fourteen") << qint64(14) << "14 лотов";
+        QTest::newRow("twenty-one") << qint64(21) << "21 лот";
+        QTest::newRow("twenty-two") << qint64(22) << "22 лота";
+        QTest::newRow("a hundred and eleven") << qint64(111) << "111 лотов";
+        QTest::newRow("a hundred and one") << qint64(101) << "101 лот";
+        QTest::newRow("negative follows the digits") << qint64(-3) << "-3 лота";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-9223372036854775808 лотов";
+    }
+
+    void plural()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        QCOMPARE(Fmt::count(n, QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов")), expected);
+    }
+
     void writtenTimesHaveWholeSecondsAndZ()
     {
         ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9, 250), Qt::UTC));
         QCOMPARE(Fmt::nowIso(), QStringLiteral("2026-03-01T14:05:09Z"));
+    }
+
+    void counted_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << qint64(1) << "1 ключ";
+        QTest::newRow("few") << qint64(3) << "3 ключа";
+        QTest::newRow("many") << qint64(5) << "5 ключей";
+        QTest::newRow("none") << qint64(0) << "0 ключей";
+        QTest::newRow("eleven to fourteen are many") << qint64(12) << "12 ключей";
+        QTest::newRow("twenty-one is one") << qint64(21) << "21 ключ";
+        QTest::newRow("hundred and twelve is many") << qint64(112) << "112 ключей";
+    }
+    void counted()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, text);
+        QCOMPARE(Fmt::count(n, QStringLiteral("ключ"), QStringLiteral("ключа"), QStringLiteral("ключей")), text);
     }
 };
 

@@ -9,6 +9,27 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace {
+
+// The sample with every key automation added, none at its default.
+AppState automationState()
+{
+    AppState state = sampleState();
+    state.settings.automationMode = QStringLiteral("trial");
+    state.settings.automationSince = QStringLiteral("2026-03-01T09:00:00Z");
+    state.settings.autoresponder.greeting = QStringLiteral("Привет, {username}");
+    state.settings.autodelivery.message = QStringLiteral("Ключ: {key}");
+    state.autoLog.first().node = QStringLiteral("n1");
+    state.autoLog.first().orderId = QStringLiteral("ORD1");
+    state.deliveries = {Delivery{QStringLiteral("ORD1"), QStringLiteral("L1"),
+                                 {QStringLiteral("K-1"), QStringLiteral("K-2")}, QStringLiteral("n1"),
+                                 QStringLiteral("reserved"), QStringLiteral("2026-03-01T10:31:00Z")}};
+    state.pausedChats = {QStringLiteral("n1")};
+    return state;
+}
+
+}  // namespace
+
 class TestRecords : public QObject {
     Q_OBJECT
 
@@ -19,6 +40,36 @@ private Q_SLOTS:
         const auto decoded = AppState::decode(state.encode());
         QVERIFY(decoded);
         QCOMPARE(*decoded, state);
+    }
+
+    void automationKeysRoundTrip()
+    {
+        const AppState state = automationState();
+        const auto decoded = AppState::decode(state.encode());
+        QVERIFY(decoded);
+        QCOMPARE(*decoded, state);
+    }
+
+    // A file written before automation acted has none of its keys: it loads with nothing
+    // automatic, the default texts, no records and no paused dialogs.
+    void olderFileLoadsWithTheAutomationDefaults()
+    {
+        QByteArray json = automationState().encode();
+        for (const char* path :
+             {"settings.automationMode", "settings.automationSince", "settings.autoresponder.greeting",
+              "settings.autodelivery.message", "autoLog[0].node", "autoLog[0].orderId", "deliveries", "pausedChats"})
+            json = editJson(json, QString::fromLatin1(path), QJsonValue(), true);
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->settings.automationMode, QStringLiteral("off"));
+        QVERIFY(!decoded->settings.automationSince);
+        QCOMPARE(decoded->settings.autoresponder.greeting,
+                 QStringLiteral("Здравствуйте, {username}! Я на связи и скоро отвечу."));
+        QCOMPARE(decoded->settings.autodelivery.message,
+                 QStringLiteral("Спасибо за покупку, {username}! Ваш ключ:\n{key}"));
+        QVERIFY(decoded->autoLog.first().node.isEmpty() && decoded->autoLog.first().orderId.isEmpty());
+        QVERIFY(decoded->deliveries.isEmpty() && decoded->pausedChats.isEmpty());
+        QCOMPARE(*decoded, sampleState());
     }
 
     void awkwardTextSurvivesTheRoundTrip_data()
@@ -66,6 +117,15 @@ private Q_SLOTS:
         QTest::newRow("optional noted AI host of wrong type")
             << "settings.ai.notedRemoteHost" << QJsonValue(5) << false;
         QTest::newRow("messages list not a list") << "messages.n1" << QJsonValue("x") << false;
+        QTest::newRow("automation mode not a text") << "settings.automationMode" << QJsonValue(1) << false;
+        QTest::newRow("greeting not a text") << "settings.autoresponder.greeting" << QJsonValue(false) << false;
+        QTest::newRow("deliveries not a list") << "deliveries" << QJsonValue("x") << false;
+        QTest::newRow("delivery without its keys") << "deliveries[0].keys" << QJsonValue() << true;
+        QTest::newRow("delivery key not a text") << "deliveries[0].keys[1]" << QJsonValue(2) << false;
+        QTest::newRow("paused dialog not a text") << "pausedChats[0]" << QJsonValue(7) << false;
+        QTest::newRow("review reply not a text") << "orders[0].reply" << QJsonValue(5) << false;
+        QTest::newRow("unknown figures not a list") << "lots[0].unknown" << QJsonValue("views") << false;
+        QTest::newRow("unknown figure not a text") << "lots[0].unknown" << QJsonValue(QJsonArray{1}) << false;
     }
 
     void strictDecoding()
@@ -73,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QJsonValue, value);
         QFETCH(bool, remove);
-        const QByteArray edited = editJson(sampleState().encode(), path, value, remove);
+        const QByteArray edited = editJson(automationState().encode(), path, value, remove);
         QString error;
         QVERIFY(!AppState::decode(edited, &error));
         QVERIFY2(!error.isEmpty(), "a failure names its place");
@@ -106,7 +166,8 @@ private Q_SLOTS:
         QFETCH(bool, asNull);
         QByteArray json = sampleState().encode();
         for (const char* path :
-             {"settings.theme", "settings.autobump.lastRunAt", "settings.ai.notedRemoteHost", "orders[0].review"})
+             {"settings.theme", "settings.autobump.lastRunAt", "settings.ai.notedRemoteHost", "orders[0].review",
+              "orders[0].reply"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
@@ -114,6 +175,7 @@ private Q_SLOTS:
         QVERIFY(!decoded->settings.autobump.lastRunAt);
         QVERIFY(!decoded->settings.ai.notedRemoteHost);
         QVERIFY(!decoded->orders.first().review);
+        QVERIFY(!decoded->orders.first().reply);
 
         const QJsonObject again = QJsonDocument::fromJson(decoded->encode()).object();
         const QJsonObject settings = again.value("settings").toObject();
@@ -121,6 +183,39 @@ private Q_SLOTS:
         QVERIFY(!settings.value("autobump").toObject().contains("lastRunAt"));
         QVERIFY(!settings.value("ai").toObject().contains("notedRemoteHost"));
         QVERIFY(!again.value("orders").toArray().first().toObject().contains("review"));
+        QVERIFY(!again.value("orders").toArray().first().toObject().contains("reply"));
+    }
+
+    void unknownLotFigures_data()
+    {
+        QTest::addColumn<QJsonValue>("unknown");  // the lot's "unknown" key as written; undefined: absent
+        QTest::addColumn<QList<bool>>("flags");   // views, sold, createdAt, raisedAt
+        QTest::newRow("absent: a file of before knows every figure")
+            << QJsonValue(QJsonValue::Undefined) << QList<bool>{false, false, false, false};
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QList<bool>{false, false, false, false};
+        QTest::newRow("read from the marketplace")
+            << QJsonValue(QJsonArray{"views", "sold", "createdAt", "raisedAt"}) << QList<bool>{true, true, true, true};
+        QTest::newRow("raised since") << QJsonValue(QJsonArray{"views", "sold", "createdAt"})
+                                      << QList<bool>{true, true, true, false};
+        QTest::newRow("a name of a later version is ignored")
+            << QJsonValue(QJsonArray{"rating", "sold"}) << QList<bool>{false, true, false, false};
+    }
+    void unknownLotFigures()
+    {
+        QFETCH(QJsonValue, unknown);
+        QFETCH(QList<bool>, flags);
+        QByteArray json = sampleState().encode();
+        if (!unknown.isUndefined())
+            json = editJson(json, QStringLiteral("lots[0].unknown"), unknown);
+        const auto decoded = AppState::decode(json);
+        QVERIFY(decoded);
+        const Lot& lot = decoded->lots.first();
+        QCOMPARE((QList<bool>{lot.viewsUnknown, lot.soldUnknown, lot.createdUnknown, lot.raisedUnknown}), flags);
+        QCOMPARE(*AppState::decode(decoded->encode()), *decoded);
+        // Nothing unknown writes no key, so files stay as they were for lots that know everything.
+        const QJsonObject written =
+            QJsonDocument::fromJson(decoded->encode()).object().value("lots").toArray().first().toObject();
+        QCOMPARE(written.contains("unknown"), flags.contains(true));
     }
 
     void unknownKeysAreIgnoredAndBigIntegersKept()

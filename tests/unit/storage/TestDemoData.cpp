@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "model/AppState.h"
 #include "model/Fmt.h"
+#include "model/StateReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -54,8 +55,12 @@ private Q_SLOTS:
         QFile file(demoPath);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(demoPath + QStringLiteral(": ") + file.errorString()));
         QString error;
-        const auto state = AppState::decode(file.readAll(), &error);
+        const QByteArray bytes = file.readAll();
+        const auto state = AppState::decode(bytes, &error);
         QVERIFY2(state, qPrintable(QStringLiteral("the demo data does not decode: ") + error));
+        // Every start without a state file reads it: a key the quick reader does not know would
+        // send each of them down the slow path.
+        QVERIFY2(StateReader::read(bytes), "the demo data is left to the tree decoder");
         m_state = *state;
         // The generator resolves every marker against the moment it runs, just before it writes.
         m_built = QFileInfo(demoPath).lastModified().toUTC();

@@ -4,6 +4,7 @@
 #include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
+#include "UnreadableFile.h"
 #include "storage/DemoLoader.h"
 #include "storage/FirstState.h"
 #include "storage/StateWriter.h"
@@ -12,15 +13,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(Storage::ReadOutcome)
 
 namespace {
 
@@ -66,30 +73,38 @@ class TestStorage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Only the writer's cut-short copies go; the state file, files kept aside and anything else
-    // in the folder stay.
-    void interruptedSavesAreRemoved_data()
+    // Only the writer's cut-short copy goes. Files the seller named like the state file
+    // ("state.json.backup", "state.json.orig01") stay, as do files kept aside and anything else.
+    void onlyTheWritersOwnCopyIsRemoved()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("writer's copy") << "state.json.nOqOjS" << true;
-        QTest::newRow("writer's copy, digits") << "state.json.a1B2c3" << true;
-        QTest::newRow("the state file") << "state.json" << false;
-        QTest::newRow("kept aside, broken") << "state.json.broken-2026-03-01T140509Z" << false;
-        QTest::newRow("kept aside, before demo") << "state.json.before-demo-2026-03-01T140509Z" << false;
-        QTest::newRow("five letters") << "state.json.abcde" << false;
-        QTest::newRow("seven letters") << "state.json.abcdefg" << false;
-        QTest::newRow("another file's copy") << "notes.json.nOqOjS" << false;
-    }
-    void interruptedSavesAreRemoved()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, removed);
         TemporaryDataHome home;
-        const QString path = Storage::dir() + u'/' + name;
-        writeFile(path, QByteArray("{}"));
+        const QStringList kept{"state.json",
+                               "state.json.backup",
+                               "state.json.orig01",
+                               "state.json.before",
+                               "state.json.copy01",
+                               "state.json.nOqOjS",
+                               "state.json.broken-20260301T140509Z",
+                               "state.json.before-demo-20260301T140509Z",
+                               ".state.json.tarvello-abcde",
+                               ".state.json.tarvello-abcdefg",
+                               ".notes.json.tarvello-nOqOjS"};
+        for (const QString& name : kept)
+            writeFile(Storage::dir() + u'/' + name, QByteArray("{}"));
+        // What a save cut short leaves: the writer's copy, made under the writer's own name.
+        QTemporaryFile leftover(Storage::dir() + u'/' + Storage::interruptedSaveTemplate("state.json"));
+        leftover.setAutoRemove(false);
+        QVERIFY(leftover.open());
+        leftover.write("{\"half\":");
+        leftover.close();
+        QVERIFY(QFileInfo(leftover.fileName()).fileName().startsWith(".state.json.tarvello-"));
+
         Storage::removeInterruptedSaves();
-        QCOMPARE(QFile::exists(path), !removed);
+
+        QVERIFY(!QFile::exists(leftover.fileName()));
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(filesIn(Storage::dir()), expected);
     }
 
     void firstState_data()
@@ -268,6 +283,201 @@ private Q_SLOTS:
         store.persist();
         clock.advance(150ms);
         QCOMPARE(filesIn(Storage::dir()), (QStringList{"state.json", "state.json.broken-20260301T140509Z"}));
+    }
+
+    // What stands at the state file's place but is no file to read: each is kept aside as a broken
+    // file is, and the seller is told what it was. Nothing of it is read: a pipe would block the
+    // start for good, a link to /dev/zero would fill the memory.
+    void unusableStateFileIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("aside");
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "Файл состояния — не обычный файл"
+                                           << "state.json.broken-20260301T140509Z";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "Файл состояния — не обычный файл"
+                                    << "state.json.broken-20260301T140509Z";
+        QTest::newRow("folder") << "folder"
+                                << "Файл состояния — не обычный файл"
+                                << "state.json.broken-20260301T140509Z";
+        QTest::newRow("over 2 GB") << "huge"
+                                   << "Файл состояния больше 2 ГБ"
+                                   << "state.json.broken-20260301T140509Z";
+        QTest::newRow("no rights to read it") << "unreadable"
+                                              << "Нет доступа к файлу состояния"
+                                              << "state.json.no-access-20260301T140509Z";
+    }
+    void unusableStateFileIsKeptAside()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QString, told);
+        QFETCH(QString, aside);
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        const QByteArray path = QFile::encodeName(home.stateFile());
+        Storage::dir();
+        if (shape == u"zero")
+            QVERIFY(QFile::link("/dev/zero", home.stateFile()));
+        else if (shape == u"fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (shape == u"folder")
+            QVERIFY(QDir().mkdir(home.stateFile()));
+        else
+            writeFile(home.stateFile(), stateNamed("seller").encode());
+        if (shape == u"huge") {
+            // Sparse: the size is there without the bytes.
+            QFile file(home.stateFile());
+            QVERIFY(file.resize(Storage::kMaxStateFileBytes + 1));
+        }
+
+        std::optional<AppStore> store;
+        {
+            std::optional<UnreadableFile> locked;
+            if (shape == u"unreadable") {
+                locked.emplace(home.stateFile());
+                if (!locked->unreadable())
+                    QSKIP("this file system lets the test user read any file");
+            }
+            store.emplace(QStringList{"tarvello"});
+        }
+
+        QVERIFY(store->state().account.username != u"seller");
+        QCOMPARE(store->toast(), std::optional<QString>(told + " — сохранён как " + aside + "; открыты демо-данные"));
+        QVERIFY(!QFileInfo::exists(home.stateFile()) && !QFileInfo(home.stateFile()).isSymLink());
+        const QFileInfo kept(Storage::dir() + u'/' + aside);
+        QVERIFY(kept.exists() || kept.isSymLink());
+        // The next save writes a file of its own beside what was kept.
+        store->editSettings([](Settings& s) { s.afk.text = "after"; });
+        clock.advance(150ms);
+        QCOMPARE(AppState::decode(readFile(home.stateFile()))->settings.afk.text, QStringLiteral("after"));
+        QVERIFY(QFileInfo(home.stateFile()).isFile() && !QFileInfo(home.stateFile()).isSymLink());
+    }
+
+    void readingTellsWhatStandsThere_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<Storage::ReadOutcome>("outcome");
+        QTest::newRow("nothing") << "none" << Storage::ReadOutcome::Missing;
+        QTest::newRow("a state") << "state" << Storage::ReadOutcome::Loaded;
+        QTest::newRow("a link to a state") << "link" << Storage::ReadOutcome::Loaded;
+        QTest::newRow("a dangling link") << "dangling" << Storage::ReadOutcome::Missing;
+        QTest::newRow("not a state") << "garbage" << Storage::ReadOutcome::Broken;
+        QTest::newRow("a link to a pipe") << "link to fifo" << Storage::ReadOutcome::NotAFile;
+    }
+    void readingTellsWhatStandsThere()
+    {
+        QFETCH(QString, shape);
+        QFETCH(Storage::ReadOutcome, outcome);
+        TemporaryDataHome home;
+        Storage::dir();
+        const QString elsewhere = home.path() + "/elsewhere";
+        if (shape == u"state")
+            writeFile(home.stateFile(), stateNamed("seller").encode());
+        if (shape == u"garbage")
+            writeFile(home.stateFile(), "{not json");
+        if (shape == u"link") {
+            writeFile(elsewhere, stateNamed("linked").encode());
+            QVERIFY(QFile::link(elsewhere, home.stateFile()));
+        }
+        if (shape == u"dangling")
+            QVERIFY(QFile::link(elsewhere, home.stateFile()));
+        if (shape == u"link to fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+            QVERIFY(QFile::link(elsewhere, home.stateFile()));
+        }
+        const Storage::ReadResult read = Storage::readStateFile();
+        QCOMPARE(read.outcome, outcome);
+        QCOMPARE(read.state.has_value(), outcome == Storage::ReadOutcome::Loaded);
+    }
+
+    // Rights an older build or a loose umask left are the owner's again once the program starts.
+    void looseRightsAreTightenedAtStart_data()
+    {
+        QTest::addColumn<bool>("demoArgument");
+        QTest::addColumn<int>("fileMode");  // of the state file left there, once the store has started
+        QTest::newRow("the state file is read") << false << 0600;
+        QTest::newRow("--demo: the folder still closes") << true << 0644;
+    }
+    void looseRightsAreTightenedAtStart()
+    {
+        QFETCH(bool, demoArgument);
+        QFETCH(int, fileMode);
+        TemporaryDataHome home;
+        QDir().mkpath(home.path() + "/Tarvello");
+        QCOMPARE(::chmod(QFile::encodeName(home.path() + "/Tarvello").constData(), 0755), 0);
+        writeFile(home.stateFile(), stateNamed("seller").encode());
+        QCOMPARE(::chmod(QFile::encodeName(home.stateFile()).constData(), 0644), 0);
+
+        AppStore store(demoArgument ? QStringList{"tarvello", "--demo"} : QStringList{"tarvello"});
+
+        QCOMPARE(modeOf(home.path() + "/Tarvello"), 0700);
+        QCOMPARE(modeOf(home.stateFile()), fileMode);
+    }
+
+    // A file from a newer build is opened, but this build would drop what it does not know: the
+    // file is kept as it was before the first save, and the seller is told so at once.
+    void newerStateFileIsKeptBeforeTheFirstSave()
+    {
+        TemporaryDataHome home;
+        ManualClock clock(kStart);
+        const QByteArray newer = editJson(stateNamed("seller").encode(), "version", 2);
+        writeFile(home.stateFile(), newer);
+
+        AppStore store({"tarvello"});
+
+        QCOMPARE(store.state().account.username, QStringLiteral("seller"));
+        QCOMPARE(store.toast(), std::optional<QString>("Файл состояния записан более новой версией Tarvello; перед "
+                                                       "первым сохранением он будет сохранён как "
+                                                       "state.json.before-v2-20260301T140509Z"));
+        QCOMPARE(filesIn(Storage::dir()), QStringList{"state.json"});
+
+        clock.advance(5s);
+        store.editSettings([](Settings& s) { s.afk.text = "first change"; });
+        clock.advance(150ms);
+        QCOMPARE(filesIn(Storage::dir()), (QStringList{"state.json", "state.json.before-v2-20260301T140509Z"}));
+        QCOMPARE(readFile(Storage::dir() + "/state.json.before-v2-20260301T140509Z"), newer);
+        const auto saved = AppState::decode(readFile(home.stateFile()));
+        QCOMPARE(saved->version, AppState::kVersion);
+        QCOMPARE(saved->settings.afk.text, QStringLiteral("first change"));
+
+        // Kept once: the next save replaces this build's own file.
+        store.editSettings([](Settings& s) { s.afk.text = "second change"; });
+        clock.advance(150ms);
+        QCOMPARE(filesIn(Storage::dir()).size(), 2);
+    }
+
+    // How far the seller's messages got is kept in the file, and only for those that have not
+    // reached the marketplace: a delivered message is written as before, so an older build reads
+    // the file. A send the last run did not see the end of shows as not sent after a restart.
+    void deliveryOfTheSellersMessagesSurvivesARestart()
+    {
+        TemporaryDataHome home;
+        AppState state = stateNamed("seller");
+        const auto message = [](qint64 id, Message::Delivery delivery) {
+            Message m{id, 1, "seller", QStringLiteral("текст %1").arg(id), "2026-03-01T14:05:09Z", true, "text"};
+            m.delivery = delivery;
+            return m;
+        };
+        state.messages["42"] = {message(1, Message::Delivery::Delivered), message(2, Message::Delivery::Sent),
+                                message(3, Message::Delivery::Failed), message(4, Message::Delivery::Sending)};
+        const QByteArray bytes = state.encode();
+        const QJsonArray written = QJsonDocument::fromJson(bytes)["messages"]["42"].toArray();
+        QVERIFY(!written.at(0).toObject().contains("delivery"));
+        QCOMPARE(written.at(1)["delivery"].toString(), QStringLiteral("sent"));
+        QCOMPARE(written.at(2)["delivery"].toString(), QStringLiteral("failed"));
+        writeFile(home.stateFile(), bytes);
+
+        const FirstState first = FirstState::choose({"tarvello"}, {});
+        QList<Message::Delivery> read;
+        for (const Message& m : first.state.messages.value("42"))
+            read.append(m.delivery);
+        QCOMPARE(read, (QList<Message::Delivery>{Message::Delivery::Delivered, Message::Delivery::Sent,
+                                                 Message::Delivery::Failed, Message::Delivery::Failed}));
+        // A state that names a delivery this build does not know is no state of this build.
+        writeFile(home.stateFile(), editJson(bytes, "messages.42[1].delivery", "queued"));
+        QCOMPARE(Storage::readStateFile().outcome, Storage::ReadOutcome::Broken);
     }
 
     void demoStartKeepsTheSavedState_data()

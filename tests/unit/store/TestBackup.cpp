@@ -1,12 +1,15 @@
 // Whole-state actions: back to the demo data, and the backup copy.
 
 #include "FileSizeLimit.h"
+#include "LockedFolder.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonValue>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +52,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("connected");
         QTest::newRow("first demo dialog opens") << 2 << false;
         QTest::newRow("demo without dialogs opens none") << 0 << false;
-        QTest::newRow("while connected: mode and sign-in stay") << 2 << true;
+        // The demo's lots and dialogs must never reach the marketplace: the session ends with the reset.
+        QTest::newRow("while connected: the session ends") << 2 << true;
     }
     void resetDemo()
     {
@@ -64,8 +68,6 @@ private Q_SLOTS:
             store.goLive(QStringLiteral("seller"));
             store.setLoginState(LoginState::ok(QStringLiteral("seller · ID 1 · 0 ₽")));
         }
-        const LiveMode modeBefore = store.liveMode();
-        const LoginState loginBefore = store.loginState();
 
         store.resetDemo();
 
@@ -75,8 +77,8 @@ private Q_SLOTS:
         QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Демо-данные сброшены")));
         QCOMPARE(store.toastIcon(), QStringLiteral("arrow.counterclockwise"));
         QCOMPARE(store.toastTint(), QStringLiteral("blue"));
-        QCOMPARE(store.liveMode(), modeBefore);
-        QCOMPARE(store.loginState(), loginBefore);
+        QCOMPARE(store.liveMode(), LiveMode::demo());
+        QCOMPARE(store.loginState(), LoginState::idle());
         clock.advance(150ms);
         QCOMPARE(*savedStateFile(), demo);
     }
@@ -117,6 +119,193 @@ private Q_SLOTS:
 
         QVERIFY(!store.state().chats.isEmpty());
         QCOMPARE(store.selectedChat(), std::optional<QString>(store.state().chats.constFirst().node));
+    }
+
+    void resetKeepsTheStateItReplaces()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC));
+        TemporaryDataHome home;
+        StoreTestHarness store(sampleState());
+        store.setDemoSource([] { return std::optional<QByteArray>(demoWith(1).encode()); });
+        // A change whose save is still pending is part of what the seller had.
+        store.editSettings([](Settings& settings) { settings.accent = QStringLiteral("rose"); });
+        const AppState before = store.state();
+
+        store.resetDemo();
+
+        const QString kept = home.stateFile() + QStringLiteral(".before-reset-20260301T140509Z");
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(*AppState::decode(readFile(kept)), before);
+        clock.advance(150ms);
+        QCOMPARE(*savedStateFile(), demoWith(1));
+    }
+
+    void resetRefusedWhenTheOldStateCannotBeKept()
+    {
+        ManualClock clock;
+        TemporaryDataHome home;
+        StoreTestHarness store(sampleState());
+        store.setDemoSource([] { return std::optional<QByteArray>(demoWith(1).encode()); });
+        QVERIFY(store.flushPendingSave());
+        const LockedFolder locked(QFileInfo(home.stateFile()).absolutePath());
+        if (!locked.locked())
+            QSKIP("the folder cannot be made read-only here");
+
+        store.resetDemo();
+
+        QCOMPARE(store.state(), sampleState());
+        QCOMPARE(store.toast(), std::optional<QString>(
+                                    QStringLiteral("Не удалось сохранить копию текущих данных — ничего не изменено")));
+        QCOMPARE(store.toastTint(), QStringLiteral("red"));
+    }
+
+    void importRoundTrip()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC));
+        TemporaryDataHome home;
+        QTemporaryDir target;
+        AppState state = sampleState();
+        state.settings.notifications_channel.telegram.clear();
+        StoreTestHarness store(state);
+        store.setSavePathChooser([&](const QString& name) { return target.filePath(name); });
+        store.setOpenPathChooser([&] { return target.filePath(QStringLiteral("tarvello-backup.json")); });
+        store.exportState();
+        store.setDemoSource([] { return std::optional<QByteArray>(demoWith(2).encode()); });
+        store.resetDemo();
+        clock.advance(2s);
+        const AppState replaced = store.state();
+
+        const std::optional<AppState> backup = store.readBackup();
+        QVERIFY(backup);
+        store.importState(*backup);
+
+        QCOMPARE(store.state(), state);
+        QCOMPARE(store.selectedChat(), std::optional<QString>(QStringLiteral("n1")));
+        QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Данные восстановлены из резервной копии")));
+        const QString kept = home.stateFile() + QStringLiteral(".before-import-20260301T140511Z");
+        QCOMPARE(*AppState::decode(readFile(kept)), replaced);
+        clock.advance(150ms);
+        QCOMPARE(*savedStateFile(), state);
+    }
+
+    void importRefusesWhatIsNoBackup_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // empty: no file at the path
+        QTest::addColumn<QString>("told");      // a part of the message
+        QTest::newRow("no such file") << QByteArray() << "Не удалось открыть «copy.json»";
+        QTest::newRow("not JSON") << QByteArray("\xff\xfe garbage") << "не резервная копия Tarvello";
+        QTest::newRow("a key missing") << editJson(sampleState().encode(), QStringLiteral("lots[0].price"),
+                                                   QJsonValue(), true)
+                                       << "lots[0].price";
+        QTest::newRow("a value of the wrong type")
+            << editJson(sampleState().encode(), QStringLiteral("chats[0].unread"), QJsonValue("3")) << "unread";
+    }
+    void importRefusesWhatIsNoBackup()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        ManualClock clock;
+        TemporaryDataHome home;
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("copy.json"));
+        if (!bytes.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        StoreTestHarness store(sampleState());
+        store.setOpenPathChooser([&] { return path; });
+        QSignalSpy changed(&store, &AppStore::stateChanged);
+
+        QVERIFY(!store.readBackup());
+        clock.advance(200ms);
+
+        QVERIFY2(store.toast().value_or(QString()).contains(told), qPrintable(store.toast().value_or(QString())));
+        QCOMPARE(store.toastTint(), QStringLiteral("red"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(QDir(home.path() + QStringLiteral("/Tarvello")).entryList(QDir::Files), QStringList());
+    }
+
+    void importCancelledSaysNothing()
+    {
+        ManualClock clock;
+        TemporaryDataHome home;
+        StoreTestHarness store(sampleState());
+        QVERIFY(!store.readBackup());  // no chooser
+        store.setOpenPathChooser([] { return QString(); });
+        QVERIFY(!store.readBackup());
+        QVERIFY(!store.toast());
+    }
+
+    void ordersTable_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("plain") << "Аркана"
+                               << "иван" << 1190.0
+                               << "AB12;2026-03-01T10:30:00Z;Аркана;Dota 2;иван;Оплачен;1190;119;1071";
+        QTest::newRow("kopecks with a decimal comma")
+            << "Аркана"
+            << "иван" << 99.5 << "AB12;2026-03-01T10:30:00Z;Аркана;Dota 2;иван;Оплачен;99,50;9,95;89,55";
+        QTest::newRow("separator and quotes are quoted")
+            << "Ключ; \"Премиум\""
+            << "иван" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"Ключ; \"\"Премиум\"\"\";Dota 2;иван;Оплачен;10;1;9";
+        // A buyer's name is the marketplace's text: a spreadsheet must not run it as a formula.
+        QTest::newRow("formula-looking text made plain")
+            << "=HYPERLINK(\"x\")"
+            << "+7 999" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"'=HYPERLINK(\"\"x\"\")\";Dota 2;'+7 999;Оплачен;10;1;9";
+        QTest::newRow("line break inside a title")
+            << "две\nстроки"
+            << "иван" << 10.0 << "AB12;2026-03-01T10:30:00Z;\"две\nстроки\";Dota 2;иван;Оплачен;10;1;9";
+    }
+    void ordersTable()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, buyer);
+        QFETCH(double, price);
+        QFETCH(QString, row);
+        Order order = sampleState().orders.constFirst();
+        order.id = QStringLiteral("AB12");
+        order.title = title;
+        order.buyer = buyer;
+        order.price = price;
+        order.fee = price / 10;
+        order.createdAt = QStringLiteral("2026-03-01T13:30:00.250+03:00");
+
+        const QByteArray csv = AppStore::ordersCsv({order});
+
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(csv.mid(3));
+        QCOMPARE(text, QStringLiteral("Заказ;Дата;Лот;Игра;Покупатель;Статус;Цена;Комиссия;К получению\r\n") + row +
+                           QStringLiteral("\r\n"));
+    }
+
+    void exportOrdersWritesTheFilteredList()
+    {
+        ManualClock clock;
+        TemporaryDataHome home;
+        QTemporaryDir target;
+        AppState state = sampleState();
+        Order done = state.orders.constFirst();
+        done.id = QStringLiteral("DONE1");
+        done.status = QStringLiteral("completed");
+        state.orders.append(done);
+        StoreTestHarness store(state);
+        QString suggested;
+        store.setSavePathChooser([&](const QString& name) {
+            suggested = name;
+            return target.filePath(name);
+        });
+        store.setOrderFilter(OrderFilter::Done);
+
+        store.exportOrdersCsv();
+
+        QCOMPARE(suggested, QStringLiteral("tarvello-orders.csv"));
+        const QByteArray written = readFile(target.filePath(suggested));
+        QCOMPARE(written, AppStore::ordersCsv({done}));
+        QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Сохранено в CSV: 1 сделка")));
     }
 
     void exportWritesCompactState()

@@ -207,6 +207,56 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.stateFile()));  // the composer is not part of the state
     }
 
+    void insertTemplateFillsWhatTheDialogKnows_data()
+    {
+        QTest::addColumn<QString>("node");  // the open dialog; empty: none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString all = QStringLiteral("{username}, заказ #{order_id}: {lot} за {price}. Ключ: {key}");
+        QTest::newRow("dialog with its order")
+            << "100" << all
+            << "Покупатель 100, заказ #Z9: Ключ Steam за 1 190 ₽. Ключ: {key}";
+        // No order known: the order's variables stay for the seller, marked.
+        QTest::newRow("dialog without an order")
+            << "200" << all << "Покупатель 200, заказ #{order_id}: {lot} за {price}. Ключ: {key}";
+        QTest::newRow("the marketplace's own dialog has no buyer") << "300"
+                                                                   << "{username}, привет"
+                                                                   << "{username}, привет";
+        QTest::newRow("no dialog open") << ""
+                                        << "{username}"
+                                        << "{username}";
+        QTest::newRow("a variable twice, an unknown one kept") << "100"
+                                                               << "{lot} / {lot} / {smile}"
+                                                               << "Ключ Steam / Ключ Steam / {smile}";
+        QTest::newRow("a filled value that reads like a variable stays as it came") << "400"
+                                                                                    << "{username}!"
+                                                                                    << "{lot}!";
+    }
+    void insertTemplateFillsWhatTheDialogKnows()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        ManualClock clock;
+        TemporaryDataHome home;
+        AppState state = baseState();
+        state.chats[0].orderId = QStringLiteral("Z9");
+        state.chats.append(chat(QStringLiteral("300"), 0, QStringLiteral("support")));
+        state.chats.append(chat(QStringLiteral("400")));
+        state.chats.last().name = QStringLiteral("{lot}");
+        Order order;
+        order.id = QStringLiteral("Z9");
+        order.title = QStringLiteral("Ключ Steam");
+        order.price = 1190;
+        state.orders = {order};
+        StoreTestHarness store(state);
+        store.setSelectedChat(node.isEmpty() ? std::nullopt : std::optional<QString>(node));
+
+        store.insertTemplate(templ(text, QStringLiteral("1")));
+
+        QCOMPARE(store.composer(), expected);
+    }
+
     void insertTemplateByIndex_data()
     {
         QTest::addColumn<int>("index");
@@ -335,6 +385,23 @@ private Q_SLOTS:
 
         QCOMPARE(store.state().chats.at(0).unread, 1);
         QCOMPARE(store.state().messages.value(QStringLiteral("100")).size(), 1);
+    }
+
+    void simulateIncomingKeepsToTheDemo()
+    {
+        // Data of a live session, connected or not: a made-up message would sit among real buyers'.
+        ManualClock clock;
+        TemporaryDataHome home;
+        AppState state = baseState();
+        state.mode = QStringLiteral("live");
+        StoreTestHarness store(state);
+        QSignalSpy changed(&store, &AppStore::stateChanged);
+
+        store.simulateIncoming();
+        clock.advance(200ms);
+
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!store.toast());
     }
 
     void simulateIncomingWithoutDialogs()

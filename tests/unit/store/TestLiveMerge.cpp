@@ -63,8 +63,8 @@ private Q_SLOTS:
                                 << ""
                                 << "";
         QTest::newRow("more words than the title are another lot") << "Ключ Steam «Премиум» + бонус"
-                                                                    << ""
-                                                                    << "";
+                                                                   << ""
+                                                                   << "";
     }
     void titleMatch()
     {
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, lotId);
         QFETCH(QString, game);
 
-        const Order merged = LiveMerge::order(order(QStringLiteral("AAAA0001"), title), nullptr, kShop);
+        const Order merged = LiveMerge::order(order(QStringLiteral("AAAA0001"), title), nullptr, LotMatch(kShop));
 
         QCOMPARE(merged.lotId, lotId);
         QCOMPARE(merged.game, game);
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void ordersReReadByIdKeepTheClientsFields()
     {
         Order known = LiveMerge::order(order(QStringLiteral("OLD00001"), QStringLiteral("Ключ Steam «Премиум»")),
-                                       nullptr, kShop);
+                                       nullptr, LotMatch(kShop));
         known.review = Review{5, QStringLiteral("Отлично"), true};
         Order gone = order(QStringLiteral("GONE0001"), QStringLiteral("Пополнение"), QStringLiteral("completed"));
         const QList<Order> stored{known, gone};

@@ -182,11 +182,11 @@ private Q_SLOTS:
         QTest::newRow("+10: 104.5 rounds up")
             << 10.0 << QList<double>{105, 200, 11, 1100} << "Цены активных лотов изменены на 10%";
         QTest::newRow("-100: one rouble each")
-            << -100.0 << QList<double>{1, 200, 1, 1} << "Цены активных лотов изменены на -100%";
+            << -100.0 << QList<double>{1, 200, 1, 1} << "Цены активных лотов изменены на \u2212100%";
         QTest::newRow("fraction dropped toward zero")
             << 7.9 << QList<double>{103, 200, 11, 1079} << "Цены активных лотов изменены на 7%";
         QTest::newRow("negative fraction toward zero")
-            << -7.9 << QList<double>{87, 200, 9, 921} << "Цены активных лотов изменены на -7%";
+            << -7.9 << QList<double>{87, 200, 9, 921} << "Цены активных лотов изменены на \u22127%";
         QTest::newRow("small negative shows 0, not -0")
             << -0.5 << QList<double>{95, 200, 10, 995} << "Цены активных лотов изменены на 0%";
     }
@@ -214,16 +214,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("game");
         QTest::addColumn<QList<bool>>("raised");  // a, b, c, d
-        QTest::addColumn<int>("count");
-        QTest::newRow("active lots of the game only") << "Dota 2" << QList<bool>{true, false, false, true} << 2;
-        QTest::newRow("exact game text") << "dota 2" << QList<bool>{false, false, false, false} << 0;
-        QTest::newRow("game without lots still logs") << "Rust" << QList<bool>{false, false, false, false} << 0;
+        QTest::addColumn<QString>("lots");        // the count with its noun's form
+        QTest::newRow("active lots of the game only") << "Dota 2" << QList<bool>{true, false, false, true} << "2 лота";
+        QTest::newRow("exact game text") << "dota 2" << QList<bool>{false, false, false, false} << "0 лотов";
+        QTest::newRow("game without lots still logs") << "Rust" << QList<bool>{false, false, false, false} << "0 лотов";
     }
     void raiseGame()
     {
         QFETCH(QString, game);
         QFETCH(QList<bool>, raised);
-        QFETCH(int, count);
+        QFETCH(QString, lots);
         ManualClock clock;
         TemporaryDataHome home;
         StoreTestHarness store(lotState());
@@ -235,9 +235,9 @@ private Q_SLOTS:
         const LogEntry entry = store.state().autoLog.constFirst();
         QCOMPARE(entry.at, kNow);
         QCOMPARE(entry.kind, QStringLiteral("raise"));
-        QCOMPARE(entry.text, QStringLiteral("Поднято %1 лотов в разделе %2").arg(count).arg(game));
-        compareToast(store, game + QStringLiteral(": поднято %1 лотов").arg(count),
-                     QStringLiteral("arrow.up.circle.fill"), QStringLiteral("green"));
+        QCOMPARE(entry.text, QStringLiteral("Поднято %1 в разделе %2").arg(lots, game));
+        compareToast(store, game + QStringLiteral(": поднято ") + lots, QStringLiteral("arrow.up.circle.fill"),
+                     QStringLiteral("green"));
         QCOMPARE(store.state().settings.autobump.lastRunAt, std::optional<QString>("2026-01-01T00:00:00Z"));
         clock.advance(150ms);
         QCOMPARE(savedStateFile()->autoLog.constFirst(), entry);
@@ -247,13 +247,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("anyActive");
         QTest::addColumn<int>("count");
-        QTest::newRow("every active lot") << true << 3;
-        QTest::newRow("no active lots still logs and stamps") << false << 0;
+        QTest::addColumn<QString>("lots");
+        QTest::newRow("every active lot") << true << 3 << "3 лота";
+        QTest::newRow("no active lots still logs and stamps") << false << 0 << "0 лотов";
     }
     void raiseAll()
     {
         QFETCH(bool, anyActive);
         QFETCH(int, count);
+        QFETCH(QString, lots);
         ManualClock clock;
         TemporaryDataHome home;
         AppState state = lotState();
@@ -269,7 +271,7 @@ private Q_SLOTS:
             QCOMPARE(l.raisedAt == kNow, l.active);
         QCOMPARE(store.state().autoLog.size(), 2);
         QCOMPARE(store.state().autoLog.constFirst(),
-                 (LogEntry{kNow, QStringLiteral("raise"), QStringLiteral("Поднято %1 лотов вручную").arg(count)}));
+                 (LogEntry{kNow, QStringLiteral("raise"), QStringLiteral("Поднято %1 вручную").arg(lots)}));
         QCOMPARE(store.state().settings.autobump.lastRunAt, std::optional<QString>(kNow));
         compareToast(store, QStringLiteral("Поднято лотов: %1").arg(count), QStringLiteral("arrow.up.circle.fill"),
                      QStringLiteral("green"));
@@ -281,21 +283,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("added");
+        QTest::addColumn<int>("repeated");  // keys of the text that were queued already or typed twice
         QTest::newRow("windows line ends and blank lines") << "AAA-1\r\n\r\nBBB-2\r\n  \r\nCCC-3\r\n"
-                                                           << QStringList{"AAA-1", "BBB-2", "CCC-3"};
-        QTest::newRow("old mac line ends") << "k1\rk2" << QStringList{"k1", "k2"};
+                                                           << QStringList{"AAA-1", "BBB-2", "CCC-3"} << 0;
+        QTest::newRow("old mac line ends") << "k1\rk2" << QStringList{"k1", "k2"} << 0;
         QTest::newRow("unicode separators")
-            << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << QStringList{"a", "b", "c", "d", "e", "f"};
+            << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff") << QStringList{"a", "b", "c", "d", "e", "f"} << 0;
         QTest::newRow("tabs and spaces trimmed, inner spaces kept")
-            << "\t\tKEY ONE  \n \tKEY\tTWO\t" << QStringList{"KEY ONE", "KEY\tTWO"};
-        QTest::newRow("duplicates kept") << "X\nX\nY" << QStringList{"X", "X", "Y"};
+            << "\t\tKEY ONE  \n \tKEY\tTWO\t" << QStringList{"KEY ONE", "KEY\tTWO"} << 0;
+        // A key sold twice reaches two buyers: the queued "X" and the repeated one are refused.
+        QTest::newRow("repeats refused") << "X\nY\nY\n X " << QStringList{"Y"} << 3;
         QTest::newRow("other white space is part of the key")
-            << QStringLiteral("\u00A0K\u00A0") << QStringList{QStringLiteral("\u00A0K\u00A0")};
+            << QStringLiteral("\u00A0K\u00A0") << QStringList{QStringLiteral("\u00A0K\u00A0")} << 0;
     }
     void addStockKeys()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, added);
+        QFETCH(int, repeated);
         ManualClock clock;
         TemporaryDataHome home;
         AppState state = lotState();
@@ -308,8 +313,10 @@ private Q_SLOTS:
         QCOMPARE(stock.delivered, 4);
         QCOMPARE(stock.keys, QStringList{QStringLiteral("X")} + added);
         QCOMPARE(store.state().lots.at(0).amount, 5);  // the quantity is the seller's to set
-        compareToast(store, QStringLiteral("Добавлено ключей: %1").arg(added.size()), QStringLiteral("key.fill"),
-                     QStringLiteral("green"));
+        compareToast(store,
+                     QStringLiteral("Добавлено ключей: %1").arg(added.size()) +
+                         (repeated ? QStringLiteral(" · повторы не добавлены: %1").arg(repeated) : QString()),
+                     QStringLiteral("key.fill"), QStringLiteral("green"));
         clock.advance(150ms);
         QCOMPARE(savedStateFile()->stock.value(QStringLiteral("a")), stock);
     }
@@ -328,24 +335,67 @@ private Q_SLOTS:
     void addStockKeysWithNothingToAdd_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << "";
-        QTest::newRow("blank lines only") << " \t\r\n\n  \u2028";
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank lines only") << " \t\r\n\n  \u2028"
+                                          << "";
+        QTest::newRow("only keys already queued") << "Q-1\n Q-1\n"
+                                                  << "Эти ключи уже в очереди — ничего не добавлено";
     }
     void addStockKeysWithNothingToAdd()
     {
         QFETCH(QString, text);
+        QFETCH(QString, toast);
         ManualClock clock;
         TemporaryDataHome home;
-        StoreTestHarness store(lotState());
+        AppState state = lotState();
+        state.stock.insert(QStringLiteral("b"), Stock{0, {QStringLiteral("Q-1")}});
+        StoreTestHarness store(state);
         QSignalSpy changed(&store, &AppStore::stateChanged);
 
-        store.addStockKeys(QStringLiteral("a"), text);
+        store.addStockKeys(QStringLiteral("b"), text);
         clock.advance(200ms);
 
         QCOMPARE(changed.count(), 0);
-        QVERIFY(!store.state().stock.contains(QStringLiteral("a")));
-        QVERIFY(!store.toast());
+        QCOMPARE(store.state().stock, state.stock);
+        QCOMPARE(store.toast().value_or(QString()), toast);
         QVERIFY(!QFile::exists(home.stateFile()));
+    }
+
+    void removeStockKey_data()
+    {
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("left");
+        // A repeated key from an older file: taking out one copy leaves the other.
+        QTest::newRow("second of two copies") << "a" << 2 << QStringList{"K-1", "K-2", "K-3"};
+        QTest::newRow("first") << "a" << 0 << QStringList{"K-2", "K-1", "K-3"};
+        QTest::newRow("past the end") << "a" << 4 << QStringList{"K-1", "K-2", "K-1", "K-3"};
+        QTest::newRow("negative") << "a" << -1 << QStringList{"K-1", "K-2", "K-1", "K-3"};
+        QTest::newRow("lot without a queue") << "b" << 0 << QStringList{"K-1", "K-2", "K-1", "K-3"};
+    }
+    void removeStockKey()
+    {
+        QFETCH(QString, lot);
+        QFETCH(int, index);
+        QFETCH(QStringList, left);
+        ManualClock clock;
+        TemporaryDataHome home;
+        AppState state = lotState();
+        state.stock.insert(QStringLiteral("a"), Stock{2, {"K-1", "K-2", "K-1", "K-3"}});
+        StoreTestHarness store(state);
+
+        store.removeStockKey(lot, index);
+
+        QCOMPARE(store.state().stock.value(QStringLiteral("a")).keys, left);
+        QCOMPARE(store.state().stock.value(QStringLiteral("a")).delivered, 2);
+        QVERIFY(!store.state().stock.contains(QStringLiteral("b")));
+        clock.advance(150ms);
+        const bool removed = left.size() == 3;
+        QCOMPARE(QFile::exists(home.stateFile()), removed);
+        if (removed)
+            QCOMPARE(savedStateFile()->stock.value(QStringLiteral("a")).keys, left);
     }
 };
 

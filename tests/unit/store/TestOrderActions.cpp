@@ -73,13 +73,25 @@ private Q_SLOTS:
         QCOMPARE(savedStateFile()->orders.at(0).status, status);
     }
 
+    void refundMovesTheOrderBetweenFiltersAndFigures_data()
+    {
+        // The demo data's revenue is its stored history; live data's is made from the orders.
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("demo data") << "demo";
+        QTest::newRow("live data") << "live";
+    }
     void refundMovesTheOrderBetweenFiltersAndFigures()
     {
-        ManualClock clock;
+        QFETCH(QString, mode);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
         TemporaryDataHome home;
-        StoreTestHarness store(orderState());
+        AppState state = orderState();
+        state.mode = mode;
+        state.stats.series = AppStore::series(state.orders);
+        StoreTestHarness store(state);
         store.setOrderFilter(OrderFilter::Active);
         const double revenueBefore = store.monthRevenue();
+        QCOMPARE(revenueBefore, 2700.0);
 
         store.updateOrder(QStringLiteral("EF56GH78"), QStringLiteral("refunded"));
 
@@ -88,33 +100,53 @@ private Q_SLOTS:
         store.setOrderFilter(OrderFilter::Refunded);
         QCOMPARE(store.orders().size(), 1);
         QCOMPARE(store.monthRevenue(), revenueBefore - 900);
+        QCOMPARE(store.periodRevenue(7), revenueBefore - 900);
+        QCOMPARE(store.avgCheck(), 1000.0);
+        QCOMPARE(store.avgCheckOrders(), 2);
+
+        // Back from a refund, the order counts again.
+        store.updateOrder(QStringLiteral("EF56GH78"), QStringLiteral("completed"));
+        QCOMPARE(store.monthRevenue(), revenueBefore);
     }
 
     void replyReview_data()
     {
         QTest::addColumn<bool>("alreadyAnswered");
-        QTest::newRow("first answer") << false;
-        QTest::newRow("answered again stays answered, toast again") << true;
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("toast");
+        // Nothing is sent in any mode, so nothing may say it was: a marketplace order is answered
+        // on its own page.
+        QTest::newRow("first answer") << false << "demo"
+                                      << "Ответ на отзыв сохранён";
+        QTest::newRow("answered again stays answered, toast again") << true << "demo"
+                                                                    << "Ответ на отзыв сохранён";
+        QTest::newRow("marketplace order") << false << "live"
+                                           << "Ответ сохранён здесь — опубликуйте его на странице заказа";
     }
     void replyReview()
     {
         QFETCH(bool, alreadyAnswered);
+        QFETCH(QString, mode);
+        QFETCH(QString, toast);
         ManualClock clock;
         TemporaryDataHome home;
         AppState state = orderState();
+        state.mode = mode;
         state.orders[0].review->answered = alreadyAnswered;
         StoreTestHarness store(state);
 
         store.replyReview(QStringLiteral("AB12CD34"), QStringLiteral("Спасибо за отзыв!"));
 
-        const Review review = *store.state().orders.at(0).review;
-        QVERIFY(review.answered);
-        QCOMPARE(review.text, QStringLiteral("Супер"));  // the reply is not kept anywhere
-        QCOMPARE(store.toast(), std::optional<QString>(QStringLiteral("Ответ на отзыв отправлен")));
+        const Order answered = store.state().orders.at(0);
+        QVERIFY(answered.review->answered);
+        QCOMPARE(answered.review->text, QStringLiteral("Супер"));
+        QCOMPARE(answered.reply, std::optional<QString>(QStringLiteral("Спасибо за отзыв!")));
+        QVERIFY(!store.state().orders.at(2).reply);  // first match only
+        QCOMPARE(store.toast(), std::optional<QString>(toast));
         QCOMPARE(store.toastIcon(), QStringLiteral("star.bubble.fill"));
         QCOMPARE(store.toastTint(), QStringLiteral("amber"));
         clock.advance(150ms);
-        QVERIFY(savedStateFile()->orders.at(0).review->answered);
+        QCOMPARE(savedStateFile()->orders.at(0), answered);
     }
 
     void silentEnds_data()

@@ -27,6 +27,7 @@ private Q_SLOTS:
         QTest::newRow("trailing mark") << "12," << 12.0;
         QTest::newRow("exactly a million") << "1 000 000" << 1000000.0;
         QTest::newRow("a million with zero decimals") << "1000000,00" << 1000000.0;
+        QTest::newRow("leading zeros") << QString(10000, u'0') + "750" << 750.0;
     }
     void accepts()
     {
@@ -65,6 +66,12 @@ private Q_SLOTS:
         QTest::newRow("negative, minus sign") << "\u22127" << notPositive;
         QTest::newRow("a kopeck above a million") << "1000000,01" << tooHigh;
         QTest::newRow("far too high") << "99999999999999999999" << tooHigh;
+        // Beyond what a double holds: still a number, and the limit is what the seller must hear.
+        QTest::newRow("ten thousand digits") << QString(10000, u'9') << tooHigh;
+        QTest::newRow("ten thousand digits with decimals") << QString(10000, u'1') + ",5" << tooHigh;
+        QTest::newRow("ten thousand digits, negative") << u'-' + QString(10000, u'9') << notPositive;
+        QTest::newRow("eight digits") << "10000000" << tooHigh;
+        QTest::newRow("leading zeros are not digits of the price") << QString(10000, u'0') + "0" << notPositive;
         QTest::newRow("three decimals") << "99,999" << decimals;
         QTest::newRow("English grouping read as decimals") << "1,500" << decimals;
         QTest::newRow("decimals are checked before the sign") << "-1,234" << decimals;

@@ -248,15 +248,21 @@ private Q_SLOTS:
     {
         ManualClock clock(QDateTime(QDate(2026, 3, 31), QTime(12, 0), Qt::UTC));
         AppState state = AppState::empty();
+        state.mode = QStringLiteral("live");  // the figures are made from the orders
         state.orders = {order("in", "completed", 1000, "2026-03-30T12:00:00Z"),
-                        order("edge", "paid", 500, "2026-03-01T12:00:00Z"),  // exactly 30 days: out
-                        order("just in", "paid", 200, "2026-03-01T12:00:01Z"),
+                        order("day before", "paid", 500, "2026-03-01T12:00:00Z"),  // 31st day back: out
+                        order("first day", "paid", 200, "2026-03-02T12:00:00Z"),
                         order("refunded", "refunded", 700, "2026-03-30T12:00:00Z"),
                         order("unreadable", "paid", 300, "yesterday")};
         state.lots = {lot("a", "g", "t", 0), lot("b", "g", "t", 0)};
         StoreWith s(state);
         QCOMPARE(s.store->monthRevenue(), 900.0 + 180.0);
+        QCOMPARE(s.store->periodRevenue(30), 900.0 + 180.0);
+        QCOMPARE(s.store->periodRevenue(7), 900.0);
+        QCOMPARE(s.store->periodOrders(30), 3);  // the refunded order is an order of its day
         QCOMPARE(s.store->avgCheck(), (1000.0 + 500 + 200 + 300) / 4);
+        QCOMPARE(s.store->avgCheckOrders(), 4);
+        QCOMPARE(s.store->avgCheckHint(), QStringLiteral("4 сделки без возвратов"));
         QCOMPARE(s.store->conversion(), 0.0);
 
         s.store->editSettings([](Settings&) {}, false);
@@ -269,6 +275,90 @@ private Q_SLOTS:
         withViews.orders = state.orders;
         StoreWith u(withViews);
         QCOMPARE(u.store->conversion(), 5.0 / 200 * 100);
+    }
+
+    void demoRevenueIsTheStoredHistory()
+    {
+        // The demo's history is its own: both screens sum the same stored points, whatever orders the demo lists.
+        ManualClock clock(QDateTime(QDate(2026, 3, 31), QTime(12, 0), Qt::UTC));
+        AppState state = AppState::empty();
+        state.orders = {order("in", "completed", 1000, "2026-03-30T12:00:00Z")};
+        for (int day = 1; day <= 31; ++day)
+            state.stats.series.append(StatPoint{QDate(2026, 3, day).toString(Qt::ISODate), double(day), 1, 0});
+        StoreWith s(state);
+        QCOMPARE(s.store->periodRevenue(30), (2 + 31) * 30 / 2.0);
+        QCOMPARE(s.store->monthRevenue(), s.store->periodRevenue(30));
+        QCOMPARE(s.store->periodRevenue(7), double(25 + 26 + 27 + 28 + 29 + 30 + 31));
+        QCOMPARE(s.store->periodOrders(14), 14);
+        QCOMPARE(s.store->periodRevenue(90), (1 + 31) * 31 / 2.0);
+    }
+
+    void unknownViews_data()
+    {
+        QTest::addColumn<QList<bool>>("unknown");
+        QTest::addColumn<std::optional<qint64>>("views");
+        QTest::addColumn<QString>("conversion");
+        QTest::newRow("all known") << QList<bool>{false, false} << std::optional<qint64>(200) << "2.5%";
+        // A lot read from the marketplace has no view count: the total is unknown, not 150.
+        QTest::newRow("one read from the marketplace") << QList<bool>{false, true} << std::optional<qint64>() << "—";
+        QTest::newRow("no lots") << QList<bool>{} << std::optional<qint64>(0) << "0.0%";
+    }
+    void unknownViews()
+    {
+        QFETCH(QList<bool>, unknown);
+        QFETCH(std::optional<qint64>, views);
+        QFETCH(QString, conversion);
+        AppState state = AppState::empty();
+        for (qsizetype i = 0; i < unknown.size(); ++i) {
+            Lot l = lot(QString::number(i), "g", "t", i == 0 ? 150 : 50);
+            l.viewsUnknown = unknown.at(i);
+            state.lots.append(l);
+        }
+        // Five orders (a refund among them) over 200 views.
+        for (const char* id : {"1", "2", "3", "4", "5"})
+            state.orders.append(order(id, id == QLatin1String("4") ? "refunded" : "paid", 100, ""));
+        StoreWith s(state);
+        QCOMPARE(s.store->totalViews(), views);
+        QCOMPARE(s.store->conversionText(), conversion);
+    }
+
+    void dialogOrder_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("the dialog's own order") << "AAA111" << QStringList{"Заказ #BBB222 оплачен"} << "AAA111";
+        // The marketplace's dialogs carry no order; its notices name it.
+        QTest::newRow("named by a message")
+            << "" << QStringList{"Покупатель оплатил заказ #BBB222. Dota 2"} << "BBB222";
+        QTest::newRow("the newest naming message")
+            << "" << QStringList{"#AAA111 оплачен", "#BBB222 оплачен"} << "BBB222";
+        QTest::newRow("unknown code, then a known one in the same text")
+            << "" << QStringList{"#ZZZ999 и #AAA111"} << "AAA111";
+        QTest::newRow("own order unknown, a message names a known one")
+            << "QQQ000" << QStringList{"#AAA111"} << "AAA111";
+        QTest::newRow("no order named") << "" << QStringList{"цена?", "#тег", "# AAA111"} << "";
+    }
+    void dialogOrder()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, found);
+        AppState state = AppState::empty();
+        Chat c = chat("n1", "Анна", "2026-03-01T10:00:00Z");
+        c.orderId = orderId;
+        state.chats = {c};
+        state.orders = {order("AAA111", "paid", 100, ""), order("BBB222", "paid", 200, "")};
+        qint64 id = 0;
+        for (const QString& text : messages) {
+            Message m;
+            m.id = ++id;
+            m.text = text;
+            state.messages[QStringLiteral("n1")].append(m);
+        }
+        StoreWith s(state);
+        const std::optional<Order> order = s.store->dialogOrder(QStringLiteral("n1"));
+        QCOMPARE(order ? order->id : QString(), found);
     }
 
     void accent_data()

@@ -45,6 +45,9 @@ class TestPalette : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // No desktop here: "system" has no portal to ask and falls back to light.
+    void initTestCase() { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+
     void readsHexTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -204,7 +207,7 @@ private Q_SLOTS:
         QTest::newRow("Dark") << std::optional<QString>(QStringLiteral("Dark")) << false;
         QTest::newRow("DARK") << std::optional<QString>(QStringLiteral("DARK")) << false;
         QTest::newRow("dark with a space") << std::optional<QString>(QStringLiteral("dark ")) << false;
-        QTest::newRow("system") << std::optional<QString>(QStringLiteral("system")) << false;
+        QTest::newRow("system without a portal") << std::optional<QString>(QStringLiteral("system")) << false;
         QTest::newRow("light") << std::optional<QString>(QStringLiteral("light")) << false;
         QTest::newRow("empty") << std::optional<QString>(QString()) << false;
     }
@@ -226,7 +229,7 @@ private Q_SLOTS:
             names << accent.name;
         }
         QCOMPARE(ids, (QStringList{"funpay", "sky", "lime", "orange", "rose"}));
-        QCOMPARE(names, (QStringList{"FunPay", "Sky", "Lime", "Orange", "Rose"}));
+        QCOMPARE(names, (QStringList{"FunPay", "Голубой", "Салатовый", "Оранжевый", "Розовый"}));
     }
 
     void accentByIdentifier_data()
