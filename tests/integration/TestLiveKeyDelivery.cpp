@@ -253,7 +253,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("queued");
         QTest::addColumn<QString>("told");  // empty: nothing about keys
         QTest::newRow("issued") << "on" << 5 << "Ключи выданы: заказ #NEWORD01, 2 шт.";
-        QTest::newRow("too few in the queue") << "on" << 1 << "Ключи не выданы: заказ #NEWORD01, 2 шт. — откройте Tarvello";
+        QTest::newRow("too few in the queue")
+            << "on" << 1 << "Ключи не выданы: заказ #NEWORD01, 2 шт. — откройте Tarvello";
         QTest::newRow("trial") << "trial" << 5 << "";
     }
     void thePhoneHearsOfKeysButNeverSeesThem()

@@ -197,9 +197,10 @@ private Q_SLOTS:
         paid.price = 980;
         paid.buyer = QStringLiteral("Kirill_PRO");
         paid.status = QStringLiteral("paid");
-        QTest::newRow("a new paid order") << Event([paid](Phone& p) { Q_EMIT p.events().newOrder(paid); })
-                                          << "Новый заказ #NEWORD01 — 980 ₽\nКлюч Cyberpunk 2077, 2 шт.\nПокупатель: "
-                                             "Kirill_PRO";
+        QTest::newRow("a new paid order")
+            << Event([paid](Phone& p) { Q_EMIT p.events().newOrder(paid); })
+            << "Новый заказ #NEWORD01 — 980 ₽\nКлюч Cyberpunk 2077, 2 шт.\nПокупатель: "
+               "Kirill_PRO";
         // A buyer who quotes a key still waiting in the queue does not get it onto the phone.
         QTest::newRow("a buyer's message, cut") << Event([](Phone& p) {
             Q_EMIT p.events().incomingMessages(QStringLiteral("501"),

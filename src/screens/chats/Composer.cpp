@@ -13,8 +13,8 @@
 #include "theme/Palette.h"
 #include "theme/Shapes.h"
 #include "theme/StyledButton.h"
-#include "theme/ThemeColor.h"
 #include "theme/TextLabel.h"
+#include "theme/ThemeColor.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

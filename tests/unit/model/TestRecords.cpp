@@ -165,9 +165,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, asNull);
         QByteArray json = sampleState().encode();
-        for (const char* path :
-             {"settings.theme", "settings.autobump.lastRunAt", "settings.ai.notedRemoteHost", "orders[0].review",
-              "orders[0].reply"})
+        for (const char* path : {"settings.theme", "settings.autobump.lastRunAt", "settings.ai.notedRemoteHost",
+                                 "orders[0].review", "orders[0].reply"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
