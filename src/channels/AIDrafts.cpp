@@ -1,9 +1,9 @@
 #include "channels/AIDrafts.h"
 
 #include "channels/AIPrompt.h"
-#include "channels/NetworkFailure.h"
 #include "common/Clock.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/NetworkFailure.h"
 #include "store/AppStore.h"
 
 #include <QJsonDocument>

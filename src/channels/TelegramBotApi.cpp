@@ -1,7 +1,7 @@
 #include "channels/TelegramBotApi.h"
 
-#include "channels/NetworkFailure.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/NetworkFailure.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "channels/NetworkFailure.h"
+#include "marketplace/NetworkFailure.h"
 
 namespace NetworkFailure {
 
@@ -12,13 +12,16 @@ QString describe(QNetworkReply::NetworkError error)
     case QNetworkReply::OperationCanceledError: return QStringLiteral("сервер не ответил вовремя");
     case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("не удалось установить защищённое соединение");
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError: return QStringLiteral("сеть недоступна");
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("нет подключения к сети");
     case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("прокси-сервер не пропускает");
-    default: return QStringLiteral("ошибка сети (%1)").arg(int(error));
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("ошибка прокси-сервера");
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("ответ сервера повреждён или оборван");
+    default: return QStringLiteral("ошибка соединения");
     }
 }
 
