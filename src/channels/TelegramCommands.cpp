@@ -8,6 +8,7 @@
 #include "store/AppStore.h"
 
 #include <QJsonArray>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -151,8 +152,20 @@ void TelegramCommands::handle(const QJsonObject& update)
         }
         return;
     }
-    const QString reply = obey(message.value(QStringLiteral("text")).toString().trimmed());
-    m_outbox.post(reply, TelegramOutbox::Kind::Reply);
+    const QString text = message.value(QStringLiteral("text")).toString().trimmed();
+    const QDateTime sentAt =
+        QDateTime::fromSecsSinceEpoch(message.value(QStringLiteral("date")).toInteger(), QTimeZone::utc());
+    if (sentAt.secsTo(Clock::current().now()) > std::chrono::seconds(kStaleAfter).count()) {
+        const QString command = text.section(u' ', 0, 0).section(u'@', 0, 0);
+        const QString when = Fmt::ago(Fmt::isoString(sentAt));
+        m_store.log(QStringLiteral("telegram"),
+                    QStringLiteral("Telegram: ") + command + QStringLiteral(" не выполнена — пришла ") + when);
+        m_outbox.post(QStringLiteral("Не выполнено: команда ") + command + QStringLiteral(" пришла ") + when +
+                          QStringLiteral(", когда Tarvello не работал. Пришлите её снова, если она ещё нужна"),
+                      TelegramOutbox::Kind::Reply);
+        return;
+    }
+    m_outbox.post(obey(text), TelegramOutbox::Kind::Reply);
 }
 
 QString TelegramCommands::obey(const QString& text)

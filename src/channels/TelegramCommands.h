@@ -19,7 +19,8 @@ class TelegramOutbox;
 // configured chat are obeyed: /status (the connection, unread dialogs, orders paid today, the key
 // queues), /raise (every lot), /pause and /resume (automation off, and back as it was). Anything
 // else from that chat gets a line of help. Any other chat gets no answer; it is written once in
-// the automation log. Every command obeyed is logged too.
+// the automation log. Every command obeyed is logged too. Telegram keeps unread updates for a day,
+// so a command from before this run (kStaleAfter) is answered but not carried out.
 class TelegramCommands : public QObject {
     Q_OBJECT
 
@@ -33,6 +34,9 @@ public:
     QString status() const;
 
     static constexpr int kPollSeconds = 50;
+    // A command older than this when it is read came while the program was not running (or was
+    // read by a run that ended before confirming it): it is not obeyed, and the phone is told.
+    static constexpr std::chrono::minutes kStaleAfter{10};
     static constexpr std::chrono::milliseconds kPollTimeout{70000};
 
 private:

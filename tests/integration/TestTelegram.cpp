@@ -472,6 +472,40 @@ private Q_SLOTS:
                                         QStringLiteral("Telegram: /resume")}));
     }
 
+    // Telegram keeps unread updates for a day: a command from before this run is answered, not carried out.
+    void aCommandFromBeforeThisRunIsNotObeyed_data()
+    {
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("just now") << 0 << "Поднимаю активные лоты";
+        QTest::newRow("while the window was in the background") << 9 << "Поднимаю активные лоты";
+        QTest::newRow("before the program started")
+            << 11 << "Не выполнено: команда /raise пришла 11 мин назад, когда Tarvello не работал.";
+        QTest::newRow("yesterday") << 30 * 60 << "Не выполнено: команда /raise пришла вчера";
+    }
+    void aCommandFromBeforeThisRunIsNotObeyed()
+    {
+        QFETCH(int, minutesAgo);
+        QFETCH(QString, reply);
+        Phone phone;
+        const QList<Lot> before = phone.store->state().lots;
+        QVERIFY(phone.polling());
+        phone.telegram.write(phone.telegram.chatId, QStringLiteral("/raise"), QStringLiteral("seller"),
+                             phone.clock.now().addSecs(-60 * minutesAgo));
+        QVERIFY(StoreTestLive::spinUntil([&] { return !phone.telegram.sent.isEmpty(); }));
+        QVERIFY2(phone.telegram.texts().constFirst().startsWith(reply),
+                 qPrintable(phone.telegram.texts().constFirst()));
+        const bool obeyed = minutesAgo < 10;
+        QCOMPARE(phone.store->state().lots != before, obeyed);
+        QStringList logged;
+        for (const LogEntry& entry : phone.store->state().autoLog)
+            if (entry.kind == u"telegram")
+                logged << entry.text;
+        QCOMPARE(logged, QStringList{obeyed ? QStringLiteral("Telegram: /raise")
+                                            : QStringLiteral("Telegram: /raise не выполнена — пришла ") +
+                                                  reply.section(QStringLiteral("пришла "), 1).section(u',', 0, 0)});
+    }
+
     // A mode chosen on the screen during the pause stands: /resume does not undo the seller's choice.
     void resumeLeavesTheSellersLaterChoice()
     {

@@ -1,5 +1,7 @@
 #include "FakeTelegram.h"
 
+#include "common/Clock.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -84,7 +86,7 @@ FakeResponse FakeTelegram::getUpdates(const QJsonObject& params)
     return updates.isEmpty() ? FakeResponse::hold() : ok(updates);
 }
 
-void FakeTelegram::write(qint64 fromChat, const QString& text, const QString& username)
+void FakeTelegram::write(qint64 fromChat, const QString& text, const QString& username, const QDateTime& at)
 {
     const QJsonObject from{{QStringLiteral("id"), fromChat},
                            {QStringLiteral("is_bot"), false},
@@ -95,7 +97,7 @@ void FakeTelegram::write(qint64 fromChat, const QString& text, const QString& us
         {QStringLiteral("from"), from},
         {QStringLiteral("chat"),
          QJsonObject{{QStringLiteral("id"), fromChat}, {QStringLiteral("type"), QStringLiteral("private")}}},
-        {QStringLiteral("date"), 1772366400},
+        {QStringLiteral("date"), (at.isValid() ? at : Clock::current().now()).toSecsSinceEpoch()},
         {QStringLiteral("text"), text}};
     m_updates.append(QJsonObject{{QStringLiteral("update_id"), m_nextUpdate++}, {QStringLiteral("message"), message}});
     releasePolls();

@@ -2,6 +2,7 @@
 
 #include "FakeMarketplace.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -43,8 +44,9 @@ public:
         return int(m_server.requestsTo(QStringLiteral("/bot") + token + QStringLiteral("/sendMessage")).size());
     }
 
-    // Someone writes to the bot from the chat `fromChat`.
-    void write(qint64 fromChat, const QString& text, const QString& username = QStringLiteral("seller"));
+    // Someone writes to the bot from the chat `fromChat`, now (as the clock seam tells) or at `at`.
+    void write(qint64 fromChat, const QString& text, const QString& username = QStringLiteral("seller"),
+               const QDateTime& at = {});
     // The next `count` messages are refused with `status` and Telegram's words for it (429 with
     // a wait of `retryAfter` seconds).
     void failNext(int count, int status, const QString& description, qint64 retryAfter = 0);
