@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file systemd
     qt6-translations-l10n
     libxcb1-dev at-spi2-core python3-pyatspi lintian
+    libcanberra0 sound-theme-freedesktop
 )
 
 missing=()

@@ -10,25 +10,48 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QWidget>
+
+#include <dlfcn.h>
 
 namespace {
 
 const QString kDefaultAction = QStringLiteral("default");
 
-QString cutToGraphemes(const QString& text, int limit)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0) {
-        if (++count == limit) {
-            const qsizetype end = finder.position();
-            return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
-        }
+// libcanberra, opened when the first sound is due and only then: a machine without it stays silent.
+class CanberraSound {
+public:
+    static void play(const QString& name)
+    {
+        static CanberraSound instance;
+        if (instance.m_context)
+            instance.m_play(instance.m_context, 0, "event.id", name.toUtf8().constData(), "event.description",
+                            "Новое сообщение", nullptr);
     }
-    return text;
-}
+
+private:
+    using Create = int (*)(void**);
+    using ChangeProps = int (*)(void*, ...);
+    using Play = int (*)(void*, quint32, ...);
+
+    CanberraSound()
+    {
+        void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            return;
+        const auto create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
+        const auto change = reinterpret_cast<ChangeProps>(dlsym(library, "ca_context_change_props"));
+        m_play = reinterpret_cast<Play>(dlsym(library, "ca_context_play"));
+        if (!create || !change || !m_play || create(&m_context) != 0) {
+            m_context = nullptr;
+            return;
+        }
+        change(m_context, "application.name", "Tarvello", "application.id", DesktopNotifier::kAppId, nullptr);
+    }
+
+    void* m_context = nullptr;
+    Play m_play = nullptr;
+};
 
 QString orderCodeIn(const QString& text)
 {
@@ -40,7 +63,7 @@ QString orderCodeIn(const QString& text)
 }  // namespace
 
 DesktopNotifier::DesktopNotifier(AppStore& store, LiveEvents& events, QWidget& window, QObject* parent)
-    : QObject(parent), m_store(store), m_window(window)
+    : QObject(parent), m_store(store), m_window(window), m_playSound(&CanberraSound::play)
 {
     connect(&events, &LiveEvents::incomingMessages, this, &DesktopNotifier::onIncoming);
     connect(&events, &LiveEvents::newOrder, this, &DesktopNotifier::onNewOrder);
@@ -67,8 +90,15 @@ bool DesktopNotifier::wanted() const
 
 void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& messages)
 {
-    if (!wanted())
+    const bool buyerWrote = std::any_of(messages.cbegin(), messages.cend(),
+                                        [](const Message& message) { return !message.own && message.kind == u"text"; });
+    const bool sound = buyerWrote && m_store.state().settings.sound;
+    if (!wanted()) {
+        // No notification to carry it: the sound plays here.
+        if (sound && m_playSound)
+            m_playSound(QString::fromLatin1(kMessageSound));
         return;
+    }
     QString buyer;
     QStringList texts;
     for (const Message& message : messages) {
@@ -100,7 +130,8 @@ void DesktopNotifier::onIncoming(const QString& node, const QList<Message>& mess
           buyer.isEmpty() ? QStringLiteral("Новое сообщение") : buyer,
           texts.join(u'\n'),
           QStringLiteral("im.received"),
-          {node, QString()}});
+          {node, QString()},
+          sound ? QString::fromLatin1(kMessageSound) : QString()});
 }
 
 void DesktopNotifier::onNewOrder(const Order& order)
@@ -128,7 +159,7 @@ void DesktopNotifier::onSessionEnded(const QString& text)
 
 void DesktopNotifier::post(Notice notice)
 {
-    notice.body = cutToGraphemes(notice.body, kBodyGraphemes);
+    notice.body = Fmt::cut(notice.body, kBodyGraphemes);
     if (m_markup) {
         send(notice);
         return;
@@ -154,8 +185,13 @@ void DesktopNotifier::onCapabilities(QDBusPendingCallWatcher* call)
     m_askingCapabilities = false;
     const QDBusPendingReply<QStringList> reply = *call;
     const QList<Notice> waiting = std::exchange(m_waiting, {});
-    if (reply.isError())
-        return;  // no service: the notices are dropped, and the next one asks again
+    if (reply.isError()) {
+        // No service: the notices are dropped, and the next one asks again. Their sound still plays.
+        if (m_playSound &&
+            std::any_of(waiting.cbegin(), waiting.cend(), [](const Notice& n) { return !n.sound.isEmpty(); }))
+            m_playSound(QString::fromLatin1(kMessageSound));
+        return;
+    }
     m_markup = reply.value().contains(QStringLiteral("body-markup"));
     for (const Notice& notice : waiting)
         send(notice);
@@ -175,6 +211,8 @@ void DesktopNotifier::send(const Notice& notice)
     QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(kAppId)}};
     if (!notice.category.isEmpty())
         hints.insert(QStringLiteral("category"), notice.category);
+    if (!notice.sound.isEmpty())
+        hints.insert(QStringLiteral("sound-name"), notice.sound);
     auto* call = new QDBusPendingCallWatcher(service()->notify(QStringLiteral("Tarvello"), m_idByKey.value(notice.key),
                                                                QString::fromLatin1(kAppId), notice.summary, body,
                                                                {kDefaultAction, QStringLiteral("Открыть")}, hints, -1),

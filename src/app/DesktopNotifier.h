@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AppStore;
@@ -20,6 +21,10 @@ class QWidget;
 // buyer's message, a new paid order, the end of the session) through the desktop's notification
 // service. Clicking a notification brings the window forward on that dialog, order or the
 // settings. Without a notification service (or a session bus) nothing is shown and nothing fails.
+//
+// With "Звук нового сообщения" on, a buyer's new message also sounds: the freedesktop sound
+// "message-new-instant", through the notification's sound hint, or played here (libcanberra)
+// when no notification is shown, as while the window is in front.
 class DesktopNotifier : public QObject {
     Q_OBJECT
 
@@ -29,6 +34,11 @@ public:
     static constexpr auto kAppId = "tools.tarvello.Tarvello";
     // Longer texts are cut: a notification is a glimpse, the dialog has the rest.
     static constexpr int kBodyGraphemes = 240;
+    static constexpr auto kMessageSound = "message-new-instant";
+
+    // Plays a sound of the desktop's sound theme by its name; libcanberra unless a test gives another.
+    using SoundPlayer = std::function<void(const QString& name)>;
+    void setSoundPlayer(SoundPlayer player) { m_playSound = std::move(player); }
 
     // What automation has to tell the seller (a key not issued, a queue running low), with the
     // dialog or order a click opens.
@@ -46,6 +56,7 @@ private:
         QString body;
         QString category;
         Target target;
+        QString sound = {};  // a sound theme's name for the service to play; empty: silent
     };
 
     bool wanted() const;
@@ -67,6 +78,7 @@ private:
     // Whether the service reads markup in the body, so a buyer's "<" must be escaped. Unknown
     // until the service answers; notices wait for that answer.
     std::optional<bool> m_markup;
+    SoundPlayer m_playSound;
     bool m_askingCapabilities = false;
     QList<Notice> m_waiting;
     QHash<uint, Target> m_shown;

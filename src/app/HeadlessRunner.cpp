@@ -6,6 +6,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "automation/AutomationEngine.h"
+#include "channels/OutsideChannels.h"
 #include "common/Clock.h"
 #include "live/LiveSession.h"
 #include "marketplace/FunPayError.h"
@@ -42,6 +43,10 @@ HeadlessRunner::HeadlessRunner(QStringList arguments, QObject* parent)
 // The live session goes before the store it drives; the store writes what is left on its way out.
 HeadlessRunner::~HeadlessRunner()
 {
+    delete m_channels;
+    m_channels = nullptr;
+    delete m_automation;
+    m_automation = nullptr;
     delete m_live;
     m_live = nullptr;
     m_store.reset();
@@ -125,7 +130,10 @@ QCoro::Task<> HeadlessRunner::run(QPointer<HeadlessRunner> self)
     self->watchLive();
     // The automation acts here as it does beside the window: made on the same live session, and
     // in the mode the seller chose there. Automatic raising needs nothing: the live loop runs it.
-    new AutomationEngine(*self->m_store, *self->m_live, self);
+    // Nobody looks at a window here, so every buyer's message goes to the phone.
+    self->m_automation = new AutomationEngine(*self->m_store, *self->m_live, self);
+    self->m_channels = new OutsideChannels(*self->m_store, *self->m_live, {}, self);
+    self->m_channels->followAutomation(*self->m_automation);
 
     co_await self->m_store->connectLive(*key);
     if (!self || self->m_stopping)

@@ -10,15 +10,17 @@
 #include <memory>
 
 class AppStore;
+class AutomationEngine;
 class LiveSession;
+class OutsideChannels;
 class SingleInstance;
 
-// Tarvello as a service on an always-on machine: the store, the live session and the automation
-// on a core application, without a display and without a single widget, so no platform plugin is
-// ever loaded. It takes the seller's key from the secret service, then from systemd's credentials,
-// then (with "--key -") from standard input; connects; and prints one line per event on standard
-// output. SIGTERM or SIGINT stop it with a final save. It holds the same one-instance claim as
-// the window, so two processes never write one state file.
+// Tarvello as a service on an always-on machine: the store, the live session, the automation and
+// the seller's Telegram bot on a core application, without a display and without a single widget,
+// so no platform plugin is ever loaded. It takes the seller's key from the secret service, then
+// from systemd's credentials, then (with "--key -") from standard input; connects; and prints one
+// line per event on standard output. SIGTERM or SIGINT stop it with a final save. It holds the
+// same one-instance claim as the window, so two processes never write one state file.
 class HeadlessRunner : public QObject {
     Q_OBJECT
 
@@ -61,6 +63,9 @@ private:
     std::unique_ptr<AppStore> m_store;
     // The live session, once there is one: a child made in watchLive(), gone before the store.
     LiveSession* m_live = nullptr;
+    // What acts on the session and tells the seller's phone: children too, gone before the session.
+    AutomationEngine* m_automation = nullptr;
+    OutsideChannels* m_channels = nullptr;
     bool m_stopping = false;
     bool m_connected = false;
     // Under systemd the journal stamps every line itself.

@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "app/WindowActivation.h"
 #include "automation/AutomationEngine.h"
+#include "channels/OutsideChannels.h"
 #include "live/LiveSession.h"
 #include "store/AppStore.h"
 #include "theme/FontWarmUp.h"
@@ -54,11 +55,12 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     });
 }
 
-// The window goes before the store it reads, automation and the live session before the store
-// they drive.
+// The window goes before the store it reads; the outside channels, automation and the live
+// session before the store they drive.
 TarvelloApp::~TarvelloApp()
 {
     qApp->removeEventFilter(this);
+    m_channels.reset();
     m_notifier.reset();
     m_window.reset();
     m_automation.reset();
@@ -83,9 +85,15 @@ void TarvelloApp::launch()
     m_background->start(interactive && CommandLine::start(m_arguments) == CommandLine::Start::Background,
                         interactive && m_store->state().settings.connectAtStart);
     // A bot token left in an older state file moves to the secret service at once, so it does not
-    // sit in the file until the automation screen is opened.
-    if (interactive && !m_store->state().settings.notifications_channel.telegram.isEmpty())
-        m_store->takeOverBotToken();
+    // sit in the file until the automation screen is opened. The command-line modes have no bot
+    // and no model server.
+    if (interactive) {
+        if (!m_store->state().settings.notifications_channel.telegram.isEmpty())
+            m_store->takeOverBotToken();
+        m_channels = std::make_unique<OutsideChannels>(*m_store, *m_live,
+                                                       [window = m_window.get()] { return window->isActiveWindow(); });
+        m_channels->followAutomation(*m_automation);
+    }
     m_delegate->applicationDidFinishLaunching(m_arguments);
 }
 

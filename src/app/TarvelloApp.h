@@ -14,12 +14,14 @@ class BackgroundRunner;
 class DesktopNotifier;
 class LiveSession;
 class MainWindow;
+class OutsideChannels;
 class QuitSignals;
 class SingleInstance;
 
 // The application object: the one store, the live session that watches the shop while it is
-// connected, the automation that acts on what it finds, the one window bound to the store, and
-// the delegate that runs the command-line modes once launching has finished.
+// connected, the automation that acts on what it finds, the one window bound to the store, the
+// outside channels (the seller's Telegram bot, the AI drafts), and the delegate that runs the
+// command-line modes once launching has finished.
 class TarvelloApp : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     BackgroundRunner& background() const { return *m_background; }
     LiveSession& liveSession() const { return *m_live; }
     AutomationEngine& automation() const { return *m_automation; }
+    // Made by launch(), unless a command-line mode runs.
+    OutsideChannels* channels() const { return m_channels.get(); }
 
     // Shows the window in front (for "--background" only the tray icon) and hands over to the
     // delegate.
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     AppDelegate* m_delegate;
     std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<OutsideChannels> m_channels;
     QuitSignals* m_quitSignals;
     BackgroundRunner* m_background;
 };

@@ -153,6 +153,8 @@ QCoro::Task<> AutomationEngine::deliverOrder(QPointer<AutomationEngine> self, QS
                                  QStringLiteral(" — ключ не выдан");
             self->record(QStringLiteral("error"), text, {}, orderId);
             self->tell(text, order.title, Tint::red, {}, orderId);
+            if (self->mode() == Mode::On)
+                Q_EMIT self->deliveryFailed(orderId, LotMatch::pieces(order.title));
         }
         co_return;
     }
@@ -190,6 +192,7 @@ QCoro::Task<> AutomationEngine::deliverOrder(QPointer<AutomationEngine> self, QS
                          QStringLiteral("Заказ #") + orderId +
                              QStringLiteral(": не удалось записать файл состояния — ключи не выданы, повторю позже"),
                          *node, orderId);
+            Q_EMIT self->deliveryFailed(orderId, count);
         }
         co_return;
     }
@@ -250,6 +253,7 @@ QCoro::Task<> AutomationEngine::finishReserved(QPointer<AutomationEngine> self, 
                               sent.failure + QStringLiteral(") — повторю позже");
         self->record(QStringLiteral("error"), text2, record.node, orderId);
         self->tell(text2, order->title, Tint::amber, record.node, orderId);
+        Q_EMIT self->deliveryFailed(orderId, record.keys.size());
     }
 }
 
@@ -275,6 +279,7 @@ QCoro::Task<> AutomationEngine::sendFallback(QPointer<AutomationEngine> self, Or
         QStringLiteral("Заказ #") + order.id + QStringLiteral(": в очереди нет ") + keysText(count) + outcome;
     self->record(QStringLiteral("error"), summary, node, order.id);
     self->tell(summary, order.title, Tint::red, node, order.id);
+    Q_EMIT self->deliveryFailed(order.id, count);
 }
 
 void AutomationEngine::delivered(const Delivery& delivery, bool foundInHistory)
@@ -291,6 +296,7 @@ void AutomationEngine::delivered(const Delivery& delivery, bool foundInHistory)
     m_store->notify(QStringLiteral("Выдано ") + keysText(delivery.keys.size()) + QStringLiteral(" по заказу #") +
                         delivery.orderId,
                     QStringLiteral("key.fill"), Tint::green);
+    Q_EMIT keysDelivered(delivery.orderId, delivery.keys.size());
 }
 
 void AutomationEngine::checkStock(const QString& lotId, qsizetype before, qsizetype taken)

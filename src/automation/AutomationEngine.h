@@ -58,6 +58,10 @@ Q_SIGNALS:
     // Something the seller must know even away from the window (a key not issued, a queue running
     // low). Desktop notifications listen; the toast has been shown already.
     void attention(const QString& summary, const QString& body, const QString& node, const QString& orderId);
+    // Keys of an order reached its buyer, or could not be issued (once per order and run): the
+    // order and the count, never the keys. Only in "on"; the seller's phone listens.
+    void keysDelivered(const QString& orderId, qint64 count);
+    void deliveryFailed(const QString& orderId, qint64 count);
 
 private:
     struct Incoming {

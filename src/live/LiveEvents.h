@@ -32,4 +32,6 @@ Q_SIGNALS:
     void unreachable(int failures, qint64 retryInMs, const QString& reason);
     // The first pass that got through after passes that did not.
     void reachable();
+    // The balance in the header of the pages read moved (it is kept in the account).
+    void balanceChanged(double before, double after);
 };

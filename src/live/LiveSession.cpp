@@ -258,6 +258,8 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
             co_return end;
         self->m_lastListAt = Clock::current().now();
         changed = list.changed;
+        if (list.balance)
+            Q_EMIT self->m_events.balanceChanged(list.balance->first, list.balance->second);
         listDue = false;
         co_return std::nullopt;
     };

@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayClient.h"
 #include "marketplace/HTML.h"
+#include "marketplace/NetworkFailure.h"
 #include "marketplace/PageScan.h"
 #include "marketplace/QueryEncoding.h"
 
@@ -218,33 +219,6 @@ void FunPayLiveAPI::capture(const QNetworkReply* reply, QList<QPair<QString, QSt
     }
 }
 
-namespace {
-
-QString transportFailure(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("сервер отклонил соединение");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("сервер закрыл соединение");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("сервер не найден");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("сервер не ответил вовремя");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("не удалось установить защищённое соединение");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("нет подключения к сети");
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("ошибка прокси-сервера");
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("ответ сервера повреждён или оборван");
-    default: return QStringLiteral("ошибка соединения");
-    }
-}
-
-}  // namespace
-
 QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request, QByteArray method, QByteArray body)
 {
     // Every request, whoever makes it, waits its turn in the account's request budget.
@@ -335,7 +309,7 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         const QNetworkReply::NetworkError error = raw->error();
         if (!statusAttribute.isValid()) {
             if (error != QNetworkReply::NoError)
-                throw FunPayError::network(transportFailure(error));
+                throw FunPayError::network(NetworkFailure::describe(error));
             throw FunPayError::parse(QStringLiteral("нет ответа"));
         }
         const int status = statusAttribute.toInt();
@@ -344,7 +318,7 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
         // From 400 on, Qt reports the status as an error of its own; the status decides there.
         if (error != QNetworkReply::NoError && (status < 400 || int(error) < int(QNetworkReply::ContentAccessDenied))) {
             const bool late = error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
-            throw FunPayError::network(late ? transportFailure(error)
+            throw FunPayError::network(late ? NetworkFailure::describe(error)
                                             : QStringLiteral("ответ сервера повреждён или оборван"));
         }
 

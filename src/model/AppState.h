@@ -77,6 +77,9 @@ struct AISettings {
     QString model;
     QString style = QStringLiteral("friendly");
     QString language = QStringLiteral("ru");
+    // The server outside this computer the seller has been told the conversation goes to: a draft
+    // asked of any other such server says so first, once. None while only loopback was used.
+    std::optional<QString> notedRemoteHost = {};
 
     bool operator==(const AISettings&) const = default;
 };

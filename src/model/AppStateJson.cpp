@@ -50,6 +50,8 @@ void writeSettings(JsonWriter& w, const Settings& s)
     w.key("ai"_L1).beginObject();
     w.field("enabled"_L1, ai.enabled).field("provider"_L1, ai.provider).field("url"_L1, ai.url);
     w.field("model"_L1, ai.model).field("style"_L1, ai.style).field("language"_L1, ai.language);
+    if (ai.notedRemoteHost)
+        w.field("notedRemoteHost"_L1, *ai.notedRemoteHost);
     w.endObject();
 
     w.key("notifications_channel"_L1).beginObject();

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <limits>
@@ -273,6 +274,19 @@ QString plural(qint64 n, const QString& one, const QString& few, const QString& 
 QString count(qint64 n, const QString& one, const QString& few, const QString& many)
 {
     return QString::number(n) + u' ' + plural(n, one, few, many);
+}
+
+QString cut(const QString& text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int graphemes = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++graphemes == limit) {
+            const qsizetype end = finder.position();
+            return end < text.size() ? text.left(end) + QStringLiteral("…") : text;
+        }
+    }
+    return text;
 }
 
 }  // namespace Fmt

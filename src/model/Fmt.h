@@ -39,5 +39,7 @@ QString count(qint64 n, const QString& one, const QString& few, const QString& m
 // An age as a phrase of its own: relative() with " назад" after a number of minutes, hours or
 // days ("5 мин назад"); "только что" and "вчера" stand alone, an unreadable date gives nothing.
 QString ago(const QString& text);
+// At most `limit` user-perceived characters, ending in "…" when something was cut.
+QString cut(const QString& text, int limit);
 
 }  // namespace Fmt

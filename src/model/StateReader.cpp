@@ -235,16 +235,19 @@ bool settings(JsonReader& r, Settings& s)
         });
     };
     const auto ai = [&r](AISettings& a) {
-        return members(r, {"enabled", "provider", "url", "model", "style", "language"}, 0, [&](size_t i) {
-            switch (i) {
-            case 0: return boolean(r, a.enabled);
-            case 1: return text(r, a.provider);
-            case 2: return text(r, a.url);
-            case 3: return text(r, a.model);
-            case 4: return text(r, a.style);
-            default: return text(r, a.language);
-            }
-        });
+        // The remote model host the seller was told about came with the AI drafts; older files lack it.
+        return members(r, {"enabled", "provider", "url", "model", "style", "language", "notedRemoteHost"}, 1u << 6,
+                       [&](size_t i) {
+                           switch (i) {
+                           case 0: return boolean(r, a.enabled);
+                           case 1: return text(r, a.provider);
+                           case 2: return text(r, a.url);
+                           case 3: return text(r, a.model);
+                           case 4: return text(r, a.style);
+                           case 5: return text(r, a.language);
+                           default: return optionalText(r, a.notedRemoteHost);
+                           }
+                       });
     };
     const auto channels = [&r](Channels& c) {
         return members(r, {"telegram", "discord"}, 0,

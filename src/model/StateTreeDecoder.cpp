@@ -215,6 +215,8 @@ Settings decodeSettings(const Decoder& d, const QJsonObject& o)
     const QJsonObject ai = d.object(o, "ai");
     s.ai = AISettings{id.boolean(ai, "enabled"), id.text(ai, "provider"), id.text(ai, "url"),
                       id.text(ai, "model"),      id.text(ai, "style"),    id.text(ai, "language")};
+    // Added with the AI drafts; absent in older files.
+    s.ai.notedRemoteHost = id.optionalText(ai, "notedRemoteHost");
 
     const Decoder cd = d.child("notifications_channel");
     const QJsonObject c = d.object(o, "notifications_channel");

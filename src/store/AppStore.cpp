@@ -84,6 +84,8 @@ void AppStore::setSelectedChat(std::optional<QString> node)
 {
     if (m_selectedChat == node)
         return;
+    // An AI draft belongs to the dialog it was asked for.
+    stopAIDraft();
     const QString draft = m_drafts.switchDialog(m_selectedChat, m_composer, node);
     m_selectedChat = std::move(node);
     if (m_composer != draft) {

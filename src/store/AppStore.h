@@ -2,6 +2,7 @@
 
 #include "marketplace/FunPayError.h"
 #include "model/AppState.h"
+#include "store/ChannelState.h"
 #include "store/ComposerDrafts.h"
 #include "store/LiveHealth.h"
 #include "store/LiveRead.h"
@@ -319,6 +320,36 @@ public:
     // Writes the orders of the current filter to a file the save chooser gives.
     void exportOrdersCsv();
 
+    // --- outside channels: the seller's Telegram bot and the AI model server ---------------------
+    // The engines in channels/ do the work: they hear what is asked here and report back here.
+    // The notifications card's outcome line.
+    const TelegramStatus& telegramStatus() const { return m_telegramStatus; }
+    void setTelegramStatus(TelegramStatus status);
+    // "Отправить тест" on the notifications card.
+    void sendTelegramTest();
+    // The key of an OpenAI-compatible server, kept in the credential store (empty for a local one).
+    QCoro::Task<std::optional<QString>> aiApiKey();
+    QCoro::Task<> setAIApiKey(QString key);
+    // The composer's "Черновик ИИ": a draft for the open dialog (a reply when the composer is
+    // empty, else its text rewritten), or, while one is being written, its end. Before the first
+    // draft that would go to a server outside this computer, the composer says so once instead.
+    const AIDraftState& aiDraft() const { return m_aiDraft; }
+    void requestAIDraft();
+    void stopAIDraft();
+    // The drafter's side: the draft so far, shown in its dialog's composer; then its end, with the
+    // toast's text when it failed.
+    void showAIDraft(const QString& node, const QString& text);
+    void endAIDraft(const QString& error = {});
+    // The host of an AI address that is not this computer (loopback or "localhost"); none for
+    // this computer and for an address without a host.
+    static std::optional<QString> remoteAIHost(const QString& url);
+    // The phone's /pause: the automation mode "off", the mode it had remembered; /resume: that mode
+    // back. False when it was off already, or when nothing is paused (the seller chose a mode on
+    // the screen meanwhile, which stands).
+    bool pauseAutomation();
+    bool resumeAutomation();
+    bool automationPaused() const;
+
 Q_SIGNALS:
     void stateChanged(StateParts parts);
     void sectionChanged();
@@ -339,6 +370,16 @@ Q_SIGNALS:
     void liveHealthChanged();
     // simulateIncoming() wrote a buyer's message (the demo's way to try automatic replies).
     void messageSimulated(const QString& node, const Message& message);
+
+    // The outside channels (see above).
+    void telegramStatusChanged();
+    void telegramTestRequested();
+    // A new bot token is in the credential store.
+    void botTokenChanged();
+    void aiDraftChanged();
+    // A draft is wanted for `node`: a reply when `text` is empty, else `text` rewritten.
+    void aiDraftRequested(const QString& node, const QString& text);
+    void aiDraftStopRequested();
 
 protected:
     // Applies `edit` to the state and announces the parts it touched. Every action goes through it.
@@ -463,6 +504,11 @@ private:
     // until the filter or the search changes, so it does not vanish from under the seller.
     ComposerDrafts m_drafts;
     QSet<QString> m_keptInUnreadFilter;
+    // The outside channels' reports, and what the phone paused.
+    TelegramStatus m_telegramStatus;
+    AIDraftState m_aiDraft;
+    std::optional<QString> m_pausedAutomation;  // the mode before /pause
+
     // What the dialog list reads of each dialog (the lower-cased name and last line, the time as a
     // number), kept until that dialog's texts change: a keystroke in the search or a reorder does
     // not lower-case or parse every dialog again. Made on the first read.

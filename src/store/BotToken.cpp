@@ -52,7 +52,10 @@ QCoro::Task<> AppStore::setBotToken(QString token)
     QPointer<AppStore> self(this);
     co_await LiveCalls::keychainSave(token, Keychain::telegramBotTokenAccount);
     const std::optional<QString> stored = co_await LiveCalls::keychainRead(Keychain::telegramBotTokenAccount);
-    if (!self || stored != token || self->m_state.settings.notifications_channel.telegram.isEmpty())
+    if (!self || stored != token)
+        co_return;
+    Q_EMIT self->botTokenChanged();
+    if (self->m_state.settings.notifications_channel.telegram.isEmpty())
         co_return;
     // The new token is safely stored, so an old one still carried by the state has had its day.
     self->modifyState(StatePart::Settings,

@@ -303,9 +303,12 @@ QCoro::Task<LiveRead> AppStore::refreshChatListTask(QPointer<AppStore> self)
         co_return LiveRead::skipped();
     const quint64 session = self->m_sessionGeneration;
     QList<Chat> fresh;
+    std::optional<double> balance;
     try {
         const QString page = co_await LiveCalls::get(QStringLiteral("/chat/"));
         fresh = co_await LiveCalls::parseChats(page);
+        // The page's header keeps the balance current.
+        balance = co_await LiveCalls::balanceIn(page);
         // A list with no dialog at all may be the sign-in page the marketplace shows a visitor:
         // then the key no longer opens the seller's pages.
         if (fresh.isEmpty() && co_await LiveCalls::signedOut(page)) {
@@ -336,8 +339,12 @@ QCoro::Task<LiveRead> AppStore::refreshChatListTask(QPointer<AppStore> self)
             }
         }
     });
-    self->persist();
     LiveRead read;
+    if (balance && *balance != self->m_state.account.balance) {
+        read.balance = qMakePair(self->m_state.account.balance, *balance);
+        self->modifyState(StatePart::Account, [&](AppState& state) { state.account.balance = *balance; });
+    }
+    self->persist();
     read.changed = unseen;
     co_return read;
 }

@@ -2,8 +2,10 @@
 
 #include "marketplace/FunPayClient.h"
 #include "marketplace/FunPayLiveAPI.h"
+#include "marketplace/HTML.h"
 #include "marketplace/Keychain.h"
 #include "marketplace/OffThread.h"
+#include "marketplace/PageScan.h"
 #include "marketplace/RequestBudget.h"
 
 namespace LiveCalls {
@@ -143,6 +145,19 @@ QCoro::Task<bool> signedOut(QString html)
             return false;
         const std::optional<qint64> id = FunPayLiveAPI::intValue(app->value(QStringLiteral("userId")));
         return id && *id <= 0;
+    };
+    co_return co_await OffThread::read(read);
+}
+
+QCoro::Task<std::optional<double>> balanceIn(QString html)
+{
+    // The badge sign-in reads, read the same way: case-sensitively, in a linear scan.
+    const auto read = [html]() -> std::optional<double> {
+        const std::optional<QStringView> badge = PageScan::classText(
+            html, {QStringLiteral("badge-balance"), QStringLiteral("balances-value")}, Qt::CaseSensitive, false);
+        if (!badge)
+            return std::nullopt;
+        return HTML::number(HTML::clean(badge->toString()));
     };
     co_return co_await OffThread::read(read);
 }

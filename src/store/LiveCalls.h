@@ -44,6 +44,9 @@ RequestBudget& budget();
 // The marketplace's sign-in page where a page of the signed-in seller was expected. Read off the
 // interface thread.
 QCoro::Task<bool> signedOut(QString html);
+// The seller's balance in the header of a signed-in page (its badge), none when the page shows
+// none. Read off the interface thread.
+QCoro::Task<std::optional<double>> balanceIn(QString html);
 // The session is over: no further request leaves until the next sign-in.
 void endSession();
 // What a failed read means for the live session.

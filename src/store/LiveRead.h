@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class FunPayError;
 
 // What one background reading of live mode came to: the store's live reads merge what they read
@@ -28,6 +30,7 @@ struct LiveRead {
     QList<Chat> changed;     // the dialog list: dialogs other than the open one with a new unread line
     QList<Order> added;      // orders read for the first time, in page order
     QList<QPair<Order, Order>> statusChanged;  // orders whose status the page changed: before, after
+    std::optional<QPair<double, double>> balance;  // the header's balance moved: before, after
 
     static LiveRead skipped()
     {

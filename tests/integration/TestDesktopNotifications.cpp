@@ -34,6 +34,7 @@ struct Fixture {
     {
         connected = live.connect();
         live.store.editSettings([](Settings& settings) { settings.notifications = true; });
+        notifier.setSoundPlayer([this](const QString& name) { played.append(name); });
     }
 
     // Lets one poll find `text` from the buyer in the open dialog.
@@ -52,6 +53,8 @@ struct Fixture {
     bool connected = false;
     QWidget window;
     DesktopNotifier notifier{live.store, live.session.events(), window};
+    // Sounds played by the program itself, by name.
+    QStringList played;
 };
 
 }  // namespace
@@ -121,6 +124,53 @@ private Q_SLOTS:
         QVERIFY(f.waitForShown(service, 1));
         QCOMPARE(service.shown.size(), 1);
         QCOMPARE(service.shown.constFirst().body, QStringLiteral("второе"));
+    }
+
+    // "Звук нового сообщения": with a notification the service plays it (its sound hint); without
+    // one (the window in front, the notifications switch off) the program plays it; off, silence.
+    void aBuyersMessageSounds_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("notifications");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QStringList>("played");
+        const QStringList none;
+        const QStringList message{QStringLiteral("message-new-instant")};
+        QTest::newRow("in the background") << true << true << false << "message-new-instant" << none;
+        QTest::newRow("in front") << true << true << true << "" << message;
+        QTest::newRow("notifications off") << true << false << false << "" << message;
+        QTest::newRow("sound off") << false << true << false << "" << none;
+        QTest::newRow("sound off, in front") << false << true << true << "" << none;
+    }
+    void aBuyersMessageSounds()
+    {
+        QFETCH(bool, sound);
+        QFETCH(bool, notifications);
+        QFETCH(bool, active);
+        QFETCH(QString, hint);
+        QFETCH(QStringList, played);
+        FakeNotifications service;
+        Fixture f;
+        QVERIFY(f.connected);
+        f.live.store.editSettings([&](Settings& settings) {
+            settings.sound = sound;
+            settings.notifications = notifications;
+        });
+        if (active) {
+            f.window.show();
+            f.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        }
+        QVERIFY(f.buyerWrites(5000, QStringLiteral("Есть в наличии?")));
+        if (notifications && !active) {
+            QVERIFY(f.waitForShown(service, 1));
+            QCOMPARE(service.shown.constFirst().hints.value(QStringLiteral("sound-name")).toString(), hint);
+        } else {
+            QVERIFY(f.live.nextPass());
+            QVERIFY(service.shown.isEmpty());
+        }
+        QCOMPARE(f.played, played);
     }
 
     // A buyer's text is text: a service that reads markup gets it escaped.

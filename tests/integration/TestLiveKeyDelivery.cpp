@@ -1,10 +1,14 @@
 // Automation against the fake marketplace in virtual time: keys for paid orders exactly once
 // (through failures and a store destroyed mid-send), the fallback, trial mode, and the automatic
-// replies a buyer gets in live mode.
+// replies a buyer gets in live mode, and what the seller's phone hears of the keys.
 
+#include "FakeTelegram.h"
 #include "StoreTestLive.h"
 
 #include "automation/AutomationEngine.h"
+#include "channels/OutsideChannels.h"
+#include "channels/TelegramOutbox.h"
+#include "marketplace/Keychain.h"
 #include "model/Fmt.h"
 
 #include <QJsonDocument>
@@ -240,6 +244,52 @@ private Q_SLOTS:
         QVERIFY(rig.live.store.state().autoLog.constFirst().text.startsWith(
             QStringLiteral("Заказ #NEWORD01: в очереди нет 2 ключа")));
         QCOMPARE(rig.live.store.toastTint(), QStringLiteral("red"));
+    }
+
+    // The phone hears of each order's keys by order and count, never the keys; trial mode tells it nothing.
+    void thePhoneHearsOfKeysButNeverSeesThem_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<QString>("told");  // empty: nothing about keys
+        QTest::newRow("issued") << "on" << 5 << "Ключи выданы: заказ #NEWORD01, 2 шт.";
+        QTest::newRow("too few in the queue")
+            << "on" << 1 << "Ключи не выданы: заказ #NEWORD01, 2 шт. — откройте Tarvello";
+        QTest::newRow("trial") << "trial" << 5 << "";
+    }
+    void thePhoneHearsOfKeysButNeverSeesThem()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, queued);
+        QFETCH(QString, told);
+        FakeTelegram telegram;
+        qputenv("TARVELLO_TELEGRAM_ORIGIN", telegram.origin().toUtf8());
+        AppState state = shop(mode, queued);
+        state.settings.notifications = true;
+        state.settings.notifications_channel.discord = QString::number(telegram.chatId);
+        Rig rig(state);
+        rig.live.keychain.items.insert(Keychain::telegramBotTokenAccount, telegram.token);
+        OutsideChannels channels(rig.live.store, rig.live.session);
+        channels.followAutomation(*rig.engine);
+
+        QVERIFY(rig.live.connect());
+        rig.live.advance(60s);
+        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 2);
+        QVERIFY(rig.passUntil([&] {
+            return mode == u"trial" ? !rig.live.store.state().autoLog.isEmpty() && rig.sends() == 0 &&
+                                          rig.live.store.state().orders.constFirst().id == u"NEWORD01"
+                                    : rig.record(QStringLiteral("NEWORD01")) != nullptr;
+        }));
+        rig.passes(2);
+        // The new order is told in every mode; it is the mark that the phone has heard all there is.
+        QVERIFY(StoreTestLive::spinUntil([&] { return telegram.texts().size() >= (told.isEmpty() ? 1 : 2); }));
+        QVERIFY(StoreTestLive::spinUntil([&] { return !channels.telegramOutbox().sending(); }));
+        const QStringList aboutKeys = telegram.texts().filter(QStringLiteral("Ключи "));
+        QCOMPARE(aboutKeys, told.isEmpty() ? QStringList{} : QStringList{told});
+        for (const QString& text : telegram.texts())
+            for (const QString& key : kKeys)
+                QVERIFY2(!text.contains(key), qPrintable(text));
+        qunsetenv("TARVELLO_TELEGRAM_ORIGIN");
     }
 
     void aFailedSendIsRetriedWithTheSameKeys()

@@ -90,9 +90,10 @@ private Q_SLOTS:
     void resultsAreTakenUpInTheOrderPagesArrived_data()
     {
         QTest::addColumn<Reading>("reading");
-        // How many readers one reading hands over in turn (the page's text, then what it holds).
+        // How many readers one reading hands over in turn (the page's text, then what it holds:
+        // the list's dialogs, then the balance in its header).
         QTest::addColumn<int>("readers");
-        QTest::newRow("dialog list") << Reading::ChatList << 2;
+        QTest::newRow("dialog list") << Reading::ChatList << 3;
         QTest::newRow("message history") << Reading::History << 1;
         QTest::newRow("poll answer") << Reading::Poll << 1;
     }

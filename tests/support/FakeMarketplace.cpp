@@ -73,8 +73,11 @@ const char* reason(int status)
     case 307: return "Temporary Redirect";
     case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
+    case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 429: return "Too Many Requests";
     case 428: return "Precondition Required";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
@@ -199,6 +202,13 @@ FakeResponse FakeResponse::cloudflare()
         "<noscript><div id=\"challenge-error-title\">Enable JavaScript and cookies to continue</div></noscript>"
         "</div></div><script src=\"/cdn-cgi/challenge-platform/h/b/orchestrate/chl_page/v1?ray=8\"></script>"
         "</body></html>"), 403);
+}
+
+FakeResponse FakeResponse::hold()
+{
+    FakeResponse r;
+    r.held = true;
+    return r;
 }
 
 FakeResponse& FakeResponse::setCookie(const QString& setCookieLine)
@@ -336,6 +346,12 @@ void FakeMarketplace::onNewConnection()
             state->buffer.append(socket->readAll());
             processBuffer(socket);
         });
+        connect(socket, &QTcpSocket::disconnected, this, [this, state] {
+            if (state->busy) {
+                ++m_abandoned;
+                Q_EMIT clientLeft();
+            }
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
@@ -377,13 +393,37 @@ void FakeMarketplace::processBuffer(QTcpSocket* socket)
     m_requests.append(request);
     Q_EMIT requestReceived(request);
     const FakeResponse response = answer(request);
+    state->busy = true;
+    if (response.held) {
+        m_held.append({socket, request});
+        return;
+    }
+    respond(socket, response);
+}
+
+bool FakeMarketplace::heldWaiting(int index) const
+{
+    const QPointer<QTcpSocket>& socket = m_held.at(index).socket;
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool FakeMarketplace::release(int index, const FakeResponse& response)
+{
+    const Held held = m_held.takeAt(index);
+    if (!held.socket || held.socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    respond(held.socket, response);
+    return true;
+}
+
+void FakeMarketplace::respond(QTcpSocket* socket, const FakeResponse& response)
+{
     const QByteArray head = serializeHead(response);
     QByteArray body = serializeBody(response);
     const bool hangUp = response.cutAfter >= 0;
     if (hangUp)
         body.truncate(response.cutAfter);
 
-    state->busy = true;
     QPointer<QTcpSocket> alive(socket);
     const int pieceBytes = response.trickleBytes;
     const int pieceMs = response.trickleMs;
@@ -394,13 +434,13 @@ void FakeMarketplace::processBuffer(QTcpSocket* socket)
         const auto finish = [this, alive, hangUp] {
             if (!alive || alive->state() != QAbstractSocket::ConnectedState)
                 return;
+            auto* s = static_cast<Connection*>(alive->property("fakeConnection").value<void*>());
+            s->busy = false;
             if (hangUp) {
                 alive->flush();
                 alive->disconnectFromHost();
                 return;
             }
-            auto* s = static_cast<Connection*>(alive->property("fakeConnection").value<void*>());
-            s->busy = false;
             processBuffer(alive);
         };
         if (pieceMs <= 0) {

@@ -7,14 +7,15 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTcpSocket>
 
 #include <functional>
 #include <optional>
 
 class QTcpServer;
-class QTcpSocket;
 
 // One request as the fake marketplace received it, byte for byte where it matters.
 struct FakeRequest {
@@ -50,6 +51,7 @@ struct FakeResponse {
     int trickleBytes = 0;     // with trickleMs: the body goes out in pieces of this size...
     int trickleMs = 0;        // ...one piece every this many real milliseconds
     qsizetype cutAfter = -1;  // announce the whole body, send this many bytes of it, then hang up
+    bool held = false;        // nothing yet: the test answers later (FakeMarketplace::release)
 
     static FakeResponse html(const QString& page, int status = 200);
     static FakeResponse json(const QJsonDocument& document, int status = 200);
@@ -59,6 +61,8 @@ struct FakeResponse {
     static FakeResponse empty(int status);
     // A Cloudflare browser check page, as served in front of the marketplace.
     static FakeResponse cloudflare();
+    // The request waits, its connection open, until the test answers it.
+    static FakeResponse hold();
 
     FakeResponse& setCookie(const QString& setCookieLine);  // e.g. "PHPSESSID=abc; path=/; HttpOnly"
     FakeResponse& header(const QByteArray& name, const QByteArray& value);
@@ -112,18 +116,30 @@ public:
     bool isDown() const { return m_down; }
     void setSpared(const QString& prefix) { m_spared = prefix; }
 
+    // Requests answered with FakeResponse::hold(), oldest first, until the test answers them.
+    int heldCount() const { return int(m_held.size()); }
+    const FakeRequest& heldRequest(int index) const { return m_held.at(index).request; }
+    // Whether the client of a held request still waits for the answer.
+    bool heldWaiting(int index) const;
+    // Answers a held request, which is held no more; false when its client has gone meanwhile.
+    bool release(int index, const FakeResponse& response);
+    // Clients that went away before their answer was whole: held, delayed, or still trickling.
+    int abandoned() const { return m_abandoned; }
+
     const QList<FakeRequest>& requests() const { return m_requests; }
     QList<FakeRequest> requestsTo(const QString& path, const QByteArray& method = {}) const;
     void clearRequests() { m_requests.clear(); }
 
 Q_SIGNALS:
     void requestReceived(const FakeRequest& request);
+    void clientLeft();
 
 private:
     struct Connection;
     void onNewConnection();
     void processBuffer(QTcpSocket* socket);
     FakeResponse answer(const FakeRequest& request);
+    void respond(QTcpSocket* socket, const FakeResponse& response);
     static QByteArray serializeHead(const FakeResponse& response);
     static QByteArray serializeBody(const FakeResponse& response);
 
@@ -133,4 +149,10 @@ private:
     FakeGate m_gate;
     bool m_down = false;
     QString m_spared;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        FakeRequest request;
+    };
+    QList<Held> m_held;
+    int m_abandoned = 0;
 };

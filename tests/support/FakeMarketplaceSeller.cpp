@@ -131,12 +131,7 @@ QString FakeMarketplaceSeller::homePage(bool signedIn) const
         "<body data-app-data=\"%1\">\n<div class=\"wrapper\">\n<header>\n<nav class=\"navbar\">\n")
                        .arg(appData);
     if (signedIn) {
-        page += QStringLiteral(
-            "<div class=\"user-link dropdown-toggle\"><img class=\"avatar-photo\" src=\"/img/layout/avatar.png\" alt=\"\">"
-            "<div class=\"user-link-name\">%1</div></div>\n"
-            "<a class=\"menu-item-balance\" href=\"/account/balance\"><span class=\"badge badge-balance\">%2</span></a>\n"
-            "<div class=\"rating-mini\"><span class=\"rating-mini-count\">%3</span></div>\n")
-                    .arg(esc(userName), esc(balanceText), esc(ratingText));
+        page += signedInHeader();
     } else {
         page += QStringLiteral("<a href=\"/account/login\" class=\"menu-item-login\">Войти</a>\n");
     }
@@ -167,13 +162,28 @@ QString FakeMarketplaceSeller::homePage(bool signedIn) const
     return page;
 }
 
+QString FakeMarketplaceSeller::signedInHeader() const
+{
+    return QStringLiteral(
+               "<div class=\"user-link dropdown-toggle\"><img class=\"avatar-photo\" src=\"/img/layout/avatar.png\" "
+               "alt=\"\"><div class=\"user-link-name\">%1</div></div>\n"
+               "<a class=\"menu-item-balance\" href=\"/account/balance\"><span class=\"badge "
+               "badge-balance\">%2</span></a>\n"
+               "<div class=\"rating-mini\"><span class=\"rating-mini-count\">%3</span></div>\n")
+        .arg(esc(userName), esc(balanceText), esc(ratingText));
+}
+
 QString FakeMarketplaceSeller::chatPage() const
 {
-    QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Сообщения — FunPay</title></head>\n"
-        "<body data-app-data=\"{&quot;userId&quot;:%1}\">\n<div class=\"chat-contacts\">\n"
-        "<div class=\"contact-list custom-scroll\" data-activity=\"\">\n")
-                       .arg(userId);
+    // Every page of the signed-in seller carries the site's header, balance included.
+    QString page =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Сообщения — "
+            "FunPay</title></head>\n"
+            "<body data-app-data=\"{&quot;userId&quot;:%1}\">\n<header>\n<nav class=\"navbar\">\n%2</nav>\n</header>\n"
+            "<div class=\"chat-contacts\">\n<div class=\"contact-list custom-scroll\" data-activity=\"\">\n")
+            .arg(userId)
+            .arg(signedInHeader());
     for (const Dialog& d : dialogs) {
         const qint64 last = d.messages.isEmpty() ? 0 : d.messages.last().id;
         const QString preview = d.messages.isEmpty() ? QString() : d.messages.last().text;

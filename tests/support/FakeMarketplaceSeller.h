@@ -80,6 +80,8 @@ public:
 
     // The pages as served; public for benchmarks and tests of the readers.
     QString homePage(bool signedIn) const;
+    // The site's header of a signed-in page: the seller's name, the balance badge, the rating.
+    QString signedInHeader() const;
     QString chatPage() const;
     QByteArray historyJson(const QString& node, qint64 before) const;
     QString profilePage() const;

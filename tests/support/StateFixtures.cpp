@@ -12,6 +12,7 @@ AppState sampleState()
                             1250.5, 300, 4.9, 128, 3, true, QStringLiteral("2021-05-01"), true};
     state.settings.theme = QStringLiteral("dark");
     state.settings.autobump.lastRunAt = QStringLiteral("2026-03-01T10:00:00Z");
+    state.settings.ai.notedRemoteHost = QStringLiteral("ai.example.com");
     state.chats = {Chat{QStringLiteral("n1"), QStringLiteral("иван петров"), QStringLiteral("#112233"), true,
                         QStringLiteral("buyer"), QStringLiteral("Dota 2"), QStringLiteral("ORD1"),
                         QStringLiteral("Привет"), QStringLiteral("2026-03-01T11:00:00Z"), 2, false}};

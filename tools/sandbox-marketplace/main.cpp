@@ -8,8 +8,15 @@
 // raises (the first of each game asks to choose categories), and orders that complete and refund.
 // Commands typed on its standard input (or posted to /sandbox) move the shop on: a paid order,
 // an outage, the end of the session; `help` lists them (see SandboxControl).
+//
+// Beside the shop it serves a pretend Telegram Bot API (a bot token and a chat id to type on the
+// automation screen; what the bot sends is printed, and `phone TEXT` writes to it as the seller's
+// phone) and a model server that streams a ready answer word by word, as Ollama and as an
+// OpenAI-compatible server.
+#include "FakeAIServer.h"
 #include "FakeMarketplace.h"
 #include "FakeMarketplaceSeller.h"
+#include "FakeTelegram.h"
 #include "SandboxControl.h"
 
 #include <QCommandLineParser>
@@ -65,7 +72,44 @@ int main(int argc, char** argv)
     say(QStringLiteral("golden_key: %1").arg(seller.key));
     say(QStringLiteral("Run the client with: TARVELLO_ORIGIN=%1 build/tarvello").arg(server.origin()));
 
+    FakeTelegram telegram;
+    FakeAIServer model;
+    model.answer(200, FakeAIServer::models(1));
+    // The answer goes word by word, as a model writes it.
+    QStringList answer = QStringLiteral("Здравствуйте! Спасибо за заказ — ключ придёт в этот чат в течение пары минут. "
+                                        "Если что-то пойдёт не так, напишите, я на связи.")
+                             .split(u' ');
+    for (qsizetype i = 1; i < answer.size(); ++i)
+        answer[i].prepend(u' ');
+    model.streamReply(answer, 6, 25);
+    say(QStringLiteral("Sandbox Telegram at %1 — bot token: %2, chat_id: %3")
+            .arg(telegram.origin(), telegram.token, QString::number(telegram.chatId)));
+    say(QStringLiteral("Sandbox model server at %1 (Ollama and OpenAI-compatible; any model name)")
+            .arg(model.address()));
+    say(QStringLiteral("Run the client with: TARVELLO_ORIGIN=%1 TARVELLO_TELEGRAM_ORIGIN=%2 build/tarvello")
+            .arg(server.origin(), telegram.origin()));
+    QObject::connect(&telegram, &FakeTelegram::received, &telegram, [](const QString& text) {
+        say(QStringLiteral("telegram → ") + QString(text).replace(u'\n', QStringLiteral(" ⏎ ")));
+    });
+
     SandboxControl control(server, seller);
+    control.add({QStringLiteral("phone"), QStringLiteral("phone TEXT"),
+                 QStringLiteral("the seller's phone writes TEXT to the bot (/status, /raise, /pause, /resume)"),
+                 [&telegram](const QStringList& words) {
+                     telegram.write(telegram.chatId, words.join(u' '));
+                     return QStringLiteral("phone → ") + words.join(u' ');
+                 }});
+    control.add({QStringLiteral("stranger"), QStringLiteral("stranger TEXT"),
+                 QStringLiteral("someone else's chat writes TEXT to the bot"), [&telegram](const QStringList& words) {
+                     telegram.write(777000, words.join(u' '), QStringLiteral("stranger"));
+                     return QStringLiteral("stranger → ") + words.join(u' ');
+                 }});
+    control.add({QStringLiteral("balance"), QStringLiteral("balance TEXT"),
+                 QStringLiteral("the balance in the site's header, e.g. balance 15 200 ₽"),
+                 [&seller](const QStringList& words) {
+                     seller.balanceText = words.join(u' ');
+                     return QStringLiteral("balance: ") + seller.balanceText;
+                 }});
     control.listenOnStandardInput();
     say(control.run(QStringLiteral("help")));
 

@@ -9,6 +9,7 @@
 #include "widgets/FilledLineEdit.h"
 #include "widgets/SegmentedChoice.h"
 
+#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -33,7 +34,7 @@ TextLabel* caption(const QString& text, QWidget* parent)
 
 AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     : AutomationCard(QStringLiteral("sparkles"), QStringLiteral("ИИ-ассистент"),
-                     QStringLiteral("Перепишет ответ и сгенерирует описание лота"),
+                     QStringLiteral("Черновик ответа покупателю: Ctrl+Shift+Space в чате"),
                      ThemeColor::named(store.accountAccent()), parent),
       m_store(store)
 {
@@ -77,6 +78,25 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     modelRow->addWidget(m_check);
     body()->addLayout(modelRow);
 
+    // The key of an OpenAI-compatible server lives in the credential store, never in the state.
+    m_key = monoField(QStringLiteral("пусто для локального сервера"), QStringLiteral("Ключ API"), this);
+    m_key->setObjectName(QStringLiteral("aiApiKey"));
+    m_key->setEchoMode(QLineEdit::Password);
+    connect(m_key, &QLineEdit::textEdited, this, [this](const QString& text) { m_unsavedKey = text; });
+    connect(m_key, &QLineEdit::editingFinished, this, &AIAssistantCard::saveKey);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->setSpacing(8);
+    auto* keyCaption = caption(QStringLiteral("Ключ API"), this);
+    keyCaption->setBuddy(m_key);
+    keyRow->addWidget(keyCaption);
+    keyRow->addWidget(m_key, 1);
+    body()->addLayout(keyRow);
+    // What the seller has begun typing meanwhile wins over the stored key.
+    QCoro::connect(m_store.aiApiKey(), this, [this](const std::optional<QString>& key) {
+        if (key && !m_unsavedKey && m_key->text().isEmpty())
+            m_key->setText(*key);
+    });
+
     m_status = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::amber, this);
     m_status->setObjectName(QStringLiteral("aiStatus"));
     m_status->setWordWrap(true);
@@ -84,12 +104,25 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     body()->addWidget(m_status);
 
     auto* note =
-        new TextLabel(QStringLiteral("Локальная модель не отправляет переписку в облако. Ключ API не требуется."),
+        new TextLabel(QStringLiteral("Локальная модель не отправляет переписку в облако, и ключ API ей не нужен. "
+                                     "Черновик не уходит покупателю сам: вы его читаете, правите и отправляете."),
                       Fonts::text(9), Palette::Role::textMuted, this);
     note->setWordWrap(true);
     body()->addWidget(note);
     body()->addStretch(1);
     refresh();
+}
+
+AIAssistantCard::~AIAssistantCard()
+{
+    saveKey();
+}
+
+void AIAssistantCard::saveKey()
+{
+    if (!m_unsavedKey)
+        return;
+    m_store.setAIApiKey(*std::exchange(m_unsavedKey, std::nullopt));
 }
 
 void AIAssistantCard::refresh()

@@ -2,19 +2,24 @@
 
 #include "screens/automation/AutomationCard.h"
 
+#include <optional>
+
 class AppStore;
 class FilledLineEdit;
 class SegmentedChoice;
 class StyledButton;
 class TextLabel;
 
-// The AI assistant: provider, server address and model, and the connection check's result line.
-// The check itself belongs to the screen; the card asks for it and shows what it reports.
+// The AI assistant: provider, server address, model, the key of a server that needs one, and the
+// connection check's result line. The check itself belongs to the screen; the card asks for it
+// and shows what it reports.
 class AIAssistantCard : public AutomationCard {
     Q_OBJECT
 
 public:
     explicit AIAssistantCard(AppStore& store, QWidget* parent = nullptr);
+    // A key typed but not yet handed to the credential store is handed over now.
+    ~AIAssistantCard() override;
 
     void refresh();
     // The check's result line: hidden while empty, green for a reachable server, amber otherwise.
@@ -23,6 +28,7 @@ public:
     SegmentedChoice* provider() const { return m_provider; }
     FilledLineEdit* url() const { return m_url; }
     FilledLineEdit* model() const { return m_model; }
+    FilledLineEdit* apiKey() const { return m_key; }
     StyledButton* checkButton() const { return m_check; }
     TextLabel* status() const { return m_status; }
 
@@ -30,10 +36,15 @@ Q_SIGNALS:
     void checkRequested();
 
 private:
+    void saveKey();
+
     AppStore& m_store;
     SegmentedChoice* m_provider;
     FilledLineEdit* m_url;
     FilledLineEdit* m_model;
+    FilledLineEdit* m_key;
+    // The key typed since the last save; none when the field shows what the store holds.
+    std::optional<QString> m_unsavedKey;
     StyledButton* m_check;
     TextLabel* m_status;
 };

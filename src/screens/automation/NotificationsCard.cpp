@@ -31,7 +31,7 @@ QVBoxLayout* captioned(const QString& text, FilledLineEdit* field, QWidget* pare
 
 NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     : AutomationCard(QStringLiteral("bell.badge.fill"), QStringLiteral("Уведомления"),
-                     QStringLiteral("Telegram и Discord о новых заказах"), Palette::Role::blue, parent),
+                     QStringLiteral("Заказы и сообщения в Telegram, команды с телефона"), Palette::Role::blue, parent),
       m_store(store)
 {
     setObjectName(QStringLiteral("notificationsCard"));
@@ -56,12 +56,12 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
 
     m_sound = new StyledButton(PillToggleStyle(Palette::Role::blue), QString(), QString(), this);
     m_sound->setObjectName(QStringLiteral("notificationsSound"));
-    m_sound->setAccessibleName(QStringLiteral("Звук в приложении"));
+    m_sound->setAccessibleName(QStringLiteral("Звук нового сообщения"));
     connect(m_sound, &QAbstractButton::clicked, this,
             [this](bool on) { m_store.editSettings([on](Settings& s) { s.sound = on; }); });
     auto* soundRow = new QHBoxLayout;
     auto* soundLabel =
-        new TextLabel(QStringLiteral("Звук в приложении"), Fonts::text(10.5), Palette::Role::textSecondary, this);
+        new TextLabel(QStringLiteral("Звук нового сообщения"), Fonts::text(10.5), Palette::Role::textSecondary, this);
     soundLabel->setBuddy(m_sound);
     soundRow->addWidget(soundLabel);
     soundRow->addStretch(1);
@@ -71,15 +71,25 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     m_test = new StyledButton(GhostButtonStyle(Palette::Role::blue, true), QStringLiteral("Отправить тест"), QString(),
                               this);
     m_test->setObjectName(QStringLiteral("notificationsTest"));
-    m_test->setAccessibleName(m_test->text());
-    // Nothing is sent anywhere: the button only shows what a notice would look like.
+    m_test->setAccessibleName(QStringLiteral("Отправить тестовое сообщение в Telegram"));
+    // A token typed and not yet left is the one the test is for.
     connect(m_test, &QAbstractButton::clicked, this, [this] {
-        m_store.notify(QStringLiteral("Тестовое уведомление отправлено"), QStringLiteral("bell.fill"), Tint::blue);
+        saveToken();
+        m_store.sendTelegramTest();
     });
     auto* testRow = new QHBoxLayout;
     testRow->addWidget(m_test);
     testRow->addStretch(1);
     body()->addLayout(testRow);
+
+    // What the test, or sending that keeps failing, came to.
+    m_status = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::textMuted, this);
+    m_status->setObjectName(QStringLiteral("telegramStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->hide();
+    body()->addWidget(m_status);
+    connect(&m_store, &AppStore::telegramStatusChanged, this, &NotificationsCard::showStatus);
     body()->addStretch(1);
 
     // The token comes from the credential store (moving one an older state file still carries);
@@ -89,6 +99,7 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
             m_token->setText(*token);
     });
     refresh();
+    showStatus();
 }
 
 NotificationsCard::~NotificationsCard()
@@ -103,6 +114,17 @@ void NotificationsCard::saveToken()
     const QString token = *m_unsavedToken;
     m_unsavedToken.reset();
     m_store.setBotToken(token);
+}
+
+void NotificationsCard::showStatus()
+{
+    const TelegramStatus& status = m_store.telegramStatus();
+    m_status->setText(status.text);
+    m_status->setAccessibleName(status.text);
+    m_status->setTint(status.pending ? Palette::Role::textMuted
+                      : status.ok    ? Palette::Role::green
+                                     : Palette::Role::red);
+    m_status->setVisible(!status.text.isEmpty());
 }
 
 void NotificationsCard::refresh()

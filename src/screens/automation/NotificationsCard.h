@@ -5,9 +5,10 @@
 class AppStore;
 class FilledLineEdit;
 class StyledButton;
+class TextLabel;
 
 // Notification channels: the Telegram bot token (kept in the credential store, never in the
-// state), the chat id, the in-app sound, and a test notice.
+// state), the chat id, the sound of a new message, and a test message with its outcome.
 class NotificationsCard : public AutomationCard {
     Q_OBJECT
 
@@ -22,15 +23,19 @@ public:
     FilledLineEdit* chatId() const { return m_chatId; }
     StyledButton* sound() const { return m_sound; }
     StyledButton* sendTest() const { return m_test; }
+    // The outcome line under the test button: green when delivered, red when not.
+    TextLabel* status() const { return m_status; }
 
 private:
     void saveToken();
+    void showStatus();
 
     AppStore& m_store;
     FilledLineEdit* m_token;
     FilledLineEdit* m_chatId;
     StyledButton* m_sound;
     StyledButton* m_test;
+    TextLabel* m_status;
     // The token typed since the last save; none when the field shows what the store holds.
     std::optional<QString> m_unsavedToken;
 };

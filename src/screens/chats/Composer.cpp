@@ -14,9 +14,11 @@
 #include "theme/Shapes.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "theme/ThemeColor.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -101,8 +103,17 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     m_send->setObjectName(QStringLiteral("sendButton"));
     m_send->setToolTip(QStringLiteral("Отправить (") + sendKeysText() + u')');
 
+    m_ai = new StyledButton(GhostButtonStyle(ThemeColor::named(m_store.accountAccent()), true),
+                            QStringLiteral("Черновик ИИ"), QStringLiteral("sparkles"), this);
+    m_ai->setObjectName(QStringLiteral("aiDraftButton"));
+    m_ai->setCheckable(true);
+    m_ai->setFixedHeight(30);
+
     m_warning = new ComposerWarning(this);
     m_warning->hide();
+    m_aiNotice = new ComposerWarning(this);
+    m_aiNotice->setObjectName(QStringLiteral("aiNotice"));
+    m_aiNotice->hide();
     m_count = new TextLabel(QString(), Fonts::text(10, QFont::Medium), Palette::Role::textMuted, this);
     m_count->setObjectName(QStringLiteral("composerCount"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -112,13 +123,18 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(8);
     column->addWidget(m_warning);
+    column->addWidget(m_aiNotice);
     column->addWidget(m_count);
     auto* row = new QHBoxLayout;
     column->addLayout(row);
     row->setSpacing(8);
     row->addWidget(m_attach, 0, Qt::AlignBottom);
     row->addWidget(well, 1);
+    row->addWidget(m_ai, 0, Qt::AlignBottom);
     row->addWidget(m_send, 0, Qt::AlignBottom);
+    // The keyboard goes along the row as it is drawn.
+    setTabOrder(m_edit, m_ai);
+    setTabOrder(m_ai, m_send);
 
     // Window-wide, as a button's shortcut is: they work wherever the focus is on this screen.
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -128,19 +144,40 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
         m_sendShortcuts.append(shortcut);
     }
 
+    m_aiShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space), this);
+    m_aiShortcut->setObjectName(QStringLiteral("aiDraftShortcut"));
+    m_aiShortcut->setContext(Qt::WindowShortcut);
+    connect(m_aiShortcut, &QShortcut::activated, &m_store, &AppStore::requestAIDraft);
+    m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopShortcut->setObjectName(QStringLiteral("aiDraftStop"));
+    m_stopShortcut->setContext(Qt::WindowShortcut);
+    connect(m_stopShortcut, &QShortcut::activated, &m_store, &AppStore::stopAIDraft);
+    connect(m_ai, &QAbstractButton::clicked, this, [this] {
+        m_store.requestAIDraft();
+        m_ai->setChecked(m_store.aiDraft().running);  // the store decides, not the click
+    });
+    connect(&m_store, &AppStore::aiDraftChanged, this, &Composer::syncAIDraft);
+
     connect(m_attach, &QAbstractButton::clicked, this, [this] {
         m_store.notify(QStringLiteral("Вложения появятся в следующем обновлении"), QStringLiteral("paperclip"),
                        Tint::blue);
     });
     connect(m_send, &QAbstractButton::clicked, this, &Composer::send);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { m_store.setComposer(m_edit->toPlainText()); });
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        // The seller's own keys take over from a draft being written.
+        if (!m_syncing && m_store.aiDraft().running)
+            m_store.stopAIDraft();
+        m_store.setComposer(m_edit->toPlainText());
+    });
     connect(&m_store, &AppStore::composerChanged, this, &Composer::syncFromStore);
     connect(&m_store, &AppStore::selectedChatChanged, this, &Composer::dropWarning);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts.testFlag(StatePart::Templates))
             rebuildTemplateShortcuts();
-        if (parts.testFlag(StatePart::Settings))
+        if (parts.testFlag(StatePart::Settings)) {
             m_send->update();
+            syncAIDraft();
+        }
     });
     connect(&m_store, &AppStore::sheetsChanged, this, &Composer::updateShortcutsEnabled);
     connect(&Palette::instance(), &Palette::changed, this, [this] {
@@ -149,6 +186,7 @@ Composer::Composer(AppStore& store, QWidget* parent) : QWidget(parent), m_store(
     });
     syncFromStore();
     rebuildTemplateShortcuts();
+    syncAIDraft();
 }
 
 bool Composer::canSend(const QString& composer)
@@ -176,6 +214,8 @@ void Composer::send()
         return;
     }
     dropWarning();
+    // What is sent is what the seller sees: a draft still being written stops here.
+    m_store.stopAIDraft();
     m_store.send();
     m_edit->setFocus(Qt::ShortcutFocusReason);
 }
@@ -202,8 +242,13 @@ void Composer::syncFromStore()
     // Only a different text is written into the field (a sent message, an inserted template), so
     // the seller's own typing never has its cursor or undo history reset under them.
     if (m_edit->toPlainText() != text) {
-        m_edit->setPlainText(text);
-        m_edit->moveCursor(QTextCursor::End);
+        const QScopedValueRollback syncing(m_syncing, true);
+        if (m_store.aiDraft().running) {
+            streamIntoField(text);
+        } else {
+            m_edit->setPlainText(text);
+            m_edit->moveCursor(QTextCursor::End);
+        }
     }
     m_send->setEnabled(canSend(text));
     const bool nearLimit = text.size() >= AppStore::kComposerCountFrom;
@@ -219,6 +264,54 @@ void Composer::syncFromStore()
     // The note was about a text that is no longer there.
     if (m_warnedText && *m_warnedText != text)
         dropWarning();
+}
+
+void Composer::streamIntoField(const QString& text)
+{
+    QTextCursor cursor(m_edit->document());
+    const QString shown = m_edit->toPlainText();
+    if (m_draftEditOpen)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (m_draftEditOpen && text.startsWith(shown)) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text.mid(shown.size()));
+    } else {
+        // The first piece takes the place of what was there: the seller's text being rewritten.
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+    }
+    cursor.endEditBlock();
+    m_draftEditOpen = true;
+    m_edit->moveCursor(QTextCursor::End);
+}
+
+void Composer::syncAIDraft()
+{
+    const AIDraftState& draft = m_store.aiDraft();
+    if (!draft.running)
+        m_draftEditOpen = false;
+    const bool enabled = m_store.state().settings.ai.enabled;
+    m_ai->setVisible(enabled);
+    m_ai->setLook(GhostButtonStyle(ThemeColor::named(m_store.accountAccent()), true));
+    m_ai->setChecked(draft.running);
+    m_ai->setText(draft.running ? QStringLiteral("Остановить") : QStringLiteral("Черновик ИИ"));
+    m_ai->setSymbol(draft.running ? QStringLiteral("xmark.circle.fill") : QStringLiteral("sparkles"));
+    const QString keys = m_aiShortcut->key().toString(QKeySequence::NativeText);
+    m_ai->setToolTip(draft.running ? QStringLiteral("Остановить черновик (Esc)")
+                                   : QStringLiteral("Черновик ответа от ИИ (") + keys + u')');
+    m_ai->setAccessibleName(draft.running ? QStringLiteral("Остановить черновик ИИ") : QStringLiteral("Черновик ИИ"));
+    m_ai->setAccessibleDescription(m_ai->toolTip());
+    m_aiNotice->setText(draft.notice);
+    m_aiNotice->setToolTip(draft.notice);
+    m_aiNotice->setVisible(!draft.notice.isEmpty());
+    updateShortcutsEnabled();
+}
+
+bool Composer::isAINotice() const
+{
+    return !m_aiNotice->isHidden();
 }
 
 void Composer::rebuildTemplateShortcuts()
@@ -244,6 +337,9 @@ void Composer::updateShortcutsEnabled()
         shortcut->setEnabled(!sheetOpen);
     for (QShortcut* shortcut : m_templateShortcuts)
         shortcut->setEnabled(!sheetOpen);
+    m_aiShortcut->setEnabled(!sheetOpen && m_store.state().settings.ai.enabled);
+    // Escape belongs to whatever else is open unless a draft is being written here.
+    m_stopShortcut->setEnabled(!sheetOpen && m_store.aiDraft().running);
 }
 
 void Composer::paintEvent(QPaintEvent*)

@@ -13,9 +13,13 @@ class StyledButton;
 class TextLabel;
 
 // The message composer: the attachment button, the growing field bound to the store's composer
-// text, and the send button, with a count of what the text may still grow by near its limit. It also carries the
-// keyboard: Ctrl+Return sends, and Alt+1 … Alt+8 insert the templates in the bar's order, one shortcut per template and
-// never more than eight.
+// text, the AI draft button (with the AI assistant on) and the send button, with a count of what
+// the text may still grow by near its limit. It also carries the keyboard: Ctrl+Return sends,
+// Alt+1 … Alt+8 insert the templates in the bar's order (one shortcut per template, never more
+// than eight), Ctrl+Shift+Space asks for an AI draft, and Escape stops one that is being written.
+//
+// A draft streams into the field as one edit: Ctrl+Z brings back what was there before it. The
+// seller's own typing, or sending, ends the draft where it stands.
 class Composer : public QWidget {
     Q_OBJECT
 
@@ -25,6 +29,10 @@ public:
     ComposerEdit* edit() const { return m_edit; }
     StyledButton* sendButton() const { return m_send; }
     StyledButton* attachButton() const { return m_attach; }
+    StyledButton* aiButton() const { return m_ai; }
+    QShortcut* aiShortcut() const { return m_aiShortcut; }
+    // The note said once before the first draft leaves this computer.
+    bool isAINotice() const;
     const QList<QShortcut*>& templateShortcuts() const { return m_templateShortcuts; }
 
     // The send rule: something other than white space and line breaks has been written.
@@ -47,6 +55,9 @@ protected:
 
 private:
     void syncFromStore();
+    void syncAIDraft();
+    // The draft's text into the field as part of one undoable edit.
+    void streamIntoField(const QString& text);
     void rebuildTemplateShortcuts();
     void updateShortcutsEnabled();
     void dropWarning();
@@ -54,9 +65,17 @@ private:
     AppStore& m_store;
     StyledButton* m_attach;
     ComposerEdit* m_edit;
+    StyledButton* m_ai;
     StyledButton* m_send;
     ComposerWarning* m_warning;
     TextLabel* m_count;
+    ComposerWarning* m_aiNotice;
+    QShortcut* m_aiShortcut;
+    QShortcut* m_stopShortcut;
+    // The field is being written from the store, not by the seller.
+    bool m_syncing = false;
+    // A draft's edit is open in the field's undo history: its next piece joins it.
+    bool m_draftEditOpen = false;
     // The text the note was shown for; sending exactly it again sends.
     std::optional<QString> m_warnedText;
     QList<QShortcut*> m_sendShortcuts;

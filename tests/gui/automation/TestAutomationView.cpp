@@ -3,12 +3,15 @@
 // credential store, and the AI check through the screen against a model server on loopback.
 
 #include "FakeAIServer.h"
+#include "FakeTelegram.h"
 #include "InMemoryKeychain.h"
 #include "ManualClock.h"
 #include "StateFixtures.h"
 #include "StoreTestHarness.h"
 
 #include "channels/AIConnectionCheck.h"
+#include "channels/OutsideChannels.h"
+#include "live/LiveSession.h"
 #include "marketplace/Keychain.h"
 #include "model/Fmt.h"
 #include "screens/automation/AIAssistantCard.h"
@@ -16,26 +19,26 @@
 #include "screens/automation/AutoRaiseCard.h"
 #include "screens/automation/AutoReplyCard.h"
 #include "screens/automation/AutomationConfirmSheet.h"
-#include "screens/automation/AutomationStatusCard.h"
 #include "screens/automation/AutomationLogCard.h"
 #include "screens/automation/AutomationLogRow.h"
 #include "screens/automation/AutomationRuleRow.h"
 #include "screens/automation/AutomationRulesCard.h"
+#include "screens/automation/AutomationStatusCard.h"
 #include "screens/automation/AutomationView.h"
 #include "screens/automation/AwayReplyCard.h"
-#include "widgets/FilledLineEdit.h"
-#include "widgets/FilledTextEdit.h"
 #include "screens/automation/KeyQueueRow.h"
 #include "screens/automation/NotificationsCard.h"
-#include "widgets/SegmentedChoice.h"
-#include "widgets/SettingStepper.h"
-#include "widgets/StatusPill.h"
 #include "screens/editors/StockEditorSheet.h"
 #include "theme/Badge.h"
 #include "theme/MiniSwitch.h"
 #include "theme/ScreenHeader.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledLineEdit.h"
+#include "widgets/FilledTextEdit.h"
+#include "widgets/SegmentedChoice.h"
+#include "widgets/SettingStepper.h"
+#include "widgets/StatusPill.h"
 
 #include <QApplication>
 #include <QFile>
@@ -58,6 +61,8 @@ using ReadText = std::function<QString(const Settings&)>;
 Q_DECLARE_METATYPE(ReadFlag)
 Q_DECLARE_METATYPE(ReadText)
 Q_DECLARE_METATYPE(ThemeColor)
+using FieldOf = std::function<FilledLineEdit*(AutomationView&)>;
+Q_DECLARE_METATYPE(FieldOf)
 
 namespace {
 
@@ -674,15 +679,41 @@ private Q_SLOTS:
         row->menu()->close();
     }
 
-    void sendTestOnlyShowsANotice()
+    // "Отправить тест" sends the test message with the token and chat id typed on the card, and
+    // the card says what came of it: green when delivered, red with the reason when not.
+    void sendTestShowsTheOutcome_data()
     {
+        QTest::addColumn<bool>("rightToken");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<ThemeColor>("tint");
+        QTest::newRow("delivered") << true << "Отправлено в Telegram" << ThemeColor(Palette::Role::green);
+        QTest::newRow("wrong token") << false << "Telegram: неверный токен (401)" << ThemeColor(Palette::Role::red);
+    }
+    void sendTestShowsTheOutcome()
+    {
+        QFETCH(bool, rightToken);
+        QFETCH(QString, expected);
+        QFETCH(ThemeColor, tint);
+        FakeTelegram telegram;
+        qputenv("TARVELLO_TELEGRAM_ORIGIN", telegram.origin().toUtf8());
         Screen s(automationState());
-        const AppState before = s.store.state();
-        s.click(s.view->notificationsCard()->sendTest());
-        QCOMPARE(s.store.toast(), std::optional<QString>(QStringLiteral("Тестовое уведомление отправлено")));
-        QCOMPARE(s.store.toastIcon(), QStringLiteral("bell.fill"));
-        QCOMPARE(s.store.toastTint(), Tint::blue);
-        QCOMPARE(s.store.state(), before);
+        LiveSession session(s.store);
+        OutsideChannels channels(s.store, session);
+        NotificationsCard* card = s.view->notificationsCard();
+        QVERIFY(!card->status()->isVisibleTo(card));
+
+        s.view->scrollArea()->ensureWidgetVisible(card->botToken());
+        card->botToken()->setFocus();
+        QTest::keyClicks(card->botToken(), rightToken ? telegram.token : QStringLiteral("1:wrong"));
+        card->chatId()->setFocus();  // leaving the token field stores it
+        QTest::keyClicks(card->chatId(), QString::number(telegram.chatId));
+        s.click(card->sendTest());
+        QTRY_COMPARE(card->status()->text(), expected);
+        QVERIFY(card->status()->isVisibleTo(card));
+        QCOMPARE(card->status()->tint(), tint);
+        QCOMPARE(telegram.texts(),
+                 rightToken ? QStringList{QStringLiteral("Tarvello: тестовое уведомление")} : QStringList{});
+        qunsetenv("TARVELLO_TELEGRAM_ORIGIN");
     }
 
     // "+" opens the stock editor over the window for that lot; its buttons and Escape close it.
@@ -721,17 +752,28 @@ private Q_SLOTS:
         QVERIFY(sheet.isNull());
     }
 
-    // The token typed in the field lands in the credential store, never in the state file.
-    void botTokenGoesToTheCredentialStore()
+    // A secret typed in its masked field lands in the credential store, never in the state file:
+    // the bot token and the key of an OpenAI-compatible server.
+    void secretsGoToTheCredentialStore_data()
     {
+        QTest::addColumn<FieldOf>("field");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("bot token") << FieldOf([](AutomationView& v) { return v.notificationsCard()->botToken(); })
+                                   << Keychain::telegramBotTokenAccount;
+        QTest::newRow("AI key") << FieldOf([](AutomationView& v) { return v.aiCard()->apiKey(); }) << "ai_api_key";
+    }
+    void secretsGoToTheCredentialStore()
+    {
+        QFETCH(FieldOf, field);
+        QFETCH(QString, account);
         Screen s(automationState());
-        FilledLineEdit* field = s.view->notificationsCard()->botToken();
-        QCOMPARE(field->echoMode(), QLineEdit::Password);
-        s.view->scrollArea()->ensureWidgetVisible(field);
-        field->setFocus();
-        QTest::keyClicks(field, QStringLiteral("123:secret"));
-        QTest::keyClick(field, Qt::Key_Return);
-        QTRY_COMPARE(s.keychain.items.value(Keychain::telegramBotTokenAccount), QStringLiteral("123:secret"));
+        FilledLineEdit* edit = field(*s.view);
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        s.view->scrollArea()->ensureWidgetVisible(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("123:secret"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(s.keychain.items.value(account), QStringLiteral("123:secret"));
         s.store.persist();
         s.clock.advance(200ms);
         QTRY_VERIFY(savedStateFile().has_value());
@@ -739,6 +781,16 @@ private Q_SLOTS:
         QFile file(s.home.stateFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("123:secret"));
+    }
+
+    void theAIKeyComesFromTheCredentialStore()
+    {
+        TemporaryDataHome home;
+        InMemoryKeychain keychain;
+        keychain.items.insert(QStringLiteral("ai_api_key"), QStringLiteral("sk-stored"));
+        StoreTestHarness store(automationState());
+        AutomationView view(store);
+        QTRY_COMPARE(view.aiCard()->apiKey()->text(), QStringLiteral("sk-stored"));
     }
 
     void botTokenTypedLastIsSavedWhenTheScreenGoes()

@@ -114,6 +114,8 @@ private Q_SLOTS:
         QTest::newRow("list given an object") << "chats" << QJsonValue(QJsonObject()) << false;
         QTest::newRow("stock key not a text") << "stock.L1.keys[0]" << QJsonValue(7) << false;
         QTest::newRow("optional theme of wrong type") << "settings.theme" << QJsonValue(true) << false;
+        QTest::newRow("optional noted AI host of wrong type")
+            << "settings.ai.notedRemoteHost" << QJsonValue(5) << false;
         QTest::newRow("messages list not a list") << "messages.n1" << QJsonValue("x") << false;
         QTest::newRow("automation mode not a text") << "settings.automationMode" << QJsonValue(1) << false;
         QTest::newRow("greeting not a text") << "settings.autoresponder.greeting" << QJsonValue(false) << false;
@@ -163,13 +165,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, asNull);
         QByteArray json = sampleState().encode();
-        for (const char* path :
-             {"settings.theme", "settings.autobump.lastRunAt", "orders[0].review", "orders[0].reply"})
+        for (const char* path : {"settings.theme", "settings.autobump.lastRunAt", "settings.ai.notedRemoteHost",
+                                 "orders[0].review", "orders[0].reply"})
             json = editJson(json, QString::fromLatin1(path), QJsonValue(QJsonValue::Null), !asNull);
         const auto decoded = AppState::decode(json);
         QVERIFY(decoded);
         QVERIFY(!decoded->settings.theme);
         QVERIFY(!decoded->settings.autobump.lastRunAt);
+        QVERIFY(!decoded->settings.ai.notedRemoteHost);
         QVERIFY(!decoded->orders.first().review);
         QVERIFY(!decoded->orders.first().reply);
 
@@ -177,6 +180,7 @@ private Q_SLOTS:
         const QJsonObject settings = again.value("settings").toObject();
         QVERIFY(!settings.contains("theme"));
         QVERIFY(!settings.value("autobump").toObject().contains("lastRunAt"));
+        QVERIFY(!settings.value("ai").toObject().contains("notedRemoteHost"));
         QVERIFY(!again.value("orders").toArray().first().toObject().contains("review"));
         QVERIFY(!again.value("orders").toArray().first().toObject().contains("reply"));
     }

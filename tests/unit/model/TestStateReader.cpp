@@ -40,7 +40,7 @@ public:
         t.autoresponder = AutoResponder{flag(), flag(), flag(), integer(), text(), text(), text()};
         t.autodelivery = AutoDelivery{flag(), text(), text()};
         t.afk = AFK{flag(), text(), text(), text()};
-        t.ai = AISettings{flag(), text(), text(), text(), text(), text()};
+        t.ai = AISettings{flag(), text(), text(), text(), text(), text(), maybe()};
         t.notifications_channel = Channels{text(), text()};
         t.runInBackground = flag();
         t.connectAtStart = flag();
