@@ -124,7 +124,17 @@ void LiveSession::start()
     m_ordersDue = false;
     m_probeList = false;
     m_ended = false;
+    // What the state holds when the session begins is not news; from then on every buyer message
+    // past these is, however it reached the state (this loop, the reading after the seller's own
+    // send, the history read when a dialog is opened).
     m_seen.clear();
+    if (m_store) {
+        const auto& messages = m_store->state().messages;
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it)
+            for (const Message& message : *it)
+                if (!message.own)
+                    m_seen[it.key()] = std::max(m_seen.value(it.key(), 0), message.id);
+    }
     m_storeSession = m_store ? m_store->liveSessionId() : 0;
     ++m_generation;
     run(this, m_generation);
@@ -277,7 +287,9 @@ QCoro::Task<LiveSession::PassEnd> LiveSession::pass(QPointer<LiveSession> self, 
             co_return PassEnd::Stopped;
         if (const auto end = self->verdict(poll, reason))
             co_return *end;
-        self->announce(*open, self->news(*open, poll.arrived, seen));
+        // The dialog as the state holds it now: a message another reading took in since the last
+        // pass is as new as one this poll brought.
+        self->announce(*open, self->news(*open, store->state().messages.value(*open), seen));
     }
 
     if (listDue) {
@@ -356,15 +368,7 @@ void LiveSession::publishHealth()
 
 qint64 LiveSession::seenIn(const QString& node) const
 {
-    qint64 seen = m_seen.value(node, 0);
-    // What the state already holds from the marketplace is not news. The seller's own messages
-    // are left out: one still on its way carries a stand-in number.
-    if (m_store) {
-        for (const Message& message : m_store->state().messages.value(node))
-            if (!message.own)
-                seen = std::max(seen, message.id);
-    }
-    return seen;
+    return m_seen.value(node, 0);
 }
 
 QList<Message> LiveSession::news(const QString& node, const QList<Message>& messages, qint64 seenBefore)
@@ -373,6 +377,9 @@ QList<Message> LiveSession::news(const QString& node, const QList<Message>& mess
     QList<Message> fresh;
     qint64 newest = seenBefore;
     for (const Message& message : messages) {
+        // A message of the seller's still on its way here carries a stand-in number.
+        if (message.isLocal())
+            continue;
         newest = std::max(newest, message.id);
         // Written before the session began: it was waiting there, it did not just arrive.
         if (message.own || message.id <= seenBefore || Fmt::sortKey(message.at) < since)

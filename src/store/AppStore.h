@@ -312,7 +312,8 @@ public:
     // Asks for a backup and decodes it as strictly as the state file. A file that cannot be read
     // or decoded is told to the seller and gives no state; a cancel gives none and says nothing.
     std::optional<AppState> readBackup();
-    // Replaces the whole state with a backup's, the current state kept aside first.
+    // Replaces the whole state with a backup's, the current state kept aside first. Keys already
+    // given to buyers (the current delivery records) stay given: they leave the copy's queues.
     void importState(AppState state);
     // The orders as a spreadsheet in a Russian locale reads them: UTF-8 with a byte order mark,
     // ";" between fields, money as plain numbers, dates in ISO form.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 
@@ -43,6 +44,31 @@ QString csvMoney(double amount)
     if (text == u"-0")
         text = QStringLiteral("0");
     return text.replace(u'.', u',');
+}
+
+// Keys that went to buyers stay given, whatever a backup of the same shop remembers: an older copy
+// knows nothing of orders served since it was made, and would hand their keys out again (to the
+// next buyer, or to the same order a second time). The current records stand, the copy's records
+// of other orders join them, and every key the current ones hold leaves the copy's queues. A copy
+// of another account, or of the demo data, is a world of its own.
+void keepKeysGiven(AppState& restored, const AppState& current)
+{
+    if (restored.mode != current.mode || restored.account.id != current.account.id)
+        return;
+    QSet<QString> recorded;
+    QSet<QString> given;
+    for (const Delivery& delivery : current.deliveries) {
+        recorded.insert(delivery.orderId);
+        for (const QString& key : delivery.keys)
+            given.insert(key);
+    }
+    QList<Delivery> deliveries = current.deliveries;
+    for (const Delivery& delivery : std::as_const(restored.deliveries))
+        if (!recorded.contains(delivery.orderId))
+            deliveries.append(delivery);
+    restored.deliveries = std::move(deliveries);
+    for (Stock& stock : restored.stock)
+        stock.keys.removeIf([&given](const QString& key) { return given.contains(key); });
 }
 
 }  // namespace
@@ -150,6 +176,7 @@ void AppStore::importState(AppState state)
 {
     if (!keepCurrentStateAside(QStringLiteral("before-import")))
         return;
+    keepKeysGiven(state, m_state);
     leaveLiveSessionFor(std::move(state));
     notify(QStringLiteral("Данные восстановлены из резервной копии"), QStringLiteral("square.and.arrow.down"),
            Tint::blue);

@@ -199,6 +199,49 @@ private Q_SLOTS:
         QCOMPARE(heard.at(1).at(1).value<QList<Message>>().constFirst().text, QStringLiteral("Ау?"));
     }
 
+    // A buyer's message that the store took in outside the loop (the reading after the seller's own
+    // send, or the history read when a dialog is opened) is news all the same, once.
+    void aMessageTakenInBesideTheLoopIsNewsOnce_data()
+    {
+        QTest::addColumn<bool>("bySending");  // else: by opening the dialog
+        QTest::newRow("the buyer answers the seller's message at once") << true;
+        QTest::newRow("the seller opens the dialog the buyer wrote in") << false;
+    }
+    void aMessageTakenInBesideTheLoopIsNewsOnce()
+    {
+        QFETCH(bool, bySending);
+        StoreTestLive live;
+        QVERIFY(live.connect());
+        QSignalSpy heard(&live.session.events(), &LiveEvents::incomingMessages);
+        QString node;
+        QString text;
+        if (bySending) {
+            node = kKirill;
+            text = QStringLiteral("Спасибо, посмотрю и отвечу!");  // the fake buyer's answer to every message
+            live.store.setComposer(QStringLiteral("Ключ отправлю через минуту"));
+            live.store.send();
+        } else {
+            node = kMaria;
+            text = QStringLiteral("Есть скидка на 10 штук?");
+            live.seller.buyerWrites(node, text);
+            live.store.setSelectedChat(node);
+            QVERIFY(live.run(live.store.ensureMessages(node, true)));
+        }
+        QVERIFY(StoreTestLive::spinUntil([&] {
+            const QList<Message> messages = live.store.state().messages.value(node);
+            return !messages.isEmpty() && messages.constLast().text == text;
+        }));
+        QVERIFY(live.settle());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(live.nextPass());
+
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.at(0).at(0).toString(), node);
+        const QList<Message> messages = heard.at(0).at(1).value<QList<Message>>();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.constFirst().text, text);
+    }
+
     // Messages that were waiting before the connection are not news when their dialog moves.
     void olderMessagesAreNotNews()
     {

@@ -188,6 +188,62 @@ private Q_SLOTS:
         QCOMPARE(*savedStateFile(), state);
     }
 
+    // A backup from before some keys went out must not hand them out again.
+    void importKeepsKeysGiven_data()
+    {
+        QTest::addColumn<qint64>("backupAccount");
+        QTest::addColumn<bool>("backupHasTheRecord");  // the copy's own "reserved" record of the order
+        QTest::addColumn<QStringList>("queue");
+        QTest::addColumn<QString>("recordState");  // the order's record after the import; empty: none
+        QTest::newRow("the same shop") << qint64(7) << false << QStringList{"KEY-2", "KEY-3"} << "sent";
+        QTest::newRow("the copy's older record gives way")
+            << qint64(7) << true << QStringList{"KEY-2", "KEY-3"} << "sent";
+        QTest::newRow("another account is its own")
+            << qint64(8) << false << QStringList{"KEY-1", "KEY-2", "KEY-3"} << "";
+    }
+    void importKeepsKeysGiven()
+    {
+        QFETCH(qint64, backupAccount);
+        QFETCH(bool, backupHasTheRecord);
+        QFETCH(QStringList, queue);
+        QFETCH(QString, recordState);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9), Qt::UTC));
+        TemporaryDataHome home;
+        const Delivery given{QStringLiteral("ORD1"), QStringLiteral("L1"),   {QStringLiteral("KEY-1")},
+                             QStringLiteral("n1"),   QStringLiteral("sent"), QStringLiteral("2026-03-01T14:00:00Z")};
+        AppState current = sampleState();
+        current.mode = QStringLiteral("live");
+        current.account.id = 7;
+        current.stock[QStringLiteral("L1")].keys = {QStringLiteral("KEY-2"), QStringLiteral("KEY-3")};
+        current.deliveries = {given};
+        AppState backup = current;
+        backup.account.id = backupAccount;
+        backup.stock[QStringLiteral("L1")].keys = {QStringLiteral("KEY-1"), QStringLiteral("KEY-2"),
+                                                   QStringLiteral("KEY-3")};
+        const Delivery other{QStringLiteral("ORD0"), QStringLiteral("L1"),   {QStringLiteral("KEY-0")},
+                             QStringLiteral("n1"),   QStringLiteral("sent"), QStringLiteral("2026-02-01T10:00:00Z")};
+        backup.deliveries = {other};
+        if (backupHasTheRecord)
+            backup.deliveries.append(
+                Delivery{given.orderId, given.lotId, given.keys, given.node, QStringLiteral("reserved"), given.at});
+
+        StoreTestHarness store(current);
+        store.importState(backup);
+
+        QCOMPARE(store.state().stock.value(QStringLiteral("L1")).keys, queue);
+        QString state;
+        int records = 0;
+        for (const Delivery& delivery : store.state().deliveries)
+            if (delivery.orderId == given.orderId) {
+                state = delivery.state;
+                ++records;
+            }
+        QCOMPARE(state, recordState);
+        QCOMPARE(records, recordState.isEmpty() ? 0 : 1);
+        // The copy's records of other orders come back with it.
+        QVERIFY(store.state().deliveries.contains(other));
+    }
+
     void importRefusesWhatIsNoBackup_data()
     {
         QTest::addColumn<QByteArray>("bytes");  // empty: no file at the path
