@@ -32,6 +32,7 @@ TrayIcon::TrayIcon(AppStore& store, QObject* parent)
             Q_EMIT openRequested();
     });
     connect(&m_store, &AppStore::liveModeChanged, this, &TrayIcon::refresh);
+    connect(&m_store, &AppStore::liveHealthChanged, this, &TrayIcon::refresh);
     connect(&m_store, &AppStore::stateChanged, this, [this](StateParts parts) {
         if (parts & (StatePart::Chats | StatePart::Mode))
             refresh();
@@ -70,11 +71,13 @@ void TrayIcon::showMessage(const QString& text)
     m_icon->showMessage(QStringLiteral("Tarvello"), text, m_icon->icon());
 }
 
-QString TrayIcon::toolTipFor(const LiveMode& mode, bool offlineLive, qint64 unread)
+QString TrayIcon::toolTipFor(const LiveMode& mode, bool offlineLive, qint64 unread, bool backingOff)
 {
     QString state;
     switch (mode.kind) {
-    case LiveMode::Kind::Live: state = QStringLiteral("LIVE"); break;
+    case LiveMode::Kind::Live:
+        state = backingOff ? QStringLiteral("LIVE, нет связи с FunPay") : QStringLiteral("LIVE");
+        break;
     case LiveMode::Kind::Connecting: state = QStringLiteral("подключение к FunPay…"); break;
     case LiveMode::Kind::Error: state = mode.text; break;
     case LiveMode::Kind::Demo: state = offlineLive ? QStringLiteral("офлайн") : QStringLiteral("демо"); break;
@@ -88,5 +91,6 @@ QString TrayIcon::toolTipFor(const LiveMode& mode, bool offlineLive, qint64 unre
 
 void TrayIcon::refresh()
 {
-    m_icon->setToolTip(toolTipFor(m_store.liveMode(), m_store.offlineLive(), m_store.unreadTotal()));
+    m_icon->setToolTip(toolTipFor(m_store.liveMode(), m_store.offlineLive(), m_store.unreadTotal(),
+                                  m_store.liveHealth().retryAt.has_value()));
 }

@@ -34,8 +34,9 @@ public:
     // A desktop notification from the icon.
     void showMessage(const QString& text);
 
-    // "Tarvello — LIVE · 3 непрочитанных".
-    static QString toolTipFor(const LiveMode& mode, bool offlineLive, qint64 unread);
+    // "Tarvello — LIVE · 3 непрочитанных"; while live mode backs off a failure, "Tarvello — LIVE,
+    // нет связи с FunPay · …" (the rail counts the seconds; a tooltip is read when it is asked for).
+    static QString toolTipFor(const LiveMode& mode, bool offlineLive, qint64 unread, bool backingOff = false);
 
 Q_SIGNALS:
     void openRequested();

@@ -143,26 +143,33 @@ private Q_SLOTS:
         QTest::addColumn<LiveMode>("mode");
         QTest::addColumn<bool>("offlineLive");
         QTest::addColumn<qint64>("unread");
+        QTest::addColumn<bool>("backingOff");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("live, 3") << LiveMode::live("seller") << false << qint64(3) << "Tarvello — LIVE · 3 непрочитанных";
-        QTest::newRow("live, 1") << LiveMode::live("seller") << false << qint64(1) << "Tarvello — LIVE · 1 непрочитанное";
-        QTest::newRow("live, 21") << LiveMode::live("seller") << false << qint64(21)
+        QTest::newRow("live, 3") << LiveMode::live("seller") << false << qint64(3) << false
+                                 << "Tarvello — LIVE · 3 непрочитанных";
+        QTest::newRow("live, 1") << LiveMode::live("seller") << false << qint64(1) << false
+                                 << "Tarvello — LIVE · 1 непрочитанное";
+        QTest::newRow("live, 21") << LiveMode::live("seller") << false << qint64(21) << false
                                   << "Tarvello — LIVE · 21 непрочитанное";
-        QTest::newRow("live, none") << LiveMode::live("seller") << false << qint64(0) << "Tarvello — LIVE";
-        QTest::newRow("demo") << LiveMode::demo() << false << qint64(7) << "Tarvello — демо · 7 непрочитанных";
-        QTest::newRow("an earlier session's data") << LiveMode::demo() << true << qint64(0) << "Tarvello — офлайн";
-        QTest::newRow("connecting") << LiveMode::connecting() << false << qint64(0)
+        QTest::newRow("live, none") << LiveMode::live("seller") << false << qint64(0) << false << "Tarvello — LIVE";
+        QTest::newRow("demo") << LiveMode::demo() << false << qint64(7) << false << "Tarvello — демо · 7 непрочитанных";
+        QTest::newRow("an earlier session's data")
+            << LiveMode::demo() << true << qint64(0) << false << "Tarvello — офлайн";
+        QTest::newRow("connecting") << LiveMode::connecting() << false << qint64(0) << false
                                     << "Tarvello — подключение к FunPay…";
         QTest::newRow("failed") << LiveMode::error("FunPay не узнал ключ — проверьте golden_key") << false << qint64(2)
-                                << "Tarvello — FunPay не узнал ключ — проверьте golden_key · 2 непрочитанных";
+                                << false << "Tarvello — FunPay не узнал ключ — проверьте golden_key · 2 непрочитанных";
+        QTest::newRow("live, backing off") << LiveMode::live("seller") << false << qint64(2) << true
+                                           << "Tarvello — LIVE, нет связи с FunPay · 2 непрочитанных";
     }
     void toolTip()
     {
         QFETCH(LiveMode, mode);
         QFETCH(bool, offlineLive);
         QFETCH(qint64, unread);
+        QFETCH(bool, backingOff);
         QFETCH(QString, expected);
-        QCOMPARE(TrayIcon::toolTipFor(mode, offlineLive, unread), expected);
+        QCOMPARE(TrayIcon::toolTipFor(mode, offlineLive, unread, backingOff), expected);
     }
 
     void closingKeepsTheProgramInTheTray()
