@@ -172,6 +172,13 @@ void AIDrafts::onReadyRead()
     if (text.isEmpty())
         return;
     m_text += text;
+    // A model that does not stop would fill the composer past what it takes: the draft ends there.
+    if (m_text.size() >= AppStore::kComposerMaxLength) {
+        m_text = AppStore::fitComposer(m_text);
+        m_store.showAIDraft(m_node, m_text);
+        end(QString());
+        return;
+    }
     m_store.showAIDraft(m_node, m_text);
 }
 

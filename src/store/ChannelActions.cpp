@@ -94,7 +94,7 @@ void AppStore::showAIDraft(const QString& node, const QString& text)
     // A draft goes only into the composer of the dialog it was written for.
     if (!m_aiDraft.running || m_aiDraft.node != node || m_selectedChat != node)
         return;
-    setComposer(text);
+    setComposer(fitComposer(text));
 }
 
 void AppStore::endAIDraft(const QString& error)

@@ -220,6 +220,23 @@ private Q_SLOTS:
         QCOMPARE(s.composer().aiButton()->text(), QStringLiteral("Черновик ИИ"));
     }
 
+    // A model that runs on fills the composer to what it takes, and no further: the draft ends there.
+    void aDraftStopsAtTheComposersLimit()
+    {
+        FakeAIServer server;
+        QStringList endless;
+        for (int i = 0; i < 300; ++i)
+            endless.append(QString(100, u'ж'));
+        server.streamReply(endless, 4096, 1);
+        Screen s(draftState(server.address(), QStringLiteral("ollama")));
+        s.askForDraft();
+        QVERIFY(StoreTestLive::spinUntil([&] { return !s.store.aiDraft().running; }));
+        QCOMPARE(s.store.composer().size(), AppStore::kComposerMaxLength);
+        QCOMPARE(s.composer().edit()->toPlainText().size(), AppStore::kComposerMaxLength);
+        QVERIFY(StoreTestLive::spinUntil([&] { return server.abandoned() == 1; }));
+        QCOMPARE(s.store.toast(), std::nullopt);
+    }
+
     void failuresGiveAToast_data()
     {
         QTest::addColumn<int>("status");
