@@ -469,10 +469,11 @@ private Q_SLOTS:
         TemporaryDataHome home;
         TarvelloApp app(QStringList{"tarvello", "--demo", "--section", "orders"});
         app.window().hide();
+        const std::optional<QString> themeBefore = app.store().state().settings.theme;
         app.handOver({QStringList{"tarvello"} + arguments, QStringLiteral("id_TIME5"), QString()});
         QCOMPARE(app.store().section(), section);
-        QCOMPARE(app.store().state().settings.theme.value_or(QString()),
-                 theme.isEmpty() ? app.store().state().settings.theme.value_or(QString()) : theme);
+        // Without "--theme" the seller's own choice stays as it was.
+        QCOMPARE(app.store().state().settings.theme, theme.isEmpty() ? themeBefore : std::optional<QString>(theme));
         QVERIFY(app.window().isVisible());  // it came forward
     }
 
