@@ -186,6 +186,22 @@ private Q_SLOTS:
         QCOMPARE(everywhere->child(0)->text(0), QStringLiteral("Ctrl+1"));
         QCOMPARE(everywhere->child(0)->text(1), QStringLiteral("Чаты"));
         QCOMPARE(everywhere->child(6)->text(0), QStringLiteral("Ctrl+F"));
+        // The list is written apart from the menus: it names the keys the window's actions answer.
+        QStringList listed;
+        for (int i = 0; i < everywhere->childCount(); ++i)
+            listed << everywhere->child(i)->text(0) + u' ' + everywhere->child(i)->text(1);
+        QStringList actions;
+        for (const AppSection section : kAllSections)
+            actions << QStringLiteral("sectionAction_") + rawText(section);
+        actions << QStringLiteral("findAction") << QStringLiteral("closeWindowAction") << QStringLiteral("quitAction");
+        for (const QString& name : actions) {
+            const auto* action = f.window->findChild<QAction*>(name);
+            QVERIFY2(action, qPrintable(name));
+            const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+            QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                                 [&](const QString& line) { return line.startsWith(keys + u' '); }),
+                     qPrintable(name + u' ' + keys));
+        }
         dialog->close();
 
         const QString about = MainWindow::aboutText();
