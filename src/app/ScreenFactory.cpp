@@ -3,6 +3,7 @@
 #include "app/Autostart.h"
 #include "app/PlaceholderScreen.h"
 #include "app/RailItem.h"
+#include "app/TrayIcon.h"
 #include "screens/automation/AutomationView.h"
 #include "screens/chats/ChatsView.h"
 #include "screens/lots/LotsView.h"
@@ -10,8 +11,6 @@
 #include "screens/settings/SettingsBackgroundCard.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/stats/StatsView.h"
-
-#include <QSystemTrayIcon>
 
 QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* parent)
 {
@@ -30,7 +29,7 @@ QWidget* ScreenFactory::create(AppSection section, AppStore& store, QWidget* par
         auto* view = new SettingsView(store, parent);
         // The login start is the desktop's, not the state's: the screen is handed the entry's switch.
         view->backgroundCard()->setAutostart({&Autostart::isEnabled, &Autostart::setEnabled});
-        view->backgroundCard()->setTrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());
+        view->backgroundCard()->setTrayAvailable(TrayIcon::available());
         return view;
     }
     }

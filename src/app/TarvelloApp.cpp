@@ -23,6 +23,7 @@
 TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
     : QObject(parent),
       m_arguments(arguments),
+      m_interactive(CommandLine::request(arguments).mode == CommandLine::Mode::None),
       m_store(std::make_unique<AppStore>(arguments)),
       m_live(std::make_unique<LiveSession>(*m_store)),
       m_automation(std::make_unique<AutomationEngine>(*m_store, *m_live)),
@@ -31,8 +32,7 @@ TarvelloApp::TarvelloApp(const QStringList& arguments, QObject* parent)
       m_notifier(std::make_unique<DesktopNotifier>(*m_store, m_live->events(), *m_window)),
       m_quitSignals(new QuitSignals(this)),
       // A picture of the window is no run to keep in the tray.
-      m_background(new BackgroundRunner(*m_store, *m_window,
-                                         CommandLine::request(arguments).mode == CommandLine::Mode::None, this))
+      m_background(new BackgroundRunner(*m_store, *m_window, m_interactive, this))
 {
     connect(m_automation.get(), &AutomationEngine::attention, m_notifier.get(), &DesktopNotifier::alert);
     new FontWarmUp(*m_window, Fonts::interfaceScale());
@@ -81,13 +81,12 @@ void TarvelloApp::handOver(const SingleInstance::Request& request)
 void TarvelloApp::launch()
 {
     // The command-line modes stay offline.
-    const bool interactive = CommandLine::request(m_arguments).mode == CommandLine::Mode::None;
-    m_background->start(interactive && CommandLine::start(m_arguments) == CommandLine::Start::Background,
-                        interactive && m_store->state().settings.connectAtStart);
+    m_background->start(m_interactive && CommandLine::start(m_arguments) == CommandLine::Start::Background,
+                        m_interactive && m_store->state().settings.connectAtStart);
     // A bot token left in an older state file moves to the secret service at once, so it does not
     // sit in the file until the automation screen is opened. The command-line modes have no bot
     // and no model server.
-    if (interactive) {
+    if (m_interactive) {
         if (!m_store->state().settings.notifications_channel.telegram.isEmpty())
             m_store->takeOverBotToken();
         m_channels = std::make_unique<OutsideChannels>(*m_store, *m_live,

@@ -54,6 +54,8 @@ protected:
 
 private:
     QStringList m_arguments;
+    // A start without a command-line mode: the one with a tray, a connection and outside channels.
+    bool m_interactive;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<LiveSession> m_live;
     std::unique_ptr<AutomationEngine> m_automation;

@@ -186,6 +186,22 @@ private Q_SLOTS:
         QCOMPARE(everywhere->child(0)->text(0), QStringLiteral("Ctrl+1"));
         QCOMPARE(everywhere->child(0)->text(1), QStringLiteral("Чаты"));
         QCOMPARE(everywhere->child(6)->text(0), QStringLiteral("Ctrl+F"));
+        // The list is written apart from the menus: it names the keys the window's actions answer.
+        QStringList listed;
+        for (int i = 0; i < everywhere->childCount(); ++i)
+            listed << everywhere->child(i)->text(0) + u' ' + everywhere->child(i)->text(1);
+        QStringList actions;
+        for (const AppSection section : kAllSections)
+            actions << QStringLiteral("sectionAction_") + rawText(section);
+        actions << QStringLiteral("findAction") << QStringLiteral("closeWindowAction") << QStringLiteral("quitAction");
+        for (const QString& name : actions) {
+            const auto* action = f.window->findChild<QAction*>(name);
+            QVERIFY2(action, qPrintable(name));
+            const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+            QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                                 [&](const QString& line) { return line.startsWith(keys + u' '); }),
+                     qPrintable(name + u' ' + keys));
+        }
         dialog->close();
 
         const QString about = MainWindow::aboutText();
@@ -469,10 +485,11 @@ private Q_SLOTS:
         TemporaryDataHome home;
         TarvelloApp app(QStringList{"tarvello", "--demo", "--section", "orders"});
         app.window().hide();
+        const std::optional<QString> themeBefore = app.store().state().settings.theme;
         app.handOver({QStringList{"tarvello"} + arguments, QStringLiteral("id_TIME5"), QString()});
         QCOMPARE(app.store().section(), section);
-        QCOMPARE(app.store().state().settings.theme.value_or(QString()),
-                 theme.isEmpty() ? app.store().state().settings.theme.value_or(QString()) : theme);
+        // Without "--theme" the seller's own choice stays as it was.
+        QCOMPARE(app.store().state().settings.theme, theme.isEmpty() ? themeBefore : std::optional<QString>(theme));
         QVERIFY(app.window().isVisible());  // it came forward
     }
 
