@@ -322,6 +322,32 @@ private Q_SLOTS:
         QCOMPARE(rig.live.store.state().stock.value(kCrystals).delivered, qint64(3));
     }
 
+    // Automation turned off (the phone's /pause) while one order's keys are on their way: the
+    // orders after it in the same run get nothing, neither keys nor the fallback text.
+    void switchedOffMidRunIssuesNothingMore()
+    {
+        Rig rig(shop(QStringLiteral("on"), 1));
+        bool switched = false;
+        rig.live.server.setGate([&](const FakeRequest& request) -> std::optional<FakeResponse> {
+            if (isSend(request) && !switched) {
+                switched = true;
+                rig.live.store.setAutomationMode(QStringLiteral("off"));
+            }
+            return std::nullopt;
+        });
+        QVERIFY(rig.live.connect());
+        rig.live.advance(60s);
+        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 1);
+        rig.live.seller.payOrder(QStringLiteral("NEWORD02"), QStringLiteral("мария смирнова"), 1, 1);
+        QVERIFY(rig.passUntil([&] { return switched; }));
+        QVERIFY(rig.settle());
+        rig.passes(3);
+        QCOMPARE(rig.sends(), 1);
+        QCOMPARE(rig.live.store.state().deliveries.size(), 1);
+        QCOMPARE(rig.live.store.state().deliveries.constFirst().keys, QStringList{"K-1"});
+        QVERIFY(rig.live.store.state().stock.value(kCrystals).keys.isEmpty());
+    }
+
     // The store goes away between taking the keys and the marketplace's answer; a new one starts
     // from the state file. The buyer's dialog decides whether the keys go out again.
     void aStoreGoneMidSendNeverSendsTwice_data()
