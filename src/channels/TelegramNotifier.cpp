@@ -38,12 +38,13 @@ void TelegramNotifier::onIncoming(const QString& node, const QList<Message>& mes
     for (const Chat& chat : m_store.state().chats)
         if (chat.node == node)
             dialogName = chat.name;
+    const QStringList keys = KeyScrub::keysOf(m_store.state());
     for (const Message& message : messages) {
         // The marketplace's own notices about an order come as the order itself.
         if (message.own || message.kind != u"text")
             continue;
         // Hidden before the text is cut, so no part of a key is left at the cut.
-        const QString text = KeyScrub::hide(message.text, KeyScrub::keysOf(m_store.state()));
+        const QString text = KeyScrub::hide(message.text, keys);
         m_outbox.post(TelegramTexts::buyerMessage(message.author.isEmpty() ? dialogName : message.author, text));
     }
 }
