@@ -1,5 +1,6 @@
 #include "channels/TelegramNotifier.h"
 
+#include "automation/AutomationEngine.h"
 #include "channels/KeyScrub.h"
 #include "channels/TelegramOutbox.h"
 #include "channels/TelegramTexts.h"
@@ -82,7 +83,8 @@ void TelegramNotifier::onStateChanged(StateParts parts)
         m_queues = sizes;
         return;
     }
-    // Told when a queue crosses the line on its way down, not while it stays below it.
+    // Told when a queue crosses the line on its way down, not while it stays below it; the line is
+    // the one the window and the desktop are told by.
     for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it) {
         const auto before = m_queues.constFind(it.key());
         if (before == m_queues.constEnd() || *it >= *before)
@@ -93,7 +95,7 @@ void TelegramNotifier::onStateChanged(StateParts parts)
                 title = lot.title;
         if (*it == 0)
             m_outbox.post(TelegramTexts::stockEmpty(title));
-        else if (*it < kLowStock && *before >= kLowStock)
+        else if (*it < AutomationEngine::kLowStock && *before >= AutomationEngine::kLowStock)
             m_outbox.post(TelegramTexts::stockLow(title, *it));
     }
     m_queues = sizes;
