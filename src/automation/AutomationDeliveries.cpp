@@ -138,8 +138,10 @@ void AutomationEngine::retryLater(const QString& orderId)
 
 QCoro::Task<> AutomationEngine::deliverOrder(QPointer<AutomationEngine> self, QString orderId)
 {
+    // The run's list was made before the sends ahead of this one; the seller may have turned
+    // automation off meanwhile (the phone's /pause), or the connection gone.
     const std::optional<Order> found = self->orderById(orderId);
-    if (!found || !self->candidate(*found) || !self->retryDue(orderId))
+    if (!found || !self->delivering() || !self->candidate(*found) || !self->retryDue(orderId))
         co_return;
     const Order order = *found;
     const AppState& state = self->m_store->state();

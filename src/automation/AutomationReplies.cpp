@@ -36,10 +36,10 @@ const Order* orderOf(const AppState& state, const Chat* chat, const QString& buy
     return newest;
 }
 
+// Cut between letters as the reader sees them, so an emoji near the cut is not split in half.
 QString shortLabel(const QString& text)
 {
-    const QString simplified = text.simplified();
-    return simplified.size() > 40 ? simplified.left(39) + QStringLiteral("…") : simplified;
+    return Fmt::cut(text.simplified(), 40);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "channels/TelegramNotifier.h"
 
+#include "automation/AutomationEngine.h"
 #include "channels/KeyScrub.h"
 #include "channels/TelegramOutbox.h"
 #include "channels/TelegramTexts.h"
@@ -38,12 +39,13 @@ void TelegramNotifier::onIncoming(const QString& node, const QList<Message>& mes
     for (const Chat& chat : m_store.state().chats)
         if (chat.node == node)
             dialogName = chat.name;
+    const QStringList keys = KeyScrub::keysOf(m_store.state());
     for (const Message& message : messages) {
         // The marketplace's own notices about an order come as the order itself.
         if (message.own || message.kind != u"text")
             continue;
         // Hidden before the text is cut, so no part of a key is left at the cut.
-        const QString text = KeyScrub::hide(message.text, KeyScrub::keysOf(m_store.state()));
+        const QString text = KeyScrub::hide(message.text, keys);
         m_outbox.post(TelegramTexts::buyerMessage(message.author.isEmpty() ? dialogName : message.author, text));
     }
 }
@@ -81,7 +83,8 @@ void TelegramNotifier::onStateChanged(StateParts parts)
         m_queues = sizes;
         return;
     }
-    // Told when a queue crosses the line on its way down, not while it stays below it.
+    // Told when a queue crosses the line on its way down, not while it stays below it; the line is
+    // the one the window and the desktop are told by.
     for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it) {
         const auto before = m_queues.constFind(it.key());
         if (before == m_queues.constEnd() || *it >= *before)
@@ -92,7 +95,7 @@ void TelegramNotifier::onStateChanged(StateParts parts)
                 title = lot.title;
         if (*it == 0)
             m_outbox.post(TelegramTexts::stockEmpty(title));
-        else if (*it < kLowStock && *before >= kLowStock)
+        else if (*it < AutomationEngine::kLowStock && *before >= AutomationEngine::kLowStock)
             m_outbox.post(TelegramTexts::stockLow(title, *it));
     }
     m_queues = sizes;

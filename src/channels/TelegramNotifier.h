@@ -32,9 +32,6 @@ public:
     void keysDelivered(const QString& orderId, qint64 count);
     void deliveryFailed(const QString& orderId, qint64 count);
 
-    // A queue of a lot marked for key issuing with fewer keys than this is low.
-    static constexpr qsizetype kLowStock = 3;
-
 private:
     void onIncoming(const QString& node, const QList<Message>& messages);
     void onNewOrder(const Order& order);

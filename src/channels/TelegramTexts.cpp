@@ -53,19 +53,6 @@ QString balanceAbove(double balance, double threshold)
            Fmt::money(threshold);
 }
 
-QString events(qint64 n)
-{
-    const qint64 lastTwo = n % 100;
-    const qint64 last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return QStringLiteral("событий");
-    if (last == 1)
-        return QStringLiteral("событие");
-    if (last >= 2 && last <= 4)
-        return QStringLiteral("события");
-    return QStringLiteral("событий");
-}
-
 QString summary(const QStringList& texts)
 {
     QStringList lines;
@@ -73,7 +60,9 @@ QString summary(const QStringList& texts)
     for (qsizetype i = 0; i < listed; ++i)
         lines.append(QStringLiteral("• ") + texts.at(i).section(u'\n', 0, 0));
     if (const qsizetype more = texts.size() - listed; more > 0)
-        lines.append(QStringLiteral("и ещё ") + Fmt::integer(more) + u' ' + events(more));
+        lines.append(
+            QStringLiteral("и ещё ") + Fmt::integer(more) + u' ' +
+            Fmt::plural(more, QStringLiteral("событие"), QStringLiteral("события"), QStringLiteral("событий")));
     return lines.join(u'\n');
 }
 

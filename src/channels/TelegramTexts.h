@@ -41,8 +41,6 @@ QString sessionEnded(const QString& text);
 QString balanceAbove(double balance, double threshold);
 // Events that could not go one by one: the first lines of a few, and how many more.
 QString summary(const QStringList& texts);
-// "событие", "события", "событий" after `n`.
-QString events(qint64 n);
 
 // The card's line for an answer that did not deliver.
 QString outcome(const TelegramAnswer& answer);

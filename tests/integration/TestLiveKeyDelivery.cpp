@@ -3,6 +3,7 @@
 // replies a buyer gets in live mode, and what the seller's phone hears of the keys.
 
 #include "FakeTelegram.h"
+#include "LockedFolder.h"
 #include "StoreTestLive.h"
 
 #include "automation/AutomationEngine.h"
@@ -10,6 +11,7 @@
 #include "channels/TelegramOutbox.h"
 #include "marketplace/Keychain.h"
 #include "model/Fmt.h"
+#include "storage/Storage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -320,6 +322,67 @@ private Q_SLOTS:
         QCOMPARE(rig.record(QStringLiteral("NEWORD01"))->keys, (QStringList{"K-1", "K-2"}));
         QCOMPARE(rig.record(QStringLiteral("NEWORD02"))->keys, QStringList{"K-3"});
         QCOMPARE(rig.live.store.state().stock.value(kCrystals).delivered, qint64(3));
+    }
+
+    // Without the record on disk a crash could hand the keys out twice: nothing goes, the seller
+    // is told once, and the order gets its keys once the file can be written again.
+    void anUnwritableFileSendsNothingUntilItIsWritten()
+    {
+        Rig rig(shop());
+        QVERIFY(rig.live.connect());
+        QVERIFY(rig.settle());
+        rig.live.advance(60s);
+        auto lock = std::make_unique<LockedFolder>(Storage::dir());
+        if (!lock->locked())
+            QSKIP("this file system lets the test user change any folder");
+        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 1);
+        const auto told = [&] {
+            const QList<LogEntry>& log = rig.live.store.state().autoLog;
+            return std::count_if(log.cbegin(), log.cend(), [](const LogEntry& e) {
+                return e.text.startsWith(QStringLiteral("Заказ #NEWORD01: не удалось записать файл состояния"));
+            });
+        };
+        QVERIFY(rig.passUntil([&] { return told() > 0; }));
+        rig.passes(3);
+        QCOMPARE(told(), 1);
+        QCOMPARE(rig.sends(), 0);
+        QVERIFY(!rig.record(QStringLiteral("NEWORD01")));
+        QCOMPARE(rig.live.store.state().stock.value(kCrystals).keys, kKeys);
+
+        lock.reset();
+        rig.live.advance(AutomationEngine::kLongestRetry);
+        QVERIFY(rig.passUntil([&] {
+            const Delivery* delivery = rig.record(QStringLiteral("NEWORD01"));
+            return delivery && delivery->state == u"sent";
+        }));
+        QCOMPARE(rig.saidWith(kKirill, QStringLiteral("K-1")).size(), 1);
+        QCOMPARE(rig.sends(), 1);
+    }
+
+    // Automation turned off (the phone's /pause) while one order's keys are on their way: the
+    // orders after it in the same run get nothing, neither keys nor the fallback text.
+    void switchedOffMidRunIssuesNothingMore()
+    {
+        Rig rig(shop(QStringLiteral("on"), 1));
+        bool switched = false;
+        rig.live.server.setGate([&](const FakeRequest& request) -> std::optional<FakeResponse> {
+            if (isSend(request) && !switched) {
+                switched = true;
+                rig.live.store.setAutomationMode(QStringLiteral("off"));
+            }
+            return std::nullopt;
+        });
+        QVERIFY(rig.live.connect());
+        rig.live.advance(60s);
+        rig.live.seller.payOrder(QStringLiteral("NEWORD01"), QStringLiteral("Kirill_PRO"), 1, 1);
+        rig.live.seller.payOrder(QStringLiteral("NEWORD02"), QStringLiteral("мария смирнова"), 1, 1);
+        QVERIFY(rig.passUntil([&] { return switched; }));
+        QVERIFY(rig.settle());
+        rig.passes(3);
+        QCOMPARE(rig.sends(), 1);
+        QCOMPARE(rig.live.store.state().deliveries.size(), 1);
+        QCOMPARE(rig.live.store.state().deliveries.constFirst().keys, QStringList{"K-1"});
+        QVERIFY(rig.live.store.state().stock.value(kCrystals).keys.isEmpty());
     }
 
     // The store goes away between taking the keys and the marketplace's answer; a new one starts

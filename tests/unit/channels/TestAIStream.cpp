@@ -201,6 +201,24 @@ private Q_SLOTS:
         QVERIFY(!AIPrompt::build(state, QStringLiteral("501"), {})[0].content.contains(QStringLiteral("заказ")));
     }
 
+    // An issued key has left the queue, but the seller's message that carried it is in the dialog.
+    void anIssuedKeyStaysOutOfThePrompt()
+    {
+        AppState state = dialogState();
+        const QString issued = QStringLiteral("ZZZZZ-YYYYY");
+        state.deliveries = {Delivery{QStringLiteral("KD7QX2M4"),
+                                     QStringLiteral("k1"),
+                                     {issued},
+                                     QStringLiteral("501"),
+                                     QStringLiteral("sent"),
+                                     QStringLiteral("2026-03-01T12:00:00Z")}};
+        state.messages[QStringLiteral("501")].append(message(28, true, QStringLiteral("Ваш ключ:\n") + issued));
+        const QList<AIPrompt::Turn> turns = AIPrompt::build(state, QStringLiteral("501"), {});
+        QVERIFY(turns[1].content.contains(QStringLiteral("Продавец: Ваш ключ:\n") + KeyScrub::kHidden));
+        for (const AIPrompt::Turn& turn : turns)
+            QVERIFY(!turn.content.contains(issued));
+    }
+
     // Keys are hidden longest first, so a key inside a longer one is not left half shown; too short
     // a "key" is left alone.
     void keysAreHiddenWhole()
