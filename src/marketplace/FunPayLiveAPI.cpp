@@ -370,8 +370,9 @@ QCoro::Task<FunPayLiveAPI::Response> FunPayLiveAPI::send(QNetworkRequest request
 
 void FunPayLiveAPI::checkStatus(int status)
 {
+    // The one session-end failure, which the live session tells from every other by its text.
     if (status == 428)
-        throw FunPayError::parse(QStringLiteral("FunPay требует повторный вход (428)"));
+        throw RequestBudget::sessionEnded();
     if (status >= 400)
         throw FunPayError::badStatus(status);
 }

@@ -56,8 +56,8 @@ ReadResult readStateFile(const QString& path);
 bool save(const AppState& state);
 bool save(const AppState& state, const QString& path);
 // Writes `bytes` to `path` whole or not at all, readable by the owner only. False on failure.
-// The new content goes to a hidden copy beside the file (interruptedSaveName()) that then takes
-// its place, so a reader never sees half a file.
+// The new content goes to a hidden copy beside the file (named after interruptedSaveTemplate())
+// that then takes its place, so a reader never sees half a file.
 bool writeAtomically(const QString& path, const QByteArray& bytes);
 
 // The name pattern of the writer's copy of the file named `fileName`, e.g.

@@ -366,6 +366,8 @@ private Q_SLOTS:
         m_server->setRoute("GET", QStringLiteral("/page"), FakeResponse::bytes(body, "text/html", status));
         const auto outcome = run(m_api->get(QStringLiteral("/page")));
         QCOMPARE(outcome.message(), error);
+        // Only the sign-in answer ends the session; the live session tells it by this alone.
+        QCOMPARE(outcome.error && RequestBudget::endsSession(*outcome.error), status == 428);
         if (error.isEmpty())
             QCOMPARE(outcome.value.value_or(QString()), QString::fromUtf8(body));
     }
