@@ -507,10 +507,9 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, qint
 
 void AppStore::disconnectLive()
 {
+    // Live calls still on their way, price saves still waiting among them, are for the marketplace
+    // that is left now.
     ++m_sessionGeneration;
-    // Price saves still waiting are for the marketplace that is left now.
-    for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
-        ++it.value();
     setLiveMode(LiveMode::demo());
     if (std::optional<AppState> demo = loadDemoState()) {
         // The seller's own work survives the switch; the marketplace's data does not.
