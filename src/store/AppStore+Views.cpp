@@ -42,6 +42,17 @@ bool isRefunded(const Order& order)
     return order.status == u"refunded";
 }
 
+// The views of the lots together. A hand-edited file may hold absurd counts; the total stops at
+// the largest number.
+qint64 viewsOf(const QList<Lot>& lots)
+{
+    qint64 views = 0;
+    for (const Lot& lot : lots)
+        if (__builtin_add_overflow(views, lot.views, &views))
+            views = lot.views > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return views;
+}
+
 }  // namespace
 
 struct AppStore::ChatListKeys {
@@ -241,15 +252,9 @@ qint64 AppStore::avgCheckOrders() const
 
 std::optional<qint64> AppStore::totalViews() const
 {
-    qint64 views = 0;
-    for (const Lot& lot : m_state.lots) {
-        if (lot.viewsUnknown)
-            return std::nullopt;
-        // A hostile file may hold absurd counts; the total stops at the largest number.
-        if (__builtin_add_overflow(views, lot.views, &views))
-            views = lot.views > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    }
-    return views;
+    if (std::any_of(m_state.lots.cbegin(), m_state.lots.cend(), [](const Lot& lot) { return lot.viewsUnknown; }))
+        return std::nullopt;
+    return viewsOf(m_state.lots);
 }
 
 std::optional<double> AppStore::knownConversion() const
@@ -316,9 +321,7 @@ TemplatePlaceholders::Values AppStore::templateValues() const
 
 double AppStore::conversion() const
 {
-    qint64 views = 0;
-    for (const Lot& lot : m_state.lots)
-        views += lot.views;
+    const qint64 views = viewsOf(m_state.lots);
     if (views <= 0)
         return 0;
     return double(m_state.orders.size()) / double(views) * 100.0;

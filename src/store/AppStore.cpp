@@ -260,11 +260,10 @@ QString AppStore::marketplaceUrl(const QString& path) const
 
 void AppStore::leaveLiveSessionFor(AppState state)
 {
-    // Results of live calls still on their way belong to the data that is replaced now.
+    // Results of live calls still on their way, and price saves still waiting, belong to the data
+    // that is replaced now.
     ++m_sessionGeneration;
     if (m_liveMode.kind != LiveMode::Kind::Demo) {
-        for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
-            ++it.value();
         setLiveMode(LiveMode::demo());
         setLoginState(LoginState::idle());
     }

@@ -400,6 +400,9 @@ private:
     static QCoro::Task<> savePriceLater(QPointer<AppStore> self, QString id, double price, quint64 generation);
     static QCoro::Task<> sendAmount(QPointer<AppStore> self, QString id, qint64 amount);
     static QCoro::Task<> sendRaiseAll(QPointer<AppStore> self);
+    // Every active lot marked raised at `at`, and the shop's last raise dated then; how many lots
+    // that was. A raise of the whole shop, by hand or automatic, records itself this way.
+    static qint64 markAllRaised(AppState& state, const QString& at);
     static QCoro::Task<> sendRaiseGame(QPointer<AppStore> self, QString game, QStringList nodes);
     // The live half of bulkPrice: the changed lots saved one after another, with progress and one
     // summary at the end. Every bulk save to the marketplace goes through here.

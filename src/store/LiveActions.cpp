@@ -279,13 +279,9 @@ QCoro::Task<LiveRead> AppStore::pollActiveChatTask(QPointer<AppStore> self)
             }
         }
         // A copy of a message the seller sent from here takes the place of the local one.
-        const QList<Message> merged = withLocalMessages(delivered, current);
-        state.messages.insert(node, merged);
-        if (Chat* chat = findChat(state, node); chat && !merged.isEmpty()) {
-            chat->lastMessage = merged.constLast().text;
-            chat->lastAt = merged.constLast().at;
+        keepHistory(state, node, delivered);
+        if (Chat* chat = findChat(state, node))
             chat->unread = 0;
-        }
     });
     self->persist();
     read.arrived = arrived;
@@ -500,16 +496,9 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, qint
         co_return;
 
     self->modifyState(StatePart::Messages | StatePart::Chats, [&](AppState& state) {
-        list = withLocalMessages(list, state.messages.value(node));
-        state.messages.insert(node, list);
-        if (Chat* chat = findChat(state, node)) {
-            if (list.isEmpty()) {
-                chat->lastMessage = text;
-            } else {
-                chat->lastMessage = list.constLast().text;
-                chat->lastAt = list.constLast().at;
-            }
-        }
+        const QList<Message> kept = keepHistory(state, node, list);
+        if (Chat* chat = findChat(state, node); chat && kept.isEmpty())
+            chat->lastMessage = text;
     });
     self->persist();
 }
@@ -518,10 +507,9 @@ QCoro::Task<> AppStore::transmitTask(QPointer<AppStore> self, QString node, qint
 
 void AppStore::disconnectLive()
 {
+    // Live calls still on their way, price saves still waiting among them, are for the marketplace
+    // that is left now.
     ++m_sessionGeneration;
-    // Price saves still waiting are for the marketplace that is left now.
-    for (auto it = m_priceGeneration.begin(); it != m_priceGeneration.end(); ++it)
-        ++it.value();
     setLiveMode(LiveMode::demo());
     if (std::optional<AppState> demo = loadDemoState()) {
         // The seller's own work survives the switch; the marketplace's data does not.

@@ -22,22 +22,13 @@ void noteFailure(const FunPayError& error)
         endSession();
 }
 
-// The call's result, or its failure after a session end has closed the budget.
+// The call's result (none for a call that gives none), or its failure after a session end has
+// closed the budget.
 template <typename T>
 QCoro::Task<T> watched(QCoro::Task<T> call)
 {
     try {
         co_return co_await std::move(call);
-    } catch (const FunPayError& error) {
-        noteFailure(error);
-        throw;
-    }
-}
-
-QCoro::Task<> watchedVoid(QCoro::Task<> call)
-{
-    try {
-        co_await std::move(call);
     } catch (const FunPayError& error) {
         noteFailure(error);
         throw;
@@ -103,17 +94,17 @@ QCoro::Task<QList<Message>> poll(QString node, qint64 lastId)
 
 QCoro::Task<> send(QString node, QString text)
 {
-    co_await watchedVoid(api().send(std::move(node), std::move(text)));
+    co_await watched(api().send(std::move(node), std::move(text)));
 }
 
 QCoro::Task<> setActive(QString offerId, bool active)
 {
-    co_await watchedVoid(api().setActive(std::move(offerId), active));
+    co_await watched(api().setActive(std::move(offerId), active));
 }
 
 QCoro::Task<> updateOffer(QString offerId, std::optional<double> price, std::optional<qint64> amount)
 {
-    co_await watchedVoid(api().updateOffer(std::move(offerId), price, amount));
+    co_await watched(api().updateOffer(std::move(offerId), price, amount));
 }
 
 QCoro::Task<QStringList> raiseAll()
@@ -128,7 +119,7 @@ QCoro::Task<QStringList> raiseGame(QStringList nodes)
 
 QCoro::Task<> orderAction(QString orderId, QString action)
 {
-    co_await watchedVoid(api().orderAction(std::move(orderId), std::move(action)));
+    co_await watched(api().orderAction(std::move(orderId), std::move(action)));
 }
 
 RequestBudget& budget()

@@ -312,16 +312,9 @@ void AppStore::raiseAll()
     const QString now = Fmt::nowIso();
     qint64 raised = 0;
     modifyState(StatePart::Lots | StatePart::Log | StatePart::Settings, [&](AppState& state) {
-        for (Lot& lot : state.lots) {
-            if (lot.active) {
-                lot.raisedAt = now;
-                lot.raisedUnknown = false;
-                ++raised;
-            }
-        }
+        raised = markAllRaised(state, now);
         state.autoLog.prepend(
             LogEntry{now, QStringLiteral("raise"), QStringLiteral("Поднято %1 вручную").arg(lotCount(raised))});
-        state.settings.autobump.lastRunAt = now;
     });
     notify(QStringLiteral("Поднято лотов: %1").arg(raised), QStringLiteral("arrow.up.circle.fill"), Tint::green);
     persist();
@@ -330,6 +323,20 @@ void AppStore::raiseAll()
         sendRaiseAll(this);
     else if (offlineLive())
         noteStaysLocal();
+}
+
+qint64 AppStore::markAllRaised(AppState& state, const QString& at)
+{
+    qint64 raised = 0;
+    for (Lot& lot : state.lots) {
+        if (lot.active) {
+            lot.raisedAt = at;
+            lot.raisedUnknown = false;
+            ++raised;
+        }
+    }
+    state.settings.autobump.lastRunAt = at;
+    return raised;
 }
 
 QCoro::Task<> AppStore::sendRaiseAll(QPointer<AppStore> self)

@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace TemplatePlaceholders {
 
 namespace {
@@ -44,42 +42,31 @@ QStringList knownIn(const QString& text)
     return found;
 }
 
-QString fill(const QString& text, const Values& values)
+namespace {
+
+// The value that takes the place of the placeholder `name`, or none where it stays. By hand, a
+// value the dialog does not know leaves its placeholder for the seller, and "{key}" is never
+// filled; an automatic message has nobody to fill anything in, so every known one goes.
+const QString* valueFor(QStringView name, const Values& values, bool automatic)
 {
-    const QList<std::pair<QString, QString>> known = {{QStringLiteral("{username}"), values.username},
-                                                      {QStringLiteral("{order_id}"), values.orderId},
-                                                      {QStringLiteral("{lot}"), values.lot},
-                                                      {QStringLiteral("{price}"), values.price}};
-    // One pass over the text, so a value that itself reads like a placeholder stays as it came.
-    QString filled;
-    qsizetype from = 0;
-    for (const Span& span : spans(text)) {
-        const QStringView name = QStringView(text).mid(span.start, span.length);
-        const auto it = std::find_if(known.cbegin(), known.cend(),
-                                     [&](const auto& entry) { return entry.first == name && !entry.second.isEmpty(); });
-        if (it == known.cend())
-            continue;
-        filled += QStringView(text).mid(from, span.start - from);
-        filled += it->second;
-        from = span.start + span.length;
-    }
-    filled += QStringView(text).mid(from);
-    return filled;
+    const QString* value = name == u"{username}"           ? &values.username
+                           : name == u"{order_id}"         ? &values.orderId
+                           : name == u"{lot}"              ? &values.lot
+                           : name == u"{price}"            ? &values.price
+                           : automatic && name == u"{key}" ? &values.key
+                                                           : nullptr;
+    return value && (automatic || !value->isEmpty()) ? value : nullptr;
 }
 
-QString fillAutomatic(const QString& text, const Values& values)
+// One pass over the text, so a value that itself reads like a placeholder (a buyer named
+// "{key}") stays as it came.
+QString filled(const QString& text, const Values& values, bool automatic)
 {
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
     for (const Span& span : spans(text)) {
-        const QStringView name = QStringView(text).sliced(span.start, span.length);
-        const QString* value = name == u"{username}" ? &values.username
-                               : name == u"{order_id}" ? &values.orderId
-                               : name == u"{lot}"      ? &values.lot
-                               : name == u"{price}"    ? &values.price
-                               : name == u"{key}"      ? &values.key
-                                                       : nullptr;
+        const QString* value = valueFor(QStringView(text).sliced(span.start, span.length), values, automatic);
         if (!value)
             continue;  // an unknown one is left as written
         out += QStringView(text).sliced(from, span.start - from);
@@ -88,6 +75,18 @@ QString fillAutomatic(const QString& text, const Values& values)
     }
     out += QStringView(text).sliced(from);
     return out;
+}
+
+}  // namespace
+
+QString fill(const QString& text, const Values& values)
+{
+    return filled(text, values, false);
+}
+
+QString fillAutomatic(const QString& text, const Values& values)
+{
+    return filled(text, values, true);
 }
 
 QString warning(const QStringList& found)

@@ -260,6 +260,9 @@ private Q_SLOTS:
         TemporaryDataHome home;
         AppState state = lotState();
         state.autoLog = {LogEntry{QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("raise"), "old"}};
+        // Read from the marketplace, whose profile page gives no raise time.
+        for (Lot& l : state.lots)
+            l.raisedUnknown = true;
         if (!anyActive)
             for (Lot& l : state.lots)
                 l.active = false;
@@ -267,8 +270,10 @@ private Q_SLOTS:
 
         store.raiseAll();
 
-        for (const Lot& l : store.state().lots)
+        for (const Lot& l : store.state().lots) {
             QCOMPARE(l.raisedAt == kNow, l.active);
+            QCOMPARE(l.raisedUnknown, !l.active);  // a raised lot's time is known now
+        }
         QCOMPARE(store.state().autoLog.size(), 2);
         QCOMPARE(store.state().autoLog.constFirst(),
                  (LogEntry{kNow, QStringLiteral("raise"), QStringLiteral("Поднято %1 вручную").arg(lots)}));
