@@ -68,15 +68,7 @@ QCoro::Task<> AppStore::autobumpTask(QPointer<AppStore> self)
 
     QString text;
     self->modifyState(StatePart::Lots | StatePart::Settings | StatePart::Log, [&](AppState& state) {
-        qint64 active = 0;
-        for (Lot& lot : state.lots) {
-            if (lot.active) {
-                lot.raisedAt = at;
-                lot.raisedUnknown = false;
-                ++active;
-            }
-        }
-        state.settings.autobump.lastRunAt = at;
+        const qint64 active = markAllRaised(state, at);
         text = messages.isEmpty()
                    ? QStringLiteral("Поднято ") +
                          Fmt::count(active, QStringLiteral("лот"), QStringLiteral("лота"), QStringLiteral("лотов"))
