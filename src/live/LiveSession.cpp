@@ -9,6 +9,7 @@
 #include "model/Fmt.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace std::chrono_literals;
 
