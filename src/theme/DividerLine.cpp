@@ -4,10 +4,15 @@
 
 #include <QPainter>
 
-DividerLine::DividerLine(QWidget* parent) : QWidget(parent)
+DividerLine::DividerLine(Qt::Orientation orientation, QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -19,5 +24,5 @@ void DividerLine::paint(QPainter& painter, qreal left, qreal right, qreal y)
 void DividerLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, 0, width(), 0);
+    painter.fillRect(rect(), Palette::stroke());
 }

@@ -1,6 +1,7 @@
 #include "screens/automation/AIAssistantCard.h"
 
 #include "channels/AIConnectionCheck.h"
+#include "screens/automation/PendingSecret.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
@@ -9,7 +10,6 @@
 #include "widgets/FilledLineEdit.h"
 #include "widgets/SegmentedChoice.h"
 
-#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -82,8 +82,8 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     m_key = monoField(QStringLiteral("пусто для локального сервера"), QStringLiteral("Ключ API"), this);
     m_key->setObjectName(QStringLiteral("aiApiKey"));
     m_key->setEchoMode(QLineEdit::Password);
-    connect(m_key, &QLineEdit::textEdited, this, [this](const QString& text) { m_unsavedKey = text; });
-    connect(m_key, &QLineEdit::editingFinished, this, &AIAssistantCard::saveKey);
+    auto* typedKey = new PendingSecret(
+        m_key, [&store](const QString& key) { store.setAIApiKey(key); }, this);
     auto* keyRow = new QHBoxLayout;
     keyRow->setSpacing(8);
     auto* keyCaption = caption(QStringLiteral("Ключ API"), this);
@@ -91,11 +91,7 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     keyRow->addWidget(keyCaption);
     keyRow->addWidget(m_key, 1);
     body()->addLayout(keyRow);
-    // What the seller has begun typing meanwhile wins over the stored key.
-    QCoro::connect(m_store.aiApiKey(), this, [this](const std::optional<QString>& key) {
-        if (key && !m_unsavedKey && m_key->text().isEmpty())
-            m_key->setText(*key);
-    });
+    typedKey->fill(m_store.aiApiKey());
 
     m_status = new TextLabel(QString(), Fonts::text(9.5), Palette::Role::amber, this);
     m_status->setObjectName(QStringLiteral("aiStatus"));
@@ -111,18 +107,6 @@ AIAssistantCard::AIAssistantCard(AppStore& store, QWidget* parent)
     body()->addWidget(note);
     body()->addStretch(1);
     refresh();
-}
-
-AIAssistantCard::~AIAssistantCard()
-{
-    saveKey();
-}
-
-void AIAssistantCard::saveKey()
-{
-    if (!m_unsavedKey)
-        return;
-    m_store.setAIApiKey(*std::exchange(m_unsavedKey, std::nullopt));
 }
 
 void AIAssistantCard::refresh()

@@ -2,10 +2,9 @@
 
 #include "screens/automation/AutomationCard.h"
 
-#include <optional>
-
 class AppStore;
 class FilledLineEdit;
+class PendingSecret;
 class SegmentedChoice;
 class StyledButton;
 class TextLabel;
@@ -18,8 +17,6 @@ class AIAssistantCard : public AutomationCard {
 
 public:
     explicit AIAssistantCard(AppStore& store, QWidget* parent = nullptr);
-    // A key typed but not yet handed to the credential store is handed over now.
-    ~AIAssistantCard() override;
 
     void refresh();
     // The check's result line: hidden while empty, green for a reachable server, amber otherwise.
@@ -36,15 +33,11 @@ Q_SIGNALS:
     void checkRequested();
 
 private:
-    void saveKey();
-
     AppStore& m_store;
     SegmentedChoice* m_provider;
     FilledLineEdit* m_url;
     FilledLineEdit* m_model;
     FilledLineEdit* m_key;
-    // The key typed since the last save; none when the field shows what the store holds.
-    std::optional<QString> m_unsavedKey;
     StyledButton* m_check;
     TextLabel* m_status;
 };

@@ -1,14 +1,14 @@
 #include "screens/automation/NotificationsCard.h"
 
-#include "widgets/FilledLineEdit.h"
+#include "screens/automation/PendingSecret.h"
 #include "store/AppStore.h"
 #include "theme/Fonts.h"
 #include "theme/GhostButtonStyle.h"
 #include "theme/PillToggleStyle.h"
 #include "theme/StyledButton.h"
 #include "theme/TextLabel.h"
+#include "widgets/FilledLineEdit.h"
 
-#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -43,8 +43,8 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     m_token->setObjectName(QStringLiteral("telegramBotToken"));
     m_token->setEchoMode(QLineEdit::Password);
     body()->addLayout(captioned(QStringLiteral("Telegram bot token"), m_token, this));
-    connect(m_token, &QLineEdit::textEdited, this, [this](const QString& text) { m_unsavedToken = text; });
-    connect(m_token, &QLineEdit::editingFinished, this, &NotificationsCard::saveToken);
+    m_typedToken = new PendingSecret(
+        m_token, [&store](const QString& token) { store.setBotToken(token); }, this);
 
     m_chatId = new FilledLineEdit(Fonts::mono(10), 6, 6, true, this);
     m_chatId->setObjectName(QStringLiteral("telegramChatId"));
@@ -74,7 +74,7 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     m_test->setAccessibleName(QStringLiteral("Отправить тестовое сообщение в Telegram"));
     // A token typed and not yet left is the one the test is for.
     connect(m_test, &QAbstractButton::clicked, this, [this] {
-        saveToken();
+        m_typedToken->save();
         m_store.sendTelegramTest();
     });
     auto* testRow = new QHBoxLayout;
@@ -92,28 +92,10 @@ NotificationsCard::NotificationsCard(AppStore& store, QWidget* parent)
     connect(&m_store, &AppStore::telegramStatusChanged, this, &NotificationsCard::showStatus);
     body()->addStretch(1);
 
-    // The token comes from the credential store (moving one an older state file still carries);
-    // what the seller has begun typing meanwhile wins.
-    QCoro::connect(m_store.botToken(), this, [this](const std::optional<QString>& token) {
-        if (token && !m_unsavedToken && m_token->text().isEmpty())
-            m_token->setText(*token);
-    });
+    // The token comes from the credential store (moving one an older state file still carries).
+    m_typedToken->fill(m_store.botToken());
     refresh();
     showStatus();
-}
-
-NotificationsCard::~NotificationsCard()
-{
-    saveToken();
-}
-
-void NotificationsCard::saveToken()
-{
-    if (!m_unsavedToken)
-        return;
-    const QString token = *m_unsavedToken;
-    m_unsavedToken.reset();
-    m_store.setBotToken(token);
 }
 
 void NotificationsCard::showStatus()

@@ -4,6 +4,7 @@
 
 class AppStore;
 class FilledLineEdit;
+class PendingSecret;
 class StyledButton;
 class TextLabel;
 
@@ -14,8 +15,6 @@ class NotificationsCard : public AutomationCard {
 
 public:
     explicit NotificationsCard(AppStore& store, QWidget* parent = nullptr);
-    // A token typed but not yet handed to the credential store is handed over now.
-    ~NotificationsCard() override;
 
     void refresh();
 
@@ -27,15 +26,13 @@ public:
     TextLabel* status() const { return m_status; }
 
 private:
-    void saveToken();
     void showStatus();
 
     AppStore& m_store;
     FilledLineEdit* m_token;
+    PendingSecret* m_typedToken;
     FilledLineEdit* m_chatId;
     StyledButton* m_sound;
     StyledButton* m_test;
     TextLabel* m_status;
-    // The token typed since the last save; none when the field shows what the store holds.
-    std::optional<QString> m_unsavedToken;
 };

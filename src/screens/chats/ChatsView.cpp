@@ -9,6 +9,7 @@
 #include "screens/chats/MessageListView.h"
 #include "screens/chats/TemplateBar.h"
 #include "store/AppStore.h"
+#include "theme/DividerLine.h"
 #include "theme/Palette.h"
 #include "theme/StyledButton.h"
 
@@ -16,26 +17,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
-
-namespace {
-
-class PaneDivider : public QWidget {
-public:
-    explicit PaneDivider(QWidget* parent) : QWidget(parent)
-    {
-        setFixedWidth(1);
-        connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::stroke());
-    }
-};
-
-}  // namespace
 
 ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
 {
@@ -46,7 +27,7 @@ ChatsView::ChatsView(AppStore& store, QWidget* parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_list);
-    row->addWidget(new PaneDivider(this));
+    row->addWidget(new DividerLine(Qt::Vertical, this));
     row->addWidget(m_pane, 1);
     connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
     connect(m_list, &ChatListPane::composeRequested, this,

@@ -13,8 +13,8 @@ class StyledButton;
 class TextLabel;
 
 // The message composer: the attachment button, the growing field bound to the store's composer
-// text, the AI draft button (with the AI assistant on) and the send button, with a count of what
-// the text may still grow by near its limit. It also carries the keyboard: Ctrl+Return sends,
+// text, the AI draft button (with the AI assistant on) and the send button, with the text's length
+// against the limit once it nears it. It also carries the keyboard: Ctrl+Return sends,
 // Alt+1 … Alt+8 insert the templates in the bar's order (one shortcut per template, never more
 // than eight), Ctrl+Shift+Space asks for an AI draft, and Escape stops one that is being written.
 //

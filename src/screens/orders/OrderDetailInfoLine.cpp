@@ -1,33 +1,12 @@
 #include "screens/orders/OrderDetailInfoLine.h"
 
 #include "model/Fmt.h"
+#include "theme/DividerLine.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/TextLabel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-
-namespace {
-
-// The short vertical hairline between the two entries.
-class InfoRule : public QWidget {
-public:
-    explicit InfoRule(QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(1, 12);
-        connect(&Palette::instance(), &Palette::changed, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::stroke());
-    }
-};
-
-}  // namespace
 
 OrderDetailInfoLine::OrderDetailInfoLine(const QString& createdAt, QWidget* parent) : QWidget(parent)
 {
@@ -43,7 +22,10 @@ OrderDetailInfoLine::OrderDetailInfoLine(const QString& createdAt, QWidget* pare
     };
     m_created = entry(QStringLiteral("Создан"), Fmt::time(createdAt));
     row->addSpacing(7);
-    row->addWidget(new InfoRule(this), 0, Qt::AlignVCenter);
+    // The short vertical hairline between the two entries.
+    auto* rule = new DividerLine(Qt::Vertical, this);
+    rule->setFixedHeight(12);
+    row->addWidget(rule, 0, Qt::AlignVCenter);
     row->addSpacing(7);
     m_updated = entry(QStringLiteral("Обновлён"), Fmt::ago(createdAt));
     row->addStretch(1);

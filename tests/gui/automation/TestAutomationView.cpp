@@ -793,14 +793,21 @@ private Q_SLOTS:
         QTRY_COMPARE(view.aiCard()->apiKey()->text(), QStringLiteral("sk-stored"));
     }
 
-    void botTokenTypedLastIsSavedWhenTheScreenGoes()
+    // A secret still being typed when the screen goes is not lost: the bot token and the AI key.
+    void secretTypedLastIsSavedWhenTheScreenGoes_data() { secretsGoToTheCredentialStore_data(); }
+    void secretTypedLastIsSavedWhenTheScreenGoes()
     {
+        QFETCH(FieldOf, field);
+        QFETCH(QString, account);
         Screen s(automationState());
-        FilledLineEdit* field = s.view->notificationsCard()->botToken();
-        field->setFocus();
-        QTest::keyClicks(field, QStringLiteral("late"));
+        FilledLineEdit* edit = field(*s.view);
+        // Keys that reach the field without it ever having the focus: no leaving it saves them, only
+        // the card going does.
+        QTest::keyClicks(edit, QStringLiteral("late"));
+        QCOMPARE(edit->text(), QStringLiteral("late"));
+        QVERIFY(!s.keychain.items.contains(account));  // not at every key
         s.view.reset();
-        QTRY_COMPARE(s.keychain.items.value(Keychain::telegramBotTokenAccount), QStringLiteral("late"));
+        QTRY_COMPARE(s.keychain.items.value(account), QStringLiteral("late"));
     }
 
     void botTokenComesFromTheCredentialStore_data()
